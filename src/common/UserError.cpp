@@ -1,0 +1,43 @@
+#include "common/UserError.h"
+
+#include <array>
+#include <cstddef>
+
+namespace framara {
+namespace {
+
+// clang-format off
+constexpr std::array<std::string_view, 9> kTexts = {
+  "'%s' is not a valid integer value",
+  "Cannot open file %s",
+  "Cannot create file %s",
+  "Cannot create directory.",
+  "Unable to create directory",
+  "JPEG error #%d",
+  "Unable to write to %s",
+  "Bitmap image is not valid",
+  "Out of memory",
+};
+// clang-format on
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::OutOfMemory) + 1,
+              "every Message needs its text");
+
+std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {
+  std::string result(text);
+  if (auto at = result.find(placeholder); at != std::string::npos) {
+    result.replace(at, placeholder.size(), value);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string FormatMessage(Message message, std::string_view argument) {
+  return Fill(kTexts[static_cast<std::size_t>(message)], "%s", argument);
+}
+
+std::string FormatMessage(Message message, long long number) {
+  return Fill(kTexts[static_cast<std::size_t>(message)], "%d", std::to_string(number));
+}
+
+}  // namespace framara

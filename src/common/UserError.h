@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace framara {
+
+// The texts of every error that reaches a user, in one table, so that the window and the
+// command line print the same words. "%s" and "%d" are filled in by FormatMessage.
+enum class Message {
+  NotValidInteger,     // "'%s' is not a valid integer value"
+  CannotOpenFile,      // "Cannot open file %s"
+  CannotCreateFile,    // "Cannot create file %s"
+  CannotCreateDirectory,
+  UnableToCreateDirectory,
+  JpegError,           // "JPEG error #%d"
+  UnableToWrite,       // "Unable to write to %s"
+  BitmapNotValid,
+  OutOfMemory,
+};
+
+// The text of a message with its one argument put in place of its "%s" or "%d".
+std::string FormatMessage(Message message, std::string_view argument = {});
+std::string FormatMessage(Message message, long long number);
+
+// An error that ends an operation and carries the text the user is shown.
+class UserError : public std::runtime_error {
+ public:
+  explicit UserError(const std::string& text) : std::runtime_error(text) {}
+  UserError(Message message, std::string_view argument)
+      : std::runtime_error(FormatMessage(message, argument)) {}
+  UserError(Message message, long long number)
+      : std::runtime_error(FormatMessage(message, number)) {}
+};
+
+}  // namespace framara

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pipeline/ConversionOptions.h"
+#include "pipeline/MessageSink.h"
+
+namespace framara {
+
+class TPixelBuffer;
+
+// Everything a run needs from whoever started it: the window, the command line or a test.
+// The run never sees a widget, a terminal or the settings file.
+class RunHost : public MessageSink {
+ public:
+  // The file list: its rows, the path of a row (none when the row no longer exists, for
+  // example removed during the run), and the selected row (-1 when none).
+  virtual int RowCount() const = 0;
+  virtual std::optional<std::string> RowPath(int row) const = 0;
+  virtual int SelectedRow() const = 0;
+
+  // The option controls as they are now, and the advanced options from the settings file.
+  virtual ControlValues ReadControls() const = 0;
+  virtual AdvancedOptions ReadAdvancedOptions() = 0;
+  // The local date at the start of the run, for dated output names.
+  virtual RunDate Today() const = 0;
+
+  // Progress of a run in run mode.
+  virtual void ProgressStart(int rowCount) = 0;
+  virtual void ProgressShow(const std::string& fileName, const std::string& counter) = 0;
+  virtual void ProgressAdvance() = 0;
+  virtual void ProgressFinish() = 0;
+  // Lets pending window events be processed once.
+  virtual void ProcessEvents() = 0;
+
+  // The overwrite question: true for OK, false for Cancel.
+  virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
+  // Shows one framed canvas and returns when its window is closed.
+  virtual void ShowPreview(const TPixelBuffer& canvas) = 0;
+  virtual void PlayCompletionSound() = 0;
+
+  // A picture failed with an error that would end the run. The window ends the run (false);
+  // the command line reports the picture and goes on with the next one (true).
+  virtual bool ContinueAfterError(const std::string& /*sourcePath*/, const std::string& /*text*/) {
+    return false;
+  }
+  // The outcome of one picture in run mode: written to its output path, or left unwritten
+  // because the overwrite question was declined.
+  virtual void PictureWritten(const std::string& /*outputPath*/) {}
+  virtual void PictureSkipped(const std::string& /*outputPath*/) {}
+};
+
+}  // namespace framara
