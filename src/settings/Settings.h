@@ -45,6 +45,8 @@ struct MainSettings {
   std::uint32_t Color2 = 0xFFFFFF;
   std::uint32_t Color3 = 0x000000;
   std::uint32_t Color4 = 0xFFFFFF;
+
+  bool operator==(const MainSettings&) const = default;
 };
 
 // The advanced settings dialog's options (section CONFIG).
@@ -56,11 +58,16 @@ struct ConfigSettings {
   bool BatchFilenameConversion = false;
   std::string Prefix = "photo-";
   int SelIndex = 0;
+
+  bool operator==(const ConfigSettings&) const = default;
 };
 
 // Main load: the 29 keys of the five main sections, read only when the file has sections.
 // Values are as read (no range clamping: the controls clamp).
 MainSettings LoadMainSettings(const IniFile& file);
+// The loaded values as the window's controls take them: the quality and the two strengths
+// clamped to the ranges their controls hold.
+MainSettings ClampedToControls(MainSettings values);
 // Main save: the 29 keys in load order. A number text that is not an integer raises
 // "'%s' is not a valid integer value" before its key; a refused write raises
 // "Unable to write to %s"; the keys before either stay written.

@@ -1,0 +1,145 @@
+#include "settings/IniFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "common/AtomicFile.h"
+#include "common/IntegerText.h"
+#include "common/UserError.h"
+#include "settings/IniText.h"
+
+namespace framara::settings {
+namespace {
+
+constexpr std::size_t kLongestString = 2047;
+
+// The file's text; nothing when it is missing or cannot be read.
+std::optional<std::string> ReadText(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream text;
+  text << stream.rdbuf();
+  if (stream.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+// The text a write starts from. A file that exists but cannot be read is refused: rewriting it
+// from nothing would drop every line it holds.
+std::string TextToRewrite(const std::string& path) {
+  if (auto text = ReadText(path)) return *text;
+  if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) {
+    throw UserError(Message::UnableToWrite, path);
+  }
+  return {};
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+  auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view WithoutQuotes(std::string_view text) {
+  bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+                text.back() == text.front();
+  return quoted ? text.substr(1, text.size() - 2) : text;
+}
+
+// At most kLongestString bytes, cut before a UTF-8 sequence rather than through it.
+std::string_view Limited(std::string_view text) {
+  if (text.size() <= kLongestString) return text;
+  std::size_t length = kLongestString;
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return text.substr(0, length);
+}
+
+// The file's own integer rule: hexadecimal after "$", or after "0x"/"0X" when the value is
+// longer than two characters; otherwise decimal digits with an optional sign.
+std::optional<int> FileInteger(std::string_view text) {
+  bool zeroX = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (zeroX) return ParseInteger("$" + std::string(text.substr(2)));
+  if (text.starts_with('$')) return ParseInteger(text);
+  std::string_view digits = text.starts_with('-') || text.starts_with('+') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return ParseInteger(text);
+}
+
+// A line break inside a value would end its line and turn the rest into lines of their own.
+std::string OnOneLine(std::string_view value) {
+  std::string line(value);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return line;
+}
+
+std::string ChangedExtension(const std::string& path) {
+  auto slash = path.rfind('/');
+  auto dot = path.rfind('.');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  bool hasExtension = dot != std::string::npos && dot > nameStart;
+  return (hasExtension ? path.substr(0, dot) : path) + ".ini";
+}
+
+}  // namespace
+
+bool IniFile::HasSections() const {
+  auto text = ReadText(path_);
+  return text && IniText(*text).HasSections();
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+  auto text = ReadText(path_);
+  if (!text) return fallback;
+  IniText lines(*text);
+  auto raw = lines.RawValue(section, key);
+  if (!raw) return fallback;
+  return std::string(Limited(WithoutQuotes(WithoutBlanks(*raw))));
+}
+
+int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
+  return FileInteger(ReadString(section, key, {})).value_or(fallback);
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {
+  return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+  IniText text(TextToRewrite(path_));
+  text.SetValue(section, key, OnOneLine(value));
+  AtomicFile file(path_, Message::UnableToWrite);
+  std::string bytes = text.Text();
+  std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
+  file.Commit();
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::string SettingsFilePath() {
+  char resolved[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+  std::string executable =
+      length > 0 ? std::string(resolved, static_cast<std::size_t>(length)) : std::string("framara");
+  return ChangedExtension(executable);
+}
+
+}  // namespace framara::settings

@@ -1,0 +1,164 @@
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+#include "common/IntegerText.h"
+#include "settings/SettingKeys.h"
+
+namespace framara::settings {
+namespace {
+
+// The record type a member pointer belongs to.
+template <typename Member>
+struct RecordOf;
+template <typename Value, typename Record>
+struct RecordOf<Value Record::*> {
+  using Type = Record;
+};
+
+// The decimal texts of the table's own defaults.
+constexpr int TableNumber(std::string_view text) {
+  int value = 0;
+  for (char digit : text) value = value * 10 + (digit - '0');
+  return value;
+}
+
+// Calls visit(key, member) for each key that fills a member of Record, in table order.
+template <typename Record, typename Visit>
+constexpr void ForEachKeyOf(Visit visit) {
+  for (const SettingKey& key : kSettingKeys) {
+    std::visit(
+        [&](auto member) {
+          if constexpr (std::is_same_v<typename RecordOf<decltype(member)>::Type, Record>) {
+            visit(key, member);
+          }
+        },
+        key.Field);
+  }
+}
+
+// The records' own initial values are checked against the table's built-in values, so that
+// the two never drift apart.
+template <typename Record>
+constexpr bool HoldsBuiltIns(const Record& record) {
+  bool same = true;
+  ForEachKeyOf<Record>([&](const SettingKey& key, auto member) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, std::string>) {
+      same = same && record.*member == key.BuiltIn;
+    } else {
+      same = same && static_cast<long long>(record.*member) == TableNumber(key.BuiltIn);
+    }
+  });
+  return same;
+}
+static_assert(HoldsBuiltIns(MainSettings{}));
+static_assert(HoldsBuiltIns(ConfigSettings{}));
+
+void ReadValue(const IniFile& file, const SettingKey& key, bool& value) {
+  value = file.ReadBool(std::string(key.Section), std::string(key.Key),
+                        TableNumber(key.MissingDefault) != 0);
+}
+
+void ReadValue(const IniFile& file, const SettingKey& key, int& value) {
+  value = file.ReadInteger(std::string(key.Section), std::string(key.Key),
+                           TableNumber(key.MissingDefault));
+}
+
+// A hand-edited colour beyond 24 bits keeps its red, green and blue bytes.
+void ReadValue(const IniFile& file, const SettingKey& key, std::uint32_t& value) {
+  int read = file.ReadInteger(std::string(key.Section), std::string(key.Key),
+                              TableNumber(key.MissingDefault));
+  value = static_cast<std::uint32_t>(read) & 0xFFFFFFu;
+}
+
+// A number field shows its value as decimal text.
+void ReadValue(const IniFile& file, const SettingKey& key, std::string& value) {
+  if (key.Type == KeyType::Integer) {
+    int number = 0;
+    ReadValue(file, key, number);
+    value = std::to_string(number);
+  } else {
+    value = file.ReadString(std::string(key.Section), std::string(key.Key),
+                            std::string(key.MissingDefault));
+  }
+}
+
+void WriteValue(IniFile& file, const SettingKey& key, bool value) {
+  file.WriteBool(std::string(key.Section), std::string(key.Key), value);
+}
+
+void WriteValue(IniFile& file, const SettingKey& key, int value) {
+  file.WriteInteger(std::string(key.Section), std::string(key.Key), value);
+}
+
+void WriteValue(IniFile& file, const SettingKey& key, std::uint32_t value) {
+  WriteValue(file, key, static_cast<int>(value));
+}
+
+// A number field's text must be an integer; otherwise the save stops before its key.
+void WriteValue(IniFile& file, const SettingKey& key, const std::string& value) {
+  if (key.Type == KeyType::Integer) {
+    WriteValue(file, key, IntegerOrThrow(value));
+  } else {
+    file.WriteString(std::string(key.Section), std::string(key.Key), value);
+  }
+}
+
+bool SkippedAfterSwitch(const SettingKey& key, const ConfigSettings& record) {
+  return key.ReadOnlyAfter && !(record.*key.ReadOnlyAfter);
+}
+bool SkippedAfterSwitch(const SettingKey&, const MainSettings&) {
+  return false;
+}
+
+// Without any section every value keeps what `record` holds; otherwise each key is read in
+// table order with its missing-key default.
+template <typename Record>
+Record Read(const IniFile& file, Record record) {
+  if (!file.HasSections()) return record;
+  ForEachKeyOf<Record>([&](const SettingKey& key, auto member) {
+    if (!SkippedAfterSwitch(key, record)) ReadValue(file, key, record.*member);
+  });
+  return record;
+}
+
+template <typename Record>
+void Write(IniFile& file, const Record& record) {
+  ForEachKeyOf<Record>(
+      [&](const SettingKey& key, auto member) { WriteValue(file, key, record.*member); });
+}
+
+}  // namespace
+
+MainSettings LoadMainSettings(const IniFile& file) {
+  return Read(file, MainSettings{});
+}
+
+MainSettings ClampedToControls(MainSettings values) {
+  ForEachKeyOf<MainSettings>([&](const SettingKey& key, auto member) {
+    if constexpr (std::is_same_v<decltype(member), int MainSettings::*>) {
+      if (key.Range) values.*member = std::clamp(values.*member, key.Range->Min, key.Range->Max);
+    }
+  });
+  return values;
+}
+
+void SaveMainSettings(IniFile& file, const MainSettings& values) {
+  Write(file, values);
+}
+
+ConfigSettings LoadConfigSettings(const IniFile& file) {
+  return Read(file, ConfigSettings{});
+}
+
+void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
+  Write(file, values);
+}
+
+ConfigSettings ReadRunConfig(const IniFile& file) {
+  return Read(file, ConfigSettings{.AutoSrcUrl = "", .Prefix = ""});
+}
+
+}  // namespace framara::settings

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "SettingsFolder.h"
+#include "common/UserError.h"
+#include "settings/Settings.h"
+
+namespace framara::settings {
+namespace {
+
+using SettingsTest = SettingsFolder;
+
+// What a main save writes for the built-in values, in load order.
+constexpr const char* kBuiltInMainText =
+    "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
+    "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\nSIGNATURE_FILE=\n"
+    "LEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
+    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=/tmp\n"
+    "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
+    "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
+    "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
+    "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
+
+constexpr const char* kBuiltInConfigText =
+    "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
+    "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n";
+
+TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
+  MainSettings builtIn;
+  EXPECT_TRUE(builtIn.InnerBorderOn && builtIn.MidBorderOn && builtIn.OuterBorderOn);
+  EXPECT_FALSE(builtIn.BottomSpaceOn);
+  EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.SaveToOutput);
+  EXPECT_EQ(builtIn.OutputDirectory, "/tmp");
+  for (const char* text : {static_cast<const char*>(nullptr), "", "QUALITY=10\n"}) {
+    SCOPED_TRACE(text ? text : "no file");
+    std::string path = PathOf("framara.ini");
+    std::remove(path.c_str());
+    if (text) Put(path, text);
+    IniFile file(path);
+    EXPECT_EQ(LoadMainSettings(file), MainSettings{});
+    EXPECT_EQ(LoadConfigSettings(file), ConfigSettings{});
+    EXPECT_EQ(ReadRunConfig(file), (ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}));
+  }
+}
+
+TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[CONFIG]\nGRAYSCALE=1\n");
+  MainSettings expected;
+  expected.UseAutoResize = false;
+  expected.WriteExif = false;
+  EXPECT_EQ(LoadMainSettings(IniFile(path)), expected);
+}
+
+TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
+  std::string path = PathOf("framara.ini");
+  Put(path,
+      "[USEORNOT]\nBOTTOM_SPACE=2\nINNER_BORDER=0\n"
+      "[SETTING]\nINNER_BORDER=-5\nMID_BORDER=$10\nQUALITY=150\n"
+      "SIGNATURE_FILE=\"/home/me/my sign.bmp\"\nLEFT_ALIGN=1\n"
+      "[RESIZE]\nFIXED_WIDTH=0x280\nOUTER_BORDER=9\nSHARP_LEVEL=-3\nBLUR_LEVEL=9\n"
+      "[COLOR]\nCOLOR1=255\nCOLOR2=-1\n"
+      "[IO]\nOUTPUT_DIRECTORY=/srv/out\n");
+  MainSettings loaded = LoadMainSettings(IniFile(path));
+  EXPECT_TRUE(loaded.BottomSpaceOn) << "any integer but 0 is true";
+  EXPECT_FALSE(loaded.InnerBorderOn);
+  EXPECT_EQ(loaded.InnerBorder, "-5");
+  EXPECT_EQ(loaded.MidBorder, "16") << "a number field shows decimal text";
+  EXPECT_EQ(loaded.OuterBorder, "1") << "a key counts only in its own section";
+  EXPECT_EQ(loaded.FixedWidth, "640");
+  EXPECT_EQ(loaded.SignatureFile, "/home/me/my sign.bmp");
+  EXPECT_TRUE(loaded.LeftAlign);
+  EXPECT_EQ(loaded.Color1, 0x0000FFu);
+  EXPECT_EQ(loaded.Color2, 0xFFFFFFu) << "only the 24 colour bits are kept";
+  EXPECT_EQ(loaded.OutputDirectory, "/srv/out");
+  EXPECT_EQ(loaded.Quality, 150) << "the load itself does not clamp";
+
+  MainSettings shown = ClampedToControls(loaded);
+  EXPECT_EQ(shown.Quality, 100);
+  EXPECT_EQ(shown.SharpLevel, 0);
+  EXPECT_EQ(shown.BlurLevel, 5);
+  EXPECT_EQ(shown.InnerBorder, "-5") << "widths have no range";
+}
+
+TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
+  std::string path = PathOf("framara.ini");
+  IniFile file(path);
+  SaveMainSettings(file, MainSettings{});
+  EXPECT_EQ(Get(path), kBuiltInMainText);
+  SaveConfigSettings(file, ConfigSettings{});
+  EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
+}
+
+TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
+  std::string path = PathOf("framara.ini");
+  IniFile file(path);
+  SaveConfigSettings(file, ConfigSettings{});
+  SaveMainSettings(file, MainSettings{});
+  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
+}
+
+TEST_F(SettingsTest, SavedValuesLoadBack) {
+  MainSettings main;
+  main.BottomSpaceOn = true;
+  main.InnerBorder = "-5";
+  main.BottomSpace = "0x20";
+  main.SignatureFile = "/home/me/서명.bmp";
+  main.Quality = 0;
+  main.WriteExif = false;
+  main.OutputDirectory = "/srv/framed";
+  main.FixedWidth = " 800";
+  main.BlurLevel = 3;
+  main.Color4 = 0x123456;
+  ConfigSettings config{.Grayscale = true,
+                        .AutoCreateHtml = true,
+                        .AutoSrcUrl = "https://x/",
+                        .Overwrite = true,
+                        .BatchFilenameConversion = true,
+                        .Prefix = "img_",
+                        .SelIndex = -1};
+  IniFile file(PathOf("framara.ini"));
+  SaveMainSettings(file, main);
+  SaveConfigSettings(file, config);
+
+  MainSettings expected = main;
+  expected.BottomSpace = "32";
+  expected.FixedWidth = "800";
+  EXPECT_EQ(LoadMainSettings(file), expected);
+  EXPECT_EQ(LoadConfigSettings(file), config);
+  EXPECT_EQ(ReadRunConfig(file), config);
+}
+
+TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
+  struct Case {
+    const char* name;
+    const char* text;
+    ConfigSettings dialog;
+    ConfigSettings run;
+  };
+  const Case cases[] = {
+      {"switches off: stored texts are not read",
+       "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=https://x\nBATCH_FILENAME_CONVERSION=0\n"
+       "PREFIX=img_\nSELINDEX=1\n",
+       ConfigSettings{}, ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}},
+      {"switches on: the texts are read",
+       "[CONFIG]\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=https://x/\nBATCH_FILENAME_CONVERSION=1\n"
+       "PREFIX=img_\nSELINDEX=1\n",
+       ConfigSettings{.AutoCreateHtml = true,
+                      .AutoSrcUrl = "https://x/",
+                      .BatchFilenameConversion = true,
+                      .Prefix = "img_",
+                      .SelIndex = 1},
+       ConfigSettings{.AutoCreateHtml = true,
+                      .AutoSrcUrl = "https://x/",
+                      .BatchFilenameConversion = true,
+                      .Prefix = "img_",
+                      .SelIndex = 1}},
+      {"switches on, texts missing: missing-key defaults",
+       "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\nGRAYSCALE=7\n",
+       ConfigSettings{.Grayscale = true, .AutoCreateHtml = true, .BatchFilenameConversion = true},
+       ConfigSettings{.Grayscale = true,
+                      .AutoCreateHtml = true,
+                      .AutoSrcUrl = "http://",
+                      .BatchFilenameConversion = true,
+                      .Prefix = "photo-"}},
+      {"another section only: CONFIG keys take their defaults", "[IO]\n", ConfigSettings{},
+       ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::string path = PathOf("framara.ini");
+    Put(path, row.text);
+    EXPECT_EQ(LoadConfigSettings(IniFile(path)), row.dialog);
+    EXPECT_EQ(ReadRunConfig(IniFile(path)), row.run);
+  }
+}
+
+TEST_F(SettingsTest, MainSaveStopsBeforeANumberFieldThatIsNotAnInteger) {
+  std::string path = PathOf("framara.ini");
+  IniFile file(path);
+  SaveMainSettings(file, MainSettings{});
+  MainSettings changed;
+  changed.InnerBorderOn = false;
+  changed.InnerBorder = "7";
+  changed.MidBorder = "abc";
+  changed.OuterBorder = "9";
+  try {
+    SaveMainSettings(file, changed);
+    ADD_FAILURE() << "the save went through";
+  } catch (const UserError& error) {
+    EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+  }
+  MainSettings stored = LoadMainSettings(file);
+  EXPECT_FALSE(stored.InnerBorderOn);
+  EXPECT_EQ(stored.InnerBorder, "7") << "keys before the field stay written";
+  EXPECT_EQ(stored.MidBorder, "5");
+  EXPECT_EQ(stored.OuterBorder, "1") << "keys after it keep their old values";
+}
+
+TEST_F(SettingsTest, RefusedWriteStopsTheSaveAndLeavesTheFile) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[CONFIG]\nGRAYSCALE=0\n");
+  chmod(path.c_str(), 0444);
+  IniFile file(path);
+  try {
+    SaveConfigSettings(file, ConfigSettings{.Grayscale = true});
+    ADD_FAILURE() << "the save went through";
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+  }
+  EXPECT_EQ(Get(path), "[CONFIG]\nGRAYSCALE=0\n");
+}
+
+}  // namespace
+}  // namespace framara::settings
