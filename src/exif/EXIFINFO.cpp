@@ -1,7 +1,16 @@
 #include "exif/EXIFINFO.h"
 
+#include "exif/ExifReader.h"
+
 namespace framara {
 
-EXIFINFO::EXIFINFO(const std::string& fileName) { (void)fileName; }
+EXIFINFO::EXIFINFO(const std::string& fileName) {
+  if (!ProcessFile(fileName)) return;
+  Valid = true;
+  Model = ImageInfo.Model;
+  DateTime = ImageInfo.DateTime;
+  ExposureTime = ImageInfo.ExposureTime;
+  FNumber = ImageInfo.FNumber;
+}
 
 }  // namespace framara

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exif/ByteReader.h"
+#include "exif/ExifTags.h"
+
+namespace framara {
+
+// Between the components of one rendered value, and between the entries of a value list.
+inline constexpr std::string_view ExifDataSep = ", ";
+inline constexpr std::string_view ExifDecodeSep = ",";
+
+// Bytes of one component for the format codes 0 to 12 (code 0 has no size).
+inline constexpr std::array<std::int32_t, 13> BytesPerFormat = {0, 1, 1, 2, 4, 8, 1,
+                                                                1, 2, 4, 8, 4, 8};
+// Codes above 12 are unknown to the table; each of their components counts as one byte, so
+// that the listing shows one "?" per byte.
+std::int32_t FormatSize(std::uint16_t format);
+
+// The value routines below read multi-byte numbers in the order of MotorolaOrder.
+
+// The bytes as a signed 32-bit number, first byte most significant in big-endian order, no
+// sign extension for short values.
+std::int32_t FoldBytes(std::string_view bytes);
+// The value as a number; a rational with a zero denominator raises ExifDataError.
+double ValueToNumber(std::string_view value, std::uint16_t format);
+// The listing text of a value: its components separated by ExifDataSep, numbers with their
+// description when the value list has one. A format without a size raises ExifDataError.
+std::string RenderValue(std::string_view value, std::uint16_t format, std::string_view values);
+// The description of `key` in a value list, or empty when the list lacks it.
+std::string DescribeValue(std::string_view values, std::string_view key);
+// The text without the bytes up to 0x20 at either end.
+std::string_view TrimControls(std::string_view text);
+// At most the first 50 bytes, control bytes shown as ".".
+std::string MakePrintable(std::string_view text);
+// "n/d" as n / d; 0.0 for anything that is not such a fraction with a non-zero denominator.
+double CvtIrrational(std::string_view text);
+// A rendered time stamp as "h:m:s".
+std::string CvtTime(const std::string& text);
+// A rendered latitude or longitude as degrees, minutes and seconds.
+std::string GpsPosn(const std::string& text);
+
+// The first `count` fractions of a rendered value of several rationals: each piece ends at the
+// next ExifDataSep, each rest starts after its comma and is cut to 64 characters, and the
+// last rest is the last piece.
+std::vector<double> SplitFractions(std::string_view text, int count);
+
+// printf formatting into a text of any length.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One 12-byte directory entry with the bytes of its value.
+struct TDirectoryEntry {
+  std::uint16_t Tag = 0;
+  std::uint16_t Format = 0;
+  std::int32_t Components = 0;
+  std::int32_t Size = 0;  // component size times count, wrapping as 32-bit arithmetic does
+  std::int64_t ValueIndex = 0;
+  std::string_view Value;
+};
+
+// The entry at index `entry`, whose whole 12 bytes must lie in the data. A value longer than
+// 4 bytes lies at `valueOrigin` plus its offset.
+TDirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
+                                   std::int64_t valueOrigin);
+// All but the last byte of a text value.
+std::string_view TextBytes(const TDirectoryEntry& entry);
+// The listing text of an entry: quoted bytes for ASCII and UNDEFINED values, the rendered
+// value otherwise, then the row's routine when `convert` is set, or MakePrintable.
+std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool convert);
+// One listing line: CR LF, the name, " = " and the text.
+std::string ListingLine(std::string_view name, const std::string& text);
+
+}  // namespace framara
