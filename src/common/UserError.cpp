@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 9> kTexts = {
+constexpr std::array<std::string_view, 11> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -17,9 +17,11 @@ constexpr std::array<std::string_view, 9> kTexts = {
   "Unable to write to %s",
   "Bitmap image is not valid",
   "Out of memory",
+  "The picture is too large to be framed (%s)",
+  "The borders leave no room for the picture (%s)",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::OutOfMemory) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::NoRoomForPicture) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

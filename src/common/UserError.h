@@ -18,6 +18,8 @@ enum class Message {
   UnableToWrite,       // "Unable to write to %s"
   BitmapNotValid,
   OutOfMemory,
+  PictureTooLarge,     // "The picture is too large to be framed (%s)"
+  NoRoomForPicture,    // "The borders leave no room for the picture (%s)"
 };
 
 // The text of a message with its one argument put in place of its "%s" or "%d".

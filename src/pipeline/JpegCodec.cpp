@@ -1,0 +1,168 @@
+// The only file that speaks to libjpeg. Its error manager leaves a failing call with longjmp,
+// so every function here that calls the library keeps to plain C data between setjmp and the
+// call, and the C++ wrappers turn a failure into a UserError afterwards.
+#include "pipeline/JpegCodec.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "common/UserError.h"
+#include "pipeline/PictureLimits.h"
+
+namespace framara {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
+};
+
+void LeaveByJump(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->Jump, 1);
+}
+
+// Warnings (a truncated file, for one) are not shown; the library decodes what it can.
+void IgnoreMessage(j_common_ptr) {}
+
+void InstallErrorManager(ErrorManager& error) {
+  jpeg_std_error(&error.Base);
+  error.Base.error_exit = LeaveByJump;
+  error.Base.output_message = IgnoreMessage;
+}
+
+[[noreturn]] void ThrowLibraryError(const ErrorManager& error) {
+  throw UserError(Message::JpegError, static_cast<long long>(error.Base.msg_code));
+}
+
+// Copies the visible part of one decoded row into the target row at column x, expanding a
+// gray sample into blue, green and red.
+void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* targetRow,
+                 int targetWidth, int x) {
+  int first = std::max(0, -x);
+  int last = std::min(width, targetWidth - x);
+  if (!gray) {
+    if (first < last)
+      std::memcpy(targetRow + 3 * (x + first), decoded + 3 * first, 3 * (last - first));
+    return;
+  }
+  for (int column = first; column < last; ++column) {
+    std::uint8_t* pixel = targetRow + 3 * (x + column);
+    pixel[0] = pixel[1] = pixel[2] = decoded[column];
+  }
+}
+
+}  // namespace
+
+struct JpegDecoder::State {
+  jpeg_decompress_struct Info{};
+  ErrorManager Error{};
+  std::FILE* File = nullptr;
+
+  ~State() {
+    jpeg_destroy_decompress(&Info);
+    if (File) std::fclose(File);
+  }
+
+  bool ReadHeader() {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_create_decompress(&Info);
+    jpeg_stdio_src(&Info, File);
+    jpeg_read_header(&Info, TRUE);
+    return true;
+  }
+
+  // Rows that fit the target whole are decoded in place; the others pass through `scratch`.
+  // Decoding stops at the target's last row.
+  bool DecodeRows(TPixelGrid& target, int x, int y, bool grayscale, JSAMPLE* scratch) {
+    if (setjmp(Error.Jump)) return false;
+    Info.out_color_space = grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    Info.scale_num = Info.scale_denom = 1;
+    Info.do_fancy_upsampling = TRUE;
+    Info.dct_method = JDCT_DEFAULT;
+    jpeg_start_decompress(&Info);
+    const int width = static_cast<int>(Info.output_width);
+    const bool rowsFit = !grayscale && x >= 0 && x + width <= target.Width;
+    while (Info.output_scanline < Info.output_height) {
+      const int targetY = y + static_cast<int>(Info.output_scanline);
+      if (targetY >= target.Height) break;
+      const bool visible = targetY >= 0;
+      JSAMPROW row = visible && rowsFit ? target.Rows[targetY] + 3 * x : scratch;
+      jpeg_read_scanlines(&Info, &row, 1);
+      if (visible && row == scratch) {
+        CopyVisible(scratch, width, grayscale, target.Rows[targetY], target.Width, x);
+      }
+    }
+    if (Info.output_scanline < Info.output_height) {
+      jpeg_abort_decompress(&Info);
+    } else {
+      jpeg_finish_decompress(&Info);
+    }
+    return true;
+  }
+};
+
+JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<State>()) {
+  InstallErrorManager(state_->Error);
+  state_->Info.err = &state_->Error.Base;
+  state_->File = std::fopen(path.c_str(), "rb");
+  if (!state_->File) throw UserError(Message::CannotOpenFile, path);
+  if (!state_->ReadHeader()) ThrowLibraryError(state_->Error);
+  RequireFramableSize(Width(), Height());
+}
+
+JpegDecoder::~JpegDecoder() = default;
+
+int JpegDecoder::Width() const {
+  return static_cast<int>(state_->Info.image_width);
+}
+int JpegDecoder::Height() const {
+  return static_cast<int>(state_->Info.image_height);
+}
+
+void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
+  std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
+  if (!state_->DecodeRows(target, x, y, grayscale, scratch.data())) {
+    ThrowLibraryError(state_->Error);
+  }
+}
+
+namespace {
+
+bool EncodeRows(jpeg_compress_struct& info, ErrorManager& error, const TPixelGrid& picture,
+                std::FILE* stream, int quality, bool grayscale) {
+  if (setjmp(error.Jump)) return false;
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, stream);
+  info.image_width = static_cast<JDIMENSION>(picture.Width);
+  info.image_height = static_cast<JDIMENSION>(picture.Height);
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPARRAY rows = picture.Rows + info.next_scanline;
+    jpeg_write_scanlines(&info, rows, info.image_height - info.next_scanline);
+  }
+  jpeg_finish_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, int quality, bool grayscale) {
+  jpeg_compress_struct info{};
+  ErrorManager error{};
+  InstallErrorManager(error);
+  info.err = &error.Base;
+  const bool encoded = EncodeRows(info, error, picture, stream, quality, grayscale);
+  jpeg_destroy_compress(&info);
+  if (!encoded) ThrowLibraryError(error);
+}
+
+}  // namespace framara

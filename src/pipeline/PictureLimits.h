@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace framara {
+
+// The most pixels a decoded picture or a canvas may have (768 MiB of pixel memory). A file
+// or a setting that asks for more is refused before any memory is taken for it.
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+
+// Raises "The borders leave no room for the picture (W x H)" for a side of zero or below and
+// "The picture is too large to be framed (W x H)" above kMaxPicturePixels.
+void RequireFramableSize(std::int64_t width, std::int64_t height);
+
+}  // namespace framara

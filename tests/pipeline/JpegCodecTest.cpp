@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "PipelineFixtures.h"
+#include "common/UserError.h"
+#include "pipeline/JpegCodec.h"
+
+namespace framara {
+namespace {
+
+using testing::Gradient;
+using testing::PixelAt;
+using testing::ReadTestJpeg;
+using testing::Rgb;
+using testing::TempDir;
+using testing::WriteTestJpeg;
+
+constexpr std::uint8_t kSentinel = 0xA5;
+
+TPixelBuffer SentinelCanvas(int width, int height) {
+  TPixelBuffer canvas(width, height);
+  std::memset(canvas.PixelData, kSentinel, static_cast<std::size_t>(canvas.DataSize));
+  return canvas;
+}
+
+TPixelBuffer DecodeWhole(const std::string& path, bool grayscale) {
+  JpegDecoder decoder(path);
+  TPixelBuffer picture(decoder.Width(), decoder.Height());
+  decoder.DecodeInto(picture, 0, 0, grayscale);
+  return picture;
+}
+
+// Every placement gives the reference pixels inside the target and leaves every other byte,
+// filler bytes included, as it was.
+TEST(JpegDecoderTest, DecodesIntoItsPlaceWithClipping) {
+  TempDir dir;
+  const std::string path = dir.Path("gradient.jpg");
+  WriteTestJpeg(path, 13, 9, Gradient);
+  struct Case {
+    const char* name;
+    int x, y;
+    bool grayscale;
+  };
+  const Case cases[] = {
+      {"inside", 3, 2, false},
+      {"left edge cut", -4, 1, false},
+      {"top edge cut", 2, -5, false},
+      {"right and bottom cut", 10, 6, false},
+      {"larger than the target", -2, -1, false},
+      {"gray inside", 3, 2, true},
+      {"gray cut on all sides", -2, -1, true},
+      {"entirely outside", 40, 40, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const TPixelBuffer reference = DecodeWhole(path, row.grayscale);
+    TPixelBuffer canvas = SentinelCanvas(11, 7);
+    JpegDecoder decoder(path);
+    decoder.DecodeInto(canvas, row.x, row.y, row.grayscale);
+    for (int y = 0; y < canvas.Height; ++y) {
+      for (int x = 0; x < canvas.Width; ++x) {
+        const int sx = x - row.x, sy = y - row.y;
+        const bool covered = sx >= 0 && sy >= 0 && sx < reference.Width && sy < reference.Height;
+        const Rgb expected =
+            covered ? PixelAt(reference, sx, sy) : Rgb{kSentinel, kSentinel, kSentinel};
+        ASSERT_EQ(PixelAt(canvas, x, y), expected) << x << "," << y;
+      }
+      for (int filler = 0; filler < canvas.RowFill; ++filler) {
+        ASSERT_EQ(canvas.Rows[y][3 * canvas.Width + filler], kSentinel);
+      }
+    }
+  }
+}
+
+TEST(JpegDecoderTest, DecodesColourAndLuminance) {
+  TempDir dir;
+  const std::string colour = dir.Path("colour.jpg"), gray = dir.Path("gray.jpg");
+  WriteTestJpeg(colour, 16, 16, [](int, int) { return Rgb{255, 0, 0}; });
+  WriteTestJpeg(
+      gray, 16, 16,
+      [](int, int) {
+        return Rgb{0, 90, 0};
+      },
+      100, true);
+
+  EXPECT_TRUE(testing::Near(PixelAt(DecodeWhole(colour, false), 5, 5), {255, 0, 0}, 3));
+  // The file's own luminance of pure red: 0.299 * 255.
+  EXPECT_TRUE(testing::Near(PixelAt(DecodeWhole(colour, true), 5, 5), {76, 76, 76}, 1));
+  // A one-component file decodes in colour with equal channels.
+  EXPECT_TRUE(testing::Near(PixelAt(DecodeWhole(gray, false), 5, 5), {90, 90, 90}, 1));
+}
+
+TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("good.jpg"), 8, 8, Gradient, 90);
+  const std::string good = testing::ReadFileBytes(dir.Path("good.jpg"));
+  // The SOF0 segment holds the height and width as big-endian 16-bit numbers.
+  std::string huge = good;
+  const auto sof = huge.find("\xFF\xC0", 0, 2);
+  ASSERT_NE(sof, std::string::npos);
+  huge.replace(sof + 5, 4, "\xFF\xDC\xFF\xDC", 4);
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // none: the file does not exist
+    bool exists;
+    std::string textStart;
+  };
+  const Case cases[] = {
+      {"missing file", "", false, "Cannot open file "},
+      {"empty file", "", true, "JPEG error #"},
+      {"not a JPEG", "BM this is a bitmap", true, "JPEG error #"},
+      {"header cut short", good.substr(0, 30), true, "JPEG error #"},
+      {"65500 x 65500 declared", huge, true,
+       "The picture is too large to be framed (65500 x 65500)"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Path("case.jpg");
+    std::remove(path.c_str());
+    if (row.exists) testing::WriteFileBytes(path, row.bytes);
+    try {
+      JpegDecoder decoder(path);
+      TPixelBuffer picture(decoder.Width(), decoder.Height());
+      decoder.DecodeInto(picture, 0, 0, false);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(row.textStart, 0), 0u) << error.what();
+      if (!row.exists) {
+        EXPECT_EQ(error.what(), "Cannot open file " + path);
+      }
+    }
+  }
+}
+
+// A file cut short in its picture data decodes as far as it goes; the rest is filled.
+TEST(JpegDecoderTest, DecodesATruncatedFileWithoutFailing) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("full.jpg"), 64, 64, Gradient);
+  const std::string bytes = testing::ReadFileBytes(dir.Path("full.jpg"));
+  testing::WriteFileBytes(dir.Path("cut.jpg"), bytes.substr(0, bytes.size() / 2));
+  const TPixelBuffer picture = DecodeWhole(dir.Path("cut.jpg"), false);
+  EXPECT_TRUE(testing::Near(PixelAt(picture, 1, 1), Gradient(1, 1), 4));
+}
+
+class EncodeJpegTest : public ::testing::Test {
+ protected:
+  std::string Encode(const TPixelGrid& picture, int quality, bool grayscale,
+                     const std::string& name) {
+    const std::string path = dir_.Path(name);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EncodeJpeg(picture, file, quality, grayscale);
+    std::fclose(file);
+    return path;
+  }
+  TempDir dir_;
+};
+
+TEST_F(EncodeJpegTest, WritesBaselineColourOrGrayWithoutExtraMarkers) {
+  const TPixelBuffer picture = testing::MakePicture(21, 10, Gradient);
+  const testing::ReadBack colour = ReadTestJpeg(Encode(picture, 100, false, "colour.jpg"));
+  EXPECT_EQ(colour.Components, 3);
+  EXPECT_FALSE(colour.Progressive);
+  EXPECT_TRUE(colour.ExtraMarkers.empty());
+  ASSERT_EQ(colour.Width, 21);
+  ASSERT_EQ(colour.Height, 10);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 21; ++x) EXPECT_TRUE(testing::Near(colour.At(x, y), Gradient(x, y), 4));
+  }
+
+  const testing::ReadBack gray = ReadTestJpeg(Encode(picture, 100, true, "gray.jpg"));
+  EXPECT_EQ(gray.Components, 1);
+  EXPECT_TRUE(gray.ExtraMarkers.empty());
+  const Rgb source = Gradient(4, 4);
+  const int luminance = (299 * source.Red + 587 * source.Green + 114 * source.Blue + 500) / 1000;
+  const auto level = static_cast<std::uint8_t>(luminance);
+  EXPECT_TRUE(testing::Near(gray.At(4, 4), {level, level, level}, 3));
+}
+
+TEST_F(EncodeJpegTest, QualityZeroActsAsOne) {
+  const TPixelBuffer picture = testing::MakePicture(16, 16, Gradient);
+  const std::string zero = testing::ReadFileBytes(Encode(picture, 0, false, "q0.jpg"));
+  EXPECT_EQ(zero, testing::ReadFileBytes(Encode(picture, 1, false, "q1.jpg")));
+  EXPECT_NE(zero, testing::ReadFileBytes(Encode(picture, 50, false, "q50.jpg")));
+}
+
+TEST_F(EncodeJpegTest, ReportsAStreamThatCannotBeWritten) {
+  const TPixelBuffer picture = testing::MakePicture(512, 512, [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x * 7 ^ y * 13), static_cast<std::uint8_t>(x * y),
+               static_cast<std::uint8_t>(x + y)};
+  });
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  EXPECT_THROW(EncodeJpeg(picture, full, 95, false), UserError);
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace framara

@@ -1,0 +1,145 @@
+#include "PipelineFixtures.h"
+
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace framara::testing {
+
+Rgb Gradient(int x, int y) {
+  return {static_cast<std::uint8_t>(40 + x * 3 % 180), static_cast<std::uint8_t>(60 + y * 2 % 150),
+          static_cast<std::uint8_t>(120)};
+}
+
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write fixture " + path);
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = grayscale ? 1 : 3;
+  info.in_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
+  jpeg_start_compress(&info, TRUE);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgb value = pixel(x, y);
+      if (grayscale) {
+        row[x] = value.Green;
+      } else {
+        row[3 * x] = value.Red;
+        row[3 * x + 1] = value.Green;
+        row[3 * x + 2] = value.Blue;
+      }
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+ReadBack ReadTestJpeg(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw std::runtime_error("cannot read " + path);
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
+    jpeg_save_markers(&info, marker, 0xFFFF);
+  }
+  jpeg_save_markers(&info, JPEG_COM, 0xFFFF);
+  jpeg_read_header(&info, TRUE);
+  ReadBack result;
+  result.Width = info.image_width;
+  result.Height = info.image_height;
+  result.Components = info.num_components;
+  result.Progressive = info.progressive_mode;
+  for (auto* marker = info.marker_list; marker; marker = marker->next) {
+    bool jfif = marker->marker == JPEG_APP0 && marker->data_length >= 5 &&
+                std::string(reinterpret_cast<char*>(marker->data), 5) == std::string("JFIF\0", 5);
+    if (!jfif) result.ExtraMarkers.push_back(marker->marker);
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (int x = 0; x < result.Width; ++x) {
+      result.Pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return result;
+}
+
+TPixelBuffer MakePicture(int width, int height, const PixelFunction& pixel) {
+  TPixelBuffer picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgb value = pixel(x, y);
+      std::uint8_t* at = picture.Rows[y] + 3 * x;
+      at[0] = value.Blue;
+      at[1] = value.Green;
+      at[2] = value.Red;
+    }
+  }
+  return picture;
+}
+
+Rgb PixelAt(const TPixelGrid& grid, int x, int y) {
+  const std::uint8_t* at = grid.Rows[y] + 3 * x;
+  return {at[2], at[1], at[0]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.Red - b.Red) <= tolerance && std::abs(a.Green - b.Green) <= tolerance &&
+         std::abs(a.Blue - b.Blue) <= tolerance;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TempDir::TempDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "framara-pipeline-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  root_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TempDir::Path(const std::string& name) const {
+  return name.empty() ? root_.string() : (root_ / name).string();
+}
+
+}  // namespace framara::testing
