@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QDialog;
+
+namespace framara::app {
+
+// Everything modal the windows open, and the two desktop services they call, behind one
+// interface. The program uses QtDialogs; tests install a scripted one, so that no test ever
+// blocks on a modal window, launches a browser or beeps.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A plain notice with one OK button.
+  virtual void Message(const QString& text, const QString& caption) = 0;
+  // A notice with an error icon and one OK button.
+  virtual void Error(const QString& text, const QString& caption) = 0;
+  // A question answered with OK (true) or Cancel (false).
+  virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
+
+  // The colour dialog, opened on `initial`; nothing when cancelled.
+  virtual std::optional<QColor> PickColour(const QColor& initial) = 0;
+  // The file-open dialog for one file, offering `filter` (Qt's "Text (patterns)" form).
+  virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+  // The folder browser with its title; file-system directories only.
+  virtual std::optional<QString> PickDirectory(const QString& title) = 0;
+
+  // Shows a window modally and returns when it is closed.
+  virtual void ShowModal(QDialog& window) = 0;
+
+  // Hands a web address to the desktop's default handler; the outcome is ignored.
+  virtual void OpenAddress(const QUrl& address) = 0;
+  virtual void PlayCompletionSound() = 0;
+};
+
+// The application title: the caption of plain notices and of the default error display.
+inline const QString kApplicationTitle = QStringLiteral("Framara");
+
+// The text the default error display shows: a full stop is added when the last character
+// sorts after the full stop.
+QString DefaultErrorText(const QString& text);
+
+// The default error display: the error's text, the application title, an error icon.
+void ShowDefaultError(Dialogs& dialogs, const QString& text);
+
+// Runs a window reaction. An error it raises goes to the default error display; the program
+// goes on, and what the reaction did before the error stays done.
+void RunReaction(Dialogs& dialogs, const std::function<void()>& reaction);
+
+}  // namespace framara::app

@@ -1,0 +1,103 @@
+#include "app/PictureSources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace framara::app {
+namespace {
+
+constexpr std::string_view kPicturePattern = "*.jp*g";
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Wildcard match with "*" only; the pattern is short, so plain backtracking is enough.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (WildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  return !name.empty() && UpperAscii(pattern.front()) == UpperAscii(name.front()) &&
+         WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+bool IsFileOrDirectory(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  auto status = entry.status(error);  // follows links; a dangling one gives an error
+  if (error) return false;
+  return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+bool MatchesPicturePattern(std::string_view name) {
+  return WildcardMatch(kPicturePattern, name);
+}
+
+bool ComesBeforeInDirectoryOrder(std::string_view a, std::string_view b) {
+  auto byUpper = [](char x, char y) {
+    return static_cast<unsigned char>(UpperAscii(x)) < static_cast<unsigned char>(UpperAscii(y));
+  };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byUpper)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byUpper)) return false;
+  auto byByte = [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byByte);
+}
+
+std::vector<std::string> PictureEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    if (MatchesPicturePattern(name) && IsFileOrDirectory(*entries)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return ComesBeforeInDirectoryOrder(a, b);
+  });
+  return names;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+std::string WithoutTrailingSlash(std::string directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory;
+}
+
+std::string DeriveOutputDirectory(const std::string& source) {
+  std::error_code error;
+  if (std::filesystem::is_directory(source, error)) return JoinPath(source, "output");
+  auto slash = source.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+  return folder + "output";
+}
+
+DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths) {
+  DroppedPictures dropped;
+  for (const std::string& dropPath : paths) {
+    std::string path = WithoutTrailingSlash(dropPath);
+    std::error_code error;
+    std::size_t before = dropped.Rows.size();
+    if (std::filesystem::is_directory(path, error)) {
+      for (const std::string& name : PictureEntries(path))
+        dropped.Rows.push_back(JoinPath(path, name));
+    } else if (MatchesPicturePattern(std::filesystem::path(path).filename().string())) {
+      dropped.Rows.push_back(path);
+    }
+    if (dropped.Rows.size() > before) dropped.LastSource = path;
+  }
+  return dropped;
+}
+
+}  // namespace framara::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framara::app {
+
+// True when `name` matches the picture pattern "*.jp*g" (each star any run of characters),
+// ASCII letters compared without regard to case.
+bool MatchesPicturePattern(std::string_view name);
+
+// The order a directory search delivers names in: compared with ASCII letters upper-cased,
+// ties broken by the bytes themselves.
+bool ComesBeforeInDirectoryOrder(std::string_view a, std::string_view b);
+
+// The names of the entries directly in `directory` that match the picture pattern, in
+// directory order. Regular files and directories count (symbolic links followed); sockets,
+// FIFOs, devices and dangling links are left out. An unreadable directory has none.
+std::vector<std::string> PictureEntries(const std::string& directory);
+
+// `directory` and `name` joined by one slash (none added after a trailing slash, as for "/").
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// A picked directory as the source field shows it: without trailing slashes, except "/".
+std::string WithoutTrailingSlash(std::string directory);
+
+// The output directory derived from a source path: "output" inside it when it is an existing
+// directory, otherwise "output" beside it (a file, or a directory removed since it was picked).
+std::string DeriveOutputDirectory(const std::string& source);
+
+// What files and folders dropped onto the file list contribute: each picture file (by the
+// picture pattern) and the picture entries of each folder, in drop order, and the last item
+// that contributed a row (empty when none did).
+struct DroppedPictures {
+  std::vector<std::string> Rows;
+  std::string LastSource;
+};
+DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths);
+
+}  // namespace framara::app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <initializer_list>
+
+namespace framara::app {
+
+// The font of every window: a Korean gothic face at 12 pixels, the first one installed of
+// "Gulim", "NanumGothic" and "Noto Sans CJK KR".
+QFont InterfaceFont();
+
+// Gives a new control its design name, so that it can be found by that name.
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+// A row of controls side by side, in the given order.
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets);
+
+}  // namespace framara::app

@@ -1,0 +1,102 @@
+#include "app/WindowRunHost.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include "app/Dialogs.h"
+#include "app/FileListBox.h"
+#include "app/PreviewWindow.h"
+#include "app/TForm1.h"
+#include "app/TForm3.h"
+#include "settings/Settings.h"
+
+namespace framara::app {
+namespace {
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+WindowRunHost::WindowRunHost(TForm1& mainWindow, TForm3& progress, Dialogs& dialogs,
+                             std::string settingsPath)
+    : mainWindow_(mainWindow),
+      progress_(progress),
+      dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath)) {}
+
+void WindowRunHost::ShowMessage(const std::string& text, const std::string& caption) {
+  dialogs_.Message(FromUtf8(text), FromUtf8(caption));
+}
+
+int WindowRunHost::RowCount() const {
+  return mainWindow_.FileList().RowCount();
+}
+
+std::optional<std::string> WindowRunHost::RowPath(int row) const {
+  const FileListBox& list = mainWindow_.FileList();
+  if (row < 0 || row >= list.RowCount()) return std::nullopt;
+  return list.RowPath(row).toStdString();
+}
+
+int WindowRunHost::SelectedRow() const {
+  return mainWindow_.FileList().SelectedRow();
+}
+
+ControlValues WindowRunHost::ReadControls() const {
+  return mainWindow_.ReadControls();
+}
+
+AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
+  settings::ConfigSettings config = settings::ReadRunConfig(settings::IniFile(settingsPath_));
+  AdvancedOptions options;
+  options.Grayscale = config.Grayscale;
+  options.AutoCreateHtml = config.AutoCreateHtml;
+  options.AutoSrcUrl = config.AutoSrcUrl;
+  options.Overwrite = config.Overwrite;
+  options.BatchFilenameConversion = config.BatchFilenameConversion;
+  options.Prefix = config.Prefix;
+  options.SelIndex = config.SelIndex;
+  return options;
+}
+
+RunDate WindowRunHost::Today() const {
+  QDate today = QDate::currentDate();
+  return {today.year(), today.month(), today.day()};
+}
+
+void WindowRunHost::ProgressStart(int rowCount) {
+  progress_.Start(rowCount);
+}
+
+void WindowRunHost::ProgressShow(const std::string& fileName, const std::string& counter) {
+  progress_.ShowFile(FromUtf8(fileName), FromUtf8(counter));
+}
+
+void WindowRunHost::ProgressAdvance() {
+  progress_.Advance();
+}
+
+void WindowRunHost::ProgressFinish() {
+  progress_.Finish();
+}
+
+void WindowRunHost::ProcessEvents() {
+  QCoreApplication::processEvents();
+}
+
+bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& caption) {
+  return dialogs_.AskOkCancel(FromUtf8(text), FromUtf8(caption));
+}
+
+void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
+  PreviewWindow window(canvas, &mainWindow_);
+  dialogs_.ShowModal(window);
+}
+
+void WindowRunHost::PlayCompletionSound() {
+  dialogs_.PlayCompletionSound();
+}
+
+}  // namespace framara::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "pipeline/RunHost.h"
+
+namespace framara::app {
+
+class Dialogs;
+class TForm1;
+class TForm3;
+
+// The run's view of the window: the main window's file list and controls, the progress
+// window, the settings file's CONFIG section, and the dialogs for its questions, notices and
+// the preview.
+class WindowRunHost : public RunHost {
+ public:
+  WindowRunHost(TForm1& mainWindow, TForm3& progress, Dialogs& dialogs, std::string settingsPath);
+
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+  int RowCount() const override;
+  std::optional<std::string> RowPath(int row) const override;
+  int SelectedRow() const override;
+  ControlValues ReadControls() const override;
+  AdvancedOptions ReadAdvancedOptions() override;
+  RunDate Today() const override;
+  void ProgressStart(int rowCount) override;
+  void ProgressShow(const std::string& fileName, const std::string& counter) override;
+  void ProgressAdvance() override;
+  void ProgressFinish() override;
+  void ProcessEvents() override;
+  bool AskOverwrite(const std::string& text, const std::string& caption) override;
+  void ShowPreview(const TPixelBuffer& canvas) override;
+  void PlayCompletionSound() override;
+
+ private:
+  TForm1& mainWindow_;
+  TForm3& progress_;
+  Dialogs& dialogs_;
+  std::string settingsPath_;
+};
+
+}  // namespace framara::app
