@@ -1,0 +1,121 @@
+#include "pipeline/OutputFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "common/UserError.h"
+#include "pipeline/JpegCodec.h"
+
+namespace framara {
+namespace {
+
+std::string SerialText(int rowNumber, const ConversionOptions& options, const RunDate& runDate) {
+  char text[64];
+  if (options.SelIndex == 1) {
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%03d", runDate.Year, runDate.Month, runDate.Day,
+                  rowNumber);
+  } else {
+    std::snprintf(text, sizeof text, "%03d", rowNumber);
+  }
+  return text;
+}
+
+std::string EscapeHtml(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char character : text) {
+    switch (character) {
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      default:
+        escaped += character;
+    }
+  }
+  return escaped;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+void EncodeFile(const TPixelGrid& canvas, const std::string& path,
+                const ConversionOptions& options) {
+  AtomicFile file(path, Message::CannotCreateFile);
+  try {
+    EncodeJpeg(canvas, file.Stream(), options.Quality, options.Grayscale);
+  } catch (const UserError&) {
+    // A full disk shows as a library error; the user is told what could not be written.
+    if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
+    throw;
+  }
+  file.Commit();
+}
+
+}  // namespace
+
+std::string FileNamePart(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string OutputFileName(const std::string& sourcePath, int rowNumber,
+                           const ConversionOptions& options, const RunDate& runDate) {
+  if (!options.BatchFilenameConversion) return FileNamePart(sourcePath);
+  return options.Prefix + SerialText(rowNumber, options, runDate) + ".jpg";
+}
+
+std::string HtmlLine(const std::string& srcUrl, const std::string& fileName) {
+  return "<img src=\"" + EscapeHtml(srcUrl) + "/" + EscapeHtml(fileName) + "\"><br><br>\r\n";
+}
+
+HtmlPage::HtmlPage(const std::string& outputDirectory) {
+  file_ = std::make_unique<AtomicFile>(outputDirectory + "/photo.html", Message::CannotCreateFile);
+}
+
+HtmlPage::~HtmlPage() {
+  try {
+    Close();
+  } catch (const UserError&) {
+    // Closing on the way out of a failed run: the run's own error is the one to show.
+  }
+}
+
+void HtmlPage::AddLine(const std::string& srcUrl, const std::string& fileName) {
+  if (file_) std::fputs(HtmlLine(srcUrl, fileName).c_str(), file_->Stream());
+}
+
+void HtmlPage::Close() {
+  if (!file_) return;
+  std::unique_ptr<AtomicFile> file = std::move(file_);
+  file->Commit();
+}
+
+WriteOutcome WritePicture(const TPixelGrid& canvas, int rowNumber, const std::string& sourcePath,
+                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
+                          RunHost& host) {
+  const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
+  const std::string path = options.OutputDirectory + "/" + name;
+  if (page) page->AddLine(options.AutoSrcUrl, name);
+  if (!options.Overwrite && FileExists(path) &&
+      !host.AskOverwrite("동일이름 (" + name + ") 이 존재합니다. 덮어 쓰시겠습니까?",
+                         "덮어쓰기 확인")) {
+    host.PictureSkipped(path);
+    return WriteOutcome::Declined;
+  }
+  EncodeFile(canvas, path, options);
+  host.PictureWritten(path);
+  return WriteOutcome::Written;
+}
+
+}  // namespace framara

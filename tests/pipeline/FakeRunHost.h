@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/PixelBuffer.h"
+#include "pipeline/RunHost.h"
+
+namespace framara::testing {
+
+// A scripted host: it answers from its fields and records every call in `Events`, so a test
+// sees what the run did and in which order.
+class FakeRunHost : public RunHost {
+ public:
+  std::vector<std::string> Rows;
+  int Selected = -1;
+  int RowsLeft = -1;  // when 0 or more: RowPath gives none from this row on
+  ControlValues Controls;
+  AdvancedOptions Advanced;
+  RunDate Date{2024, 3, 7};
+  std::deque<bool> OverwriteAnswers;  // empty: OK
+  bool Continue = false;
+  std::function<void(FakeRunHost&)> OnProcessEvents;
+
+  std::vector<std::string> Events;
+  std::vector<std::string> Questions;
+  std::vector<std::string> Written, Skipped;
+  std::vector<TPixelBuffer> Previews;
+  int ProgressShown = 0, ProgressAdvanced = 0;
+
+  int RowCount() const override { return static_cast<int>(Rows.size()); }
+  std::optional<std::string> RowPath(int row) const override {
+    if (row < 0 || row >= RowCount() || (RowsLeft >= 0 && row >= RowsLeft)) return std::nullopt;
+    return Rows[row];
+  }
+  int SelectedRow() const override { return Selected; }
+  ControlValues ReadControls() const override { return Controls; }
+  AdvancedOptions ReadAdvancedOptions() override { return Advanced; }
+  RunDate Today() const override { return Date; }
+
+  void ProgressStart(int rowCount) override { Log("start " + std::to_string(rowCount)); }
+  void ProgressShow(const std::string& fileName, const std::string& counter) override {
+    Log("show " + fileName + " " + counter);
+  }
+  void ProgressAdvance() override {
+    ++ProgressAdvanced;
+    Log("advance");
+  }
+  void ProgressFinish() override { Log("finish"); }
+  void ProcessEvents() override {
+    if (OnProcessEvents) OnProcessEvents(*this);
+  }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    Log("message " + caption + ": " + text);
+  }
+  bool AskOverwrite(const std::string& text, const std::string& caption) override {
+    Questions.push_back(caption + ": " + text);
+    if (OverwriteAnswers.empty()) return true;
+    bool answer = OverwriteAnswers.front();
+    OverwriteAnswers.pop_front();
+    return answer;
+  }
+  void ShowPreview(const TPixelBuffer& canvas) override {
+    Previews.emplace_back(static_cast<const TPixelGrid&>(canvas));
+    Log("preview");
+  }
+  void PlayCompletionSound() override { Log("sound"); }
+  bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override {
+    Log("error " + sourcePath + ": " + text);
+    return Continue;
+  }
+  void PictureWritten(const std::string& outputPath) override { Written.push_back(outputPath); }
+  void PictureSkipped(const std::string& outputPath) override { Skipped.push_back(outputPath); }
+
+ private:
+  void Log(const std::string& event) { Events.push_back(event); }
+};
+
+}  // namespace framara::testing
