@@ -1,0 +1,150 @@
+#include "cli/FrameCommand.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "cli/FrameHost.h"
+#include "cli/PictureList.h"
+#include "pipeline/RunConversion.h"
+#include "settings/IniFile.h"
+
+namespace framara::cli {
+
+const char* const kFrameUsage =
+    R"(Usage: framara-cli frame [--settings FILE] [--output DIR] [--overwrite] PATH...
+
+Frames JPEG pictures and writes them as the Framara window does with the same settings.
+
+  PATH             a JPEG file, or a directory: its entries matching "*.jp*g" (case
+                   ignored) are taken in name order. Pictures are numbered in the order
+                   of the arguments.
+  --settings FILE  the settings file to use (default: framara.ini beside the program,
+                   the window's own). Its main sections are taken as the window takes
+                   them at start-up; CONFIG is read by the run.
+  --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
+                   inside the last PATH when it is a directory, or beside it when it is
+                   a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
+  --overwrite      replace existing output files without asking.
+  --help           show this text.
+
+An existing output file is replaced when OVERWRITE is on in the settings file or
+--overwrite is given. Otherwise the question is asked (y/N) when standard input and
+standard error are terminals; without a terminal the picture is skipped with a line on
+standard error. A picture that fails is reported with its error and the next one is
+taken. A summary of written, skipped and failed pictures ends the output.
+
+Exit status: 0 when every picture was written, 1 when any was skipped or failed or no
+picture was found, 2 for bad usage.
+)";
+
+namespace {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FrameArguments {
+  std::optional<std::string> SettingsFile;
+  std::optional<std::string> OutputDirectory;
+  bool Overwrite = false;
+  bool Help = false;
+  std::vector<std::string> Paths;
+};
+
+// "--name VALUE" or "--name=VALUE"; true when `arguments[at]` is that option.
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at, const std::string& name,
+               std::optional<std::string>& value) {
+  const std::string& argument = arguments[at];
+  if (argument.starts_with(name + "=")) {
+    value = argument.substr(name.size() + 1);
+  } else if (argument == name) {
+    if (++at == arguments.size()) throw UsageError("option " + name + " needs a value");
+    value = arguments[at];
+  } else {
+    return false;
+  }
+  if (value->empty()) throw UsageError("option " + name + " needs a value");
+  return true;
+}
+
+FrameArguments Parse(const std::vector<std::string>& arguments) {
+  FrameArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+      parsed.Paths.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      parsed.Help = true;
+    } else if (argument == "--overwrite") {
+      parsed.Overwrite = true;
+    } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
+               !TakeValue(arguments, at, "--output", parsed.OutputDirectory)) {
+      throw UsageError("unknown option " + argument);
+    }
+  }
+  if (!parsed.Help && parsed.Paths.empty()) throw UsageError("no PATH given");
+  return parsed;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string WindowSettingsPath() {
+  const std::string own = settings::SettingsFilePath();
+  return own.substr(0, own.rfind('/') + 1) + "framara.ini";
+}
+
+int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    Terminal& terminal, const std::string& defaultSettings) {
+  FrameArguments parsed;
+  std::vector<std::string> rows;
+  try {
+    parsed = Parse(arguments);
+    if (parsed.Help) {
+      out << kFrameUsage;
+      return 0;
+    }
+    if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {
+      throw UsageError("no such settings file: " + *parsed.SettingsFile);
+    }
+    rows = CollectPictures(parsed.Paths);
+  } catch (const std::runtime_error& error) {
+    err << "framara-cli frame: " << error.what() << "\nTry 'framara-cli frame --help'.\n";
+    return 2;
+  }
+  if (rows.empty()) {
+    err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
+    return 1;
+  }
+
+  const std::string settingsPath = parsed.SettingsFile.value_or(defaultSettings);
+  const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
+  const std::string outputDirectory = parsed.OutputDirectory.value_or(
+      loaded.SaveToOutput ? DerivedOutputDirectory(parsed.Paths.back()) : loaded.OutputDirectory);
+  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
+                 terminal);
+  bool ended = false;
+  try {
+    RunConversion(host, RunMode::Run);
+  } catch (const std::exception& error) {
+    host.EndProgressLine();
+    err << "framara-cli frame: " << error.what() << "\n";
+    ended = true;
+  }
+  const BatchCount& count = host.Count();
+  out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
+      << " failed\n";
+  return ended || count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
+}
+
+}  // namespace framara::cli

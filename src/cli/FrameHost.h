@@ -1,0 +1,65 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/Terminal.h"
+#include "pipeline/RunHost.h"
+#include "settings/Settings.h"
+
+namespace framara::cli {
+
+// The outcome of a batch, for the summary and the exit status.
+struct BatchCount {
+  int Written = 0;
+  int Skipped = 0;
+  int Failed = 0;
+};
+
+// The run host of `framara-cli frame`: a fixed file list and fixed control values, the
+// advanced options read from the settings file when the run asks, notices and errors on
+// standard error, a progress line while standard error is a terminal, and the overwrite
+// question asked there only when someone can answer it. The controls are those the window
+// shows after loading `loaded` at its start-up.
+class FrameHost final : public RunHost {
+ public:
+  FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
+            const std::string& outputDirectory, std::string settingsPath, bool overwrite,
+            std::ostream& err, Terminal& terminal);
+
+  const BatchCount& Count() const { return count_; }
+  // Ends a progress line still showing, so that the next line starts clean.
+  void EndProgressLine();
+
+  int RowCount() const override;
+  std::optional<std::string> RowPath(int row) const override;
+  int SelectedRow() const override;
+  ControlValues ReadControls() const override;
+  AdvancedOptions ReadAdvancedOptions() override;
+  RunDate Today() const override;
+  void ProgressStart(int rowCount) override;
+  void ProgressShow(const std::string& fileName, const std::string& counter) override;
+  void ProgressAdvance() override;
+  void ProgressFinish() override;
+  void ProcessEvents() override;
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+  bool AskOverwrite(const std::string& text, const std::string& caption) override;
+  void ShowPreview(const TPixelBuffer& canvas) override;
+  void PlayCompletionSound() override;
+  bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
+  void PictureWritten(const std::string& outputPath) override;
+  void PictureSkipped(const std::string& outputPath) override;
+
+ private:
+  std::vector<std::string> rows_;
+  ControlValues controls_;
+  std::string settingsPath_;
+  bool overwrite_;
+  std::ostream& err_;
+  Terminal& terminal_;
+  bool progressShowing_ = false;
+  BatchCount count_;
+};
+
+}  // namespace framara::cli

@@ -1,0 +1,53 @@
+#include <QGuiApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/ExifCommand.h"
+#include "cli/FrameCommand.h"
+#include "cli/Terminal.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: framara-cli COMMAND ARGUMENTS...
+
+Commands:
+  frame   frame JPEG pictures as the Framara window does with the same settings
+          (framara-cli frame --help tells more)
+  exif    print the EXIF data a picture carries as JSON
+
+framara-cli --help shows this text.
+)";
+
+// The caption draws its text with Qt and the signature is loaded with QImage, which need an
+// application object; the offscreen platform needs no display and never shows a window.
+int RunFrame(const std::vector<std::string>& arguments, char* program) {
+  static char platformOption[] = "-platform";
+  static char platform[] = "offscreen";
+  char* qtArguments[] = {program, platformOption, platform, nullptr};
+  int qtArgumentCount = 3;
+  QGuiApplication application(qtArgumentCount, qtArguments);
+  framara::cli::ProcessTerminal terminal;
+  return framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
+                                       framara::cli::WindowSettingsPath());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& command = arguments.front();
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "frame") return RunFrame(rest, argv[0]);
+  if (command == "exif") return RunExifCommand(rest, std::cout, std::cerr);
+  std::cerr << "framara-cli: unknown command " << command << "\n" << kUsage;
+  return 2;
+}

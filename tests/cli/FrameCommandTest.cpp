@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <deque>
+#include <sstream>
+
+#include "CliFolder.h"
+#include "cli/FrameCommand.h"
+#include "pipeline/RunConversion.h"
+
+namespace framara::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(bool interactive, std::deque<std::string> answers = {})
+      : interactive_(interactive), answers_(std::move(answers)) {}
+  bool CanAsk() const override { return interactive_; }
+  bool ShowsProgress() const override { return interactive_; }
+  std::optional<std::string> ReadLine() override {
+    if (answers_.empty()) return std::nullopt;
+    std::string answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  bool AnsweredAll() const { return answers_.empty(); }
+
+ private:
+  bool interactive_;
+  std::deque<std::string> answers_;
+};
+
+// Drives the run as the window would: fixed rows, controls and advanced options.
+class ReferenceHost : public RunHost {
+ public:
+  ReferenceHost(std::vector<std::string> rows, ControlValues controls)
+      : rows_(std::move(rows)), controls_(std::move(controls)) {}
+  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  std::optional<std::string> RowPath(int row) const override {
+    return rows_.at(static_cast<std::size_t>(row));
+  }
+  int SelectedRow() const override { return -1; }
+  ControlValues ReadControls() const override { return controls_; }
+  AdvancedOptions ReadAdvancedOptions() override { return {}; }
+  RunDate Today() const override { return {2024, 5, 6}; }
+  void ProgressStart(int) override {}
+  void ProgressShow(const std::string&, const std::string&) override {}
+  void ProgressAdvance() override {}
+  void ProgressFinish() override {}
+  void ProcessEvents() override {}
+  void ShowMessage(const std::string&, const std::string&) override {}
+  bool AskOverwrite(const std::string&, const std::string&) override { return false; }
+  void ShowPreview(const TPixelBuffer&) override {}
+  void PlayCompletionSound() override {}
+
+ private:
+  std::vector<std::string> rows_;
+  ControlValues controls_;
+};
+
+struct Outcome {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class FrameCommandTest : public CliFolder {
+ protected:
+  Outcome Frame(const std::vector<std::string>& arguments, Terminal& terminal) {
+    std::ostringstream out, err;
+    Outcome outcome;
+    outcome.Status = RunFrameCommand(arguments, out, err, terminal, PathOf("default.ini"));
+    outcome.Out = out.str();
+    outcome.Err = err.str();
+    return outcome;
+  }
+  Outcome Frame(const std::vector<std::string>& arguments) {
+    ScriptedTerminal noTerminal(false);
+    return Frame(arguments, noTerminal);
+  }
+
+  // The files the run writes for `rows` with these controls, by name.
+  std::map<std::string, std::string> ReferenceOutput(const std::vector<std::string>& rows,
+                                                     ControlValues controls) {
+    controls.OutputDirectory = PathOf("reference");
+    ReferenceHost host(rows, controls);
+    RunConversion(host, RunMode::Run);
+    return FilesIn(controls.OutputDirectory);
+  }
+
+  static std::map<std::string, std::string> FilesIn(const std::string& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      files[entry.path().filename().string()] = Get(entry.path().string());
+    }
+    return files;
+  }
+};
+
+TEST_F(FrameCommandTest, WritesWhatTheWindowWritesAfterLoadingTheSameSettings) {
+  std::string settings = PathOf("framara.ini");
+  Put(settings,
+      "[USEORNOT]\nBOTTOM_SPACE=1\nMID_BORDER=0\n"
+      "[SETTING]\nINNER_BORDER=2\nOUTER_BORDER=0x3\nBOTTOM_SPACE=14\nQUALITY=150\nWRITE_EXIF=1\n"
+      "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=32\nSHARPEN_BEFORE_RESIZE=1\nSHARP_LEVEL=40\n"
+      "GAUSSIAN_BLUR_AFTER_RESIZE=1\nBLUR_LEVEL=9\n"
+      "[COLOR]\nCOLOR1=255\nCOLOR3=65280\nCOLOR4=8421504\n");
+  fs::create_directory(PathOf("trip"));
+  std::string wide = MakeJpeg("trip/wide.jpg", 48, 30, 1);
+  std::string tall = MakeJpeg("trip/Tall.JPEG", 20, 36, 2);
+  std::string single = MakeJpeg("single.jpg", 24, 24, 3);
+
+  Outcome outcome =
+      Frame({"--settings", settings, "--output", PathOf("out"), single, PathOf("trip")});
+
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  EXPECT_EQ(outcome.Out, "3 written, 0 skipped, 0 failed\n");
+  ControlValues window;
+  window.UseMidBorder = false;
+  window.UseBottomSpace = true;
+  window.InnerBorderText = "2";
+  window.OuterBorderText = "3";
+  window.BottomSpaceText = "14";
+  window.Quality = 100;
+  window.WriteExif = true;
+  window.FixedWidthText = "32";
+  window.SharpenBeforeResize = true;
+  window.SharpLevel = 10;
+  window.GaussianBlurAfterResize = true;
+  window.BlurLevel = 5;
+  window.InnerColor = 0x0000FF;
+  window.OuterColor = 0x00FF00;
+  window.BottomColor = 0x808080;
+  EXPECT_EQ(FilesIn(PathOf("out")), ReferenceOutput({single, tall, wide}, window));
+}
+
+TEST_F(FrameCommandTest, AReadableSignatureSwitchesTheMarginOnWithItsHeight) {
+  QImage signature(9, 13, QImage::Format_RGB888);
+  signature.fill(Qt::red);
+  ASSERT_TRUE(signature.save(QString::fromStdString(PathOf("sign.bmp")), "BMP"));
+  std::string settings = PathOf("framara.ini");
+  Put(settings, "[SETTING]\nSIGNATURE_FILE=\"" + PathOf("sign.bmp") +
+                    "\"\nBOTTOM_SPACE=40\nWRITE_EXIF=1\n[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  std::string picture = MakeJpeg("picture.jpg", 30, 20);
+
+  Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), picture});
+
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  ControlValues window;
+  window.UseAutoResize = false;
+  window.UseBottomSpace = true;
+  window.BottomSpaceText = "13";
+  window.SignatureFile = PathOf("sign.bmp");
+  window.WriteExif = true;
+  EXPECT_EQ(FilesIn(PathOf("out")), ReferenceOutput({picture}, window));
+}
+
+TEST_F(FrameCommandTest, AnUnreadableSignatureIsReportedAndEndsTheRunAsInTheWindow) {
+  std::string settings = PathOf("framara.ini");
+  Put(settings, "[SETTING]\nSIGNATURE_FILE=" + PathOf("missing.bmp") + "\n");
+  Outcome outcome =
+      Frame({"--settings", settings, "--output", PathOf("out"), MakeJpeg("picture.jpg", 8, 8)});
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_NE(outcome.Err.find("서명파일을 열 수 없습니다. 경로를 확인하세요.\n"), std::string::npos);
+  EXPECT_NE(outcome.Err.find("Cannot open file " + PathOf("missing.bmp")), std::string::npos);
+  EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 0 failed\n");
+}
+
+TEST_F(FrameCommandTest, OutputDirectoryFollowsTheWindowsRule) {
+  fs::create_directory(PathOf("photos"));
+  fs::create_directory(PathOf("elsewhere"));
+  std::string picture = MakeJpeg("photos/a.jpg", 8, 8);
+  std::string elsewhere = MakeJpeg("elsewhere/b.jpg", 8, 8);
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"save under output, last PATH a directory", "", {PathOf("photos")}, PathOf("photos/output")},
+      {"save under output, last PATH a file", "", {elsewhere, picture}, PathOf("photos/output")},
+      {"fixed output directory",
+       "[SETTING]\nSAVE_TO_OUTPUT=0\n[IO]\nOUTPUT_DIRECTORY=" + PathOf("fixed") + "\n",
+       {picture},
+       PathOf("fixed")},
+      {"--output wins", "", {"--output=" + PathOf("given"), picture}, PathOf("given")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("framara.ini"), row.settings);
+    std::vector<std::string> arguments = {"--settings", PathOf("framara.ini")};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    Outcome outcome = Frame(arguments);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_TRUE(fs::is_regular_file(row.expected + "/a.jpg"));
+    fs::remove_all(row.expected);
+  }
+}
+
+TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhenAsked) {
+  std::string picture = MakeJpeg("a.jpg", 8, 8);
+  std::string output = PathOf("out/a.jpg");
+  const std::vector<std::string> arguments = {"--settings", PathOf("none.ini"), "--output",
+                                              PathOf("out"), picture};
+  Put(PathOf("none.ini"), "");
+  fs::create_directory(PathOf("out"));
+  Put(output, "kept");
+
+  Outcome skipped = Frame(arguments);
+  EXPECT_EQ(skipped.Status, 1);
+  EXPECT_EQ(skipped.Out, "0 written, 1 skipped, 0 failed\n");
+  EXPECT_NE(skipped.Err.find("Skipped " + output), std::string::npos) << skipped.Err;
+  EXPECT_EQ(Get(output), "kept");
+
+  ScriptedTerminal declining(true, {"n"});
+  Outcome declined = Frame(arguments, declining);
+  EXPECT_EQ(declined.Status, 1);
+  EXPECT_NE(declined.Err.find("동일이름 (a.jpg) 이 존재합니다. 덮어 쓰시겠습니까? [y/N] "),
+            std::string::npos)
+      << declined.Err;
+  EXPECT_EQ(Get(output), "kept");
+
+  ScriptedTerminal accepting(true, {"y"});
+  Outcome accepted = Frame(arguments, accepting);
+  EXPECT_EQ(accepted.Status, 0) << accepted.Err;
+  EXPECT_EQ(accepted.Out, "1 written, 0 skipped, 0 failed\n");
+  EXPECT_TRUE(accepting.AnsweredAll());
+  std::string replaced = Get(output);
+  EXPECT_NE(replaced, "kept");
+
+  Put(output, "kept");
+  std::vector<std::string> overwriting = arguments;
+  overwriting.insert(overwriting.begin(), "--overwrite");
+  ScriptedTerminal unasked(true, {"n"});
+  Outcome overwritten = Frame(overwriting, unasked);
+  EXPECT_EQ(overwritten.Status, 0) << overwritten.Err;
+  EXPECT_FALSE(unasked.AnsweredAll()) << "--overwrite asks nothing";
+  EXPECT_EQ(Get(output), replaced);
+}
+
+TEST_F(FrameCommandTest, AFailingPictureIsReportedAndTheBatchGoesOn) {
+  std::string first = MakeJpeg("1.jpg", 8, 8, 1);
+  std::string broken = PathOf("2.jpg");
+  Put(broken, "not a picture");
+  std::string third = MakeJpeg("3.jpg", 8, 8, 3);
+  Put(PathOf("none.ini"), "");
+
+  Outcome outcome =
+      Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), folder_.string()});
+
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(outcome.Out, "2 written, 0 skipped, 1 failed\n");
+  EXPECT_NE(outcome.Err.find(broken + ": "), std::string::npos) << outcome.Err;
+  EXPECT_TRUE(fs::is_regular_file(PathOf("out/1.jpg")));
+  EXPECT_FALSE(fs::exists(PathOf("out/2.jpg")));
+  EXPECT_TRUE(fs::is_regular_file(PathOf("out/3.jpg")));
+}
+
+TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
+  std::string picture = MakeJpeg("a.jpg", 8, 8);
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"unknown option", {"--quality", "90", picture}, "unknown option --quality"},
+      {"no path", {"--overwrite"}, "no PATH given"},
+      {"missing path",
+       {PathOf("missing.jpg")},
+       "no such file or directory: " + PathOf("missing.jpg")},
+      {"option without its value", {picture, "--output"}, "option --output needs a value"},
+      {"missing settings file",
+       {"--settings", PathOf("missing.ini"), picture},
+       "no such settings file: " + PathOf("missing.ini")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Outcome outcome = Frame(row.arguments);
+    EXPECT_EQ(outcome.Status, 2);
+    EXPECT_NE(outcome.Err.find("framara-cli frame: " + row.message + "\n"), std::string::npos)
+        << outcome.Err;
+    EXPECT_EQ(outcome.Out, "");
+  }
+  EXPECT_FALSE(fs::exists(PathOf("output"))) << "nothing is framed on bad usage";
+}
+
+TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
+  Outcome outcome = Frame({"--help"});
+  EXPECT_EQ(outcome.Status, 0);
+  for (const char* part :
+       {"--settings FILE", "--output DIR", "--overwrite", "PATH", "*.jp*g", "Exit status"}) {
+    EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(FrameCommandTest, NoPicturesInTheGivenPathsIsNoSuccess) {
+  fs::create_directory(PathOf("empty"));
+  Outcome outcome = Frame({PathOf("empty")});
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_NE(outcome.Err.find("no pictures"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace framara::cli
