@@ -1,0 +1,255 @@
+#include "pipeline/RunConversion.h"
+
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "common/IntegerText.h"
+#include "common/UserError.h"
+#include "imaging/PixelBuffer.h"
+#include "pipeline/AdjustPicture.h"
+#include "pipeline/FramePicture.h"
+#include "pipeline/GrayConversion.h"
+#include "pipeline/JpegCodec.h"
+#include "pipeline/OutputFiles.h"
+#include "pipeline/PictureLimits.h"
+#include "pipeline/SignatureLoader.h"
+
+namespace framara {
+namespace {
+
+constexpr const char* kTitle = "Framara";
+
+// What the run takes once at its start and keeps for every picture.
+struct RunStart {
+  RunMode Mode = RunMode::Run;
+  RunDate Date;
+  AdvancedOptions Advanced;
+  int InnerBorder = 0;
+  int MidBorder = 0;
+  int OuterBorder = 0;
+  int BottomSpace = 0;
+  std::string SignatureFile;
+};
+
+void CreateOutputDirectory(const std::string& directory) {
+  if (directory.empty()) throw UserError(Message::UnableToCreateDirectory, std::string_view{});
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) return;
+  std::filesystem::create_directories(directory, error);
+  if (!std::filesystem::is_directory(directory, error)) {
+    throw UserError(Message::CannotCreateDirectory, std::string_view{});
+  }
+}
+
+// The page is a convenience beside the pictures: one that cannot be created is reported
+// once and the run writes its pictures without it.
+std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, MessageSink& messages) {
+  try {
+    return std::make_unique<HtmlPage>(outputDirectory);
+  } catch (const UserError& error) {
+    messages.ShowMessage(error.what(), kTitle);
+    return nullptr;
+  }
+}
+
+// The options of one picture: the controls as they are now over what the start fixed.
+ConversionOptions GatherOptions(const RunStart& start, const ControlValues& controls,
+                                int previewIndex) {
+  ConversionOptions options;
+  options.Mode = start.Mode;
+  options.PreviewIndex = previewIndex;
+  options.OutputDirectory = controls.OutputDirectory;
+  options.UseInnerBorder = controls.UseInnerBorder;
+  options.InnerBorder = start.InnerBorder;
+  options.InnerColor = controls.InnerColor;
+  options.UseMidBorder = controls.UseMidBorder;
+  options.MidBorder = start.MidBorder;
+  options.MidColor = controls.MidColor;
+  options.UseOuterBorder = controls.UseOuterBorder;
+  options.OuterBorder = start.OuterBorder;
+  options.OuterColor = controls.OuterColor;
+  options.UseBottomSpace = controls.UseBottomSpace;
+  options.BottomSpace = start.BottomSpace;
+  options.BottomColor = controls.BottomColor;
+  options.SignatureFile = start.SignatureFile;
+  options.LeftAlign = controls.LeftAlign;
+  options.WriteExif = controls.WriteExif;
+  options.UseAutoResize = controls.UseAutoResize;
+  options.FixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
+  options.NoUpscale = controls.NoUpscale;
+  options.PortraitByHeight = controls.PortraitByHeight;
+  options.SharpenBeforeResize = controls.SharpenBeforeResize;
+  options.GaussianBlurAfterResize = controls.GaussianBlurAfterResize;
+  options.EmbossAfterResize = controls.EmbossAfterResize;
+  options.InvertAfterResize = controls.InvertAfterResize;
+  options.SharpLevel = controls.SharpLevel;
+  options.BlurLevel = controls.BlurLevel;
+  options.Quality = controls.Quality;
+  options.Grayscale = start.Advanced.Grayscale;
+  options.AutoCreateHtml = start.Advanced.AutoCreateHtml;
+  options.AutoSrcUrl = start.Advanced.AutoSrcUrl;
+  options.Overwrite = start.Advanced.Overwrite;
+  options.BatchFilenameConversion = start.Advanced.BatchFilenameConversion;
+  options.Prefix = start.Advanced.Prefix;
+  options.SelIndex = start.Advanced.SelIndex;
+  return options;
+}
+
+unsigned AdjustFlagsOf(const ConversionOptions& options) {
+  return (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
+         (options.GaussianBlurAfterResize ? AdjustBlur : 0u) |
+         (options.EmbossAfterResize ? AdjustEmboss : 0u) |
+         (options.InvertAfterResize ? AdjustInvert : 0u);
+}
+
+// The size auto resize brings the picture to, or none when the picture keeps its own. A
+// fixed width of zero or below (or one beyond the picture limit) gives a size no picture can
+// have; such a picture keeps its own size rather than failing the run.
+std::optional<PictureSize> AdjustTarget(const JpegDecoder& decoder,
+                                        const ConversionOptions& options) {
+  if (!options.UseAutoResize) return std::nullopt;
+  const PictureSize target = TargetSize({decoder.Width(), decoder.Height()}, options.FixedWidth,
+                                        options.NoUpscale, options.PortraitByHeight);
+  const bool usable = target.Width > 0 && target.Height > 0 &&
+                      std::int64_t{target.Width} * target.Height <= kMaxPicturePixels;
+  if (!usable || target.Width == decoder.Width()) return std::nullopt;
+  return target;
+}
+
+// The picture decoded in colour and adjusted, or none when the adjustment failed.
+std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
+                                            const ConversionOptions& options,
+                                            MessageSink& messages) {
+  TPixelBuffer picture(decoder.Width(), decoder.Height());
+  decoder.DecodeInto(picture, 0, 0, false);
+  try {
+    return AdjustPicture(picture, target.Width, target.Height, AdjustFlagsOf(options),
+                         options.SharpLevel, options.BlurLevel, messages);
+  } catch (const std::exception&) {
+    messages.ShowMessage("이미지 Resizing 중 오류발생", kTitle);
+    return std::nullopt;
+  }
+}
+
+// An unadjusted picture is decoded straight into its place on the canvas.
+TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
+                          const TPixelBuffer* signature, const std::string& path) {
+  const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
+  TPixelBuffer canvas = MakeCanvas(layout);
+  const int inset = static_cast<int>(layout.PictureInset);
+  decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
+  PaintFrame(canvas, layout, options, signature, path);
+  return canvas;
+}
+
+TPixelBuffer FrameSource(const std::string& path, const ConversionOptions& options,
+                         const TPixelBuffer* signature, MessageSink& messages) {
+  std::optional<TPixelBuffer> adjusted;
+  {
+    JpegDecoder decoder(path);
+    const std::optional<PictureSize> target = AdjustTarget(decoder, options);
+    if (!target) return FrameDecoded(decoder, options, signature, path);
+    adjusted = DecodeAndAdjust(decoder, *target, options, messages);
+  }
+  if (!adjusted) {
+    // The adjustment may have changed the decoded pixels before it failed: decode afresh.
+    JpegDecoder decoder(path);
+    return FrameDecoded(decoder, options, signature, path);
+  }
+  if (options.Grayscale) ConvertToGray(*adjusted);
+  return FramePicture(*adjusted, options, signature, path);
+}
+
+class Run {
+ public:
+  Run(RunHost& host, RunMode mode) : host_(host) { start_.Mode = mode; }
+
+  void Execute() {
+    const int count = host_.RowCount();
+    if (count <= 0) {
+      host_.ShowMessage("변환할 파일을 선택해 주세요", "알림");
+      return;
+    }
+    Start(count);
+    for (int row = 0; row < count; ++row) {
+      if (!HandleRow(row, count)) break;
+    }
+    if (page_) page_->Close();
+    if (start_.Mode == RunMode::Run) {
+      host_.ProgressFinish();
+      host_.PlayCompletionSound();
+    }
+  }
+
+ private:
+  void Start(int count) {
+    start_.Date = host_.Today();
+    const ControlValues controls = host_.ReadControls();
+    CreateOutputDirectory(controls.OutputDirectory);
+    start_.Advanced = host_.ReadAdvancedOptions();
+    start_.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
+    start_.MidBorder = IntegerOrThrow(controls.MidBorderText);
+    start_.OuterBorder = IntegerOrThrow(controls.OuterBorderText);
+    start_.BottomSpace = IntegerOrThrow(controls.BottomSpaceText);
+    if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
+      page_ = OpenPage(controls.OutputDirectory, host_);
+    }
+    start_.SignatureFile = controls.SignatureFile;
+    if (!start_.SignatureFile.empty()) {
+      signature_ = std::make_unique<TPixelBuffer>(LoadSignature(start_.SignatureFile));
+    }
+    if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
+  }
+
+  // False when the run has nothing more to do after this row.
+  bool HandleRow(int row, int count) {
+    const bool preview = start_.Mode == RunMode::Preview;
+    const int previewIndex = host_.SelectedRow();
+    if (preview && row < previewIndex) return true;
+    // A row removed during the run: the list now ends before it, and so does the run.
+    const std::optional<std::string> path = host_.RowPath(row);
+    if (!path) return false;
+    if (!preview) {
+      host_.ProgressShow(FileNamePart(*path),
+                         std::to_string(row + 1) + " / " + std::to_string(count));
+    }
+    host_.ProcessEvents();
+    try {
+      FrameRow(row, *path, previewIndex);
+    } catch (const UserError& error) {
+      if (preview || !host_.ContinueAfterError(*path, error.what())) throw;
+    }
+    if (preview) return false;
+    host_.ProgressAdvance();
+    return true;
+  }
+
+  void FrameRow(int row, const std::string& path, int previewIndex) {
+    try {
+      const ConversionOptions options = GatherOptions(start_, host_.ReadControls(), previewIndex);
+      const TPixelBuffer canvas = FrameSource(path, options, signature_.get(), host_);
+      if (start_.Mode == RunMode::Preview) {
+        host_.ShowPreview(canvas);
+      } else {
+        WritePicture(canvas, row + 1, path, options, start_.Date, page_.get(), host_);
+      }
+    } catch (const std::bad_alloc&) {
+      throw UserError(Message::OutOfMemory, std::string_view{});
+    }
+  }
+
+  RunHost& host_;
+  RunStart start_;
+  std::unique_ptr<HtmlPage> page_;
+  std::unique_ptr<TPixelBuffer> signature_;
+};
+
+}  // namespace
+
+void RunConversion(RunHost& host, RunMode mode) {
+  Run(host, mode).Execute();
+}
+
+}  // namespace framara

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "FakeRunHost.h"
+#include "PipelineFixtures.h"
+#include "common/UserError.h"
+#include "pipeline/RunConversion.h"
+
+namespace framara {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ReadTestJpeg;
+using testing::Rgb;
+using Events = std::vector<std::string>;
+
+// Public, so that the rows of a case table can set the fixture up.
+class RunConversionTest : public ::testing::Test {
+ public:
+  RunConversionTest() {
+    std::filesystem::create_directory(dir_.Path("src"));
+    host_.Controls.OutputDirectory = dir_.Path("out/framed");
+    host_.Controls.UseAutoResize = false;
+    host_.Controls.Quality = 100;
+  }
+
+  // A source picture of its own size in the source folder, listed as the next row.
+  std::string AddRow(const std::string& name, int width = 20, int height = 10) {
+    const std::string path = dir_.Path("src/" + name);
+    testing::WriteTestJpeg(path, width, height, testing::Gradient);
+    host_.Rows.push_back(path);
+    return path;
+  }
+  std::string AddMissingRow(const std::string& name) {
+    host_.Rows.push_back(dir_.Path("src/" + name));
+    return host_.Rows.back();
+  }
+  std::string Output(const std::string& name) const {
+    return host_.Controls.OutputDirectory + "/" + name;
+  }
+  bool Logged(const std::string& event) const {
+    return std::find(host_.Events.begin(), host_.Events.end(), event) != host_.Events.end();
+  }
+
+  testing::TempDir dir_;
+  testing::FakeRunHost host_;
+};
+
+TEST_F(RunConversionTest, FramesAndWritesEveryRowWithProgress) {
+  AddRow("a.jpg");
+  AddRow("b.jpg", 30, 16);
+  host_.Advanced.AutoCreateHtml = true;
+  host_.Advanced.AutoSrcUrl = "http:/";
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_EQ(host_.Events, (Events{"start 2", "show a.jpg 1 / 2", "advance", "show b.jpg 2 / 2",
+                                  "advance", "finish", "sound"}));
+  EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("b.jpg")}));
+  const testing::ReadBack b = ReadTestJpeg(Output("b.jpg"));
+  EXPECT_EQ(b.Width, 44);
+  EXPECT_EQ(b.Height, 30);
+  EXPECT_EQ(b.Components, 3);
+  EXPECT_TRUE(testing::Near(b.At(10, 10), testing::Gradient(3, 3), 8));
+  EXPECT_TRUE(testing::Near(b.At(3, 15), {255, 255, 255}, 8));  // the middle band
+  EXPECT_EQ(ReadFileBytes(Output("photo.html")),
+            "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n");
+}
+
+TEST_F(RunConversionTest, AnEmptyListOnlyTellsTheUser) {
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Events, (Events{"message 알림: 변환할 파일을 선택해 주세요"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("out")));
+}
+
+TEST_F(RunConversionTest, PreviewFramesOnlyTheTargetRowAndWritesNothing) {
+  struct Case {
+    const char* name;
+    int selected;
+    int previewWidth;
+  };
+  const Case cases[] = {{"no row selected: the first", -1, 20}, {"the third row", 2, 40}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    host_ = testing::FakeRunHost{};
+    host_.Controls.OutputDirectory = dir_.Path("preview");
+    host_.Controls.UseAutoResize = false;
+    host_.Advanced.AutoCreateHtml = true;
+    if (row.selected == 2) {
+      AddMissingRow("gone-1.jpg");  // rows passed over are never opened
+      AddMissingRow("gone-2.jpg");
+    }
+    AddRow("target.jpg", row.previewWidth, 12);
+    AddMissingRow("after.jpg");
+    host_.Selected = row.selected;
+
+    RunConversion(host_, RunMode::Preview);
+
+    EXPECT_EQ(host_.Events, Events{"preview"});
+    ASSERT_EQ(host_.Previews.size(), 1u);
+    EXPECT_EQ(host_.Previews[0].Width, row.previewWidth + 14);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Path("preview")));
+  }
+}
+
+TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
+  struct Case {
+    const char* name;
+    std::function<void(RunConversionTest&)> setUp;
+    std::string text;  // without the source folder, which is put in place of "@"
+    std::size_t written;
+    bool perPicture;  // reported to the host as a failing picture
+  };
+  const Case cases[] = {
+      {"a width that is not a number",
+       [](RunConversionTest& t) { t.host_.Controls.MidBorderText = "5px"; },
+       "'5px' is not a valid integer value", 0, false},
+      {"a missing source after a good one",
+       [](RunConversionTest& t) { t.AddMissingRow("missing.jpg"); },
+       "Cannot open file @/missing.jpg", 1, true},
+      {"a source that is not a JPEG",
+       [](RunConversionTest& t) {
+         testing::WriteFileBytes(t.AddMissingRow("text.jpg"), "just text");
+       },
+       "JPEG error #", 1, true},
+      {"a missing signature",
+       [](RunConversionTest& t) { t.host_.Controls.SignatureFile = t.dir_.Path("src/none.bmp"); },
+       "Cannot open file @/none.bmp", 0, false},
+      {"an output folder blocked by a file",
+       [](RunConversionTest& t) { testing::WriteFileBytes(t.dir_.Path("out"), "a file"); },
+       "Cannot create directory.", 0, false},
+      {"no output folder", [](RunConversionTest& t) { t.host_.Controls.OutputDirectory = ""; },
+       "Unable to create directory", 0, false},
+      {"a fixed width that is not a number",
+       [](RunConversionTest& t) {
+         t.host_.Controls.UseAutoResize = true;
+         t.host_.Controls.FixedWidthText = "wide";
+       },
+       "'wide' is not a valid integer value", 0, true},
+      {"borders that leave no room",
+       [](RunConversionTest& t) { t.host_.Controls.InnerBorderText = "-20"; },
+       "The borders leave no room for the picture (-8 x -18)", 0, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(dir_.Path("out"));
+    host_ = testing::FakeRunHost{};
+    host_.Controls.OutputDirectory = dir_.Path("out/framed");
+    host_.Controls.UseAutoResize = false;
+    host_.Advanced.AutoCreateHtml = true;
+    AddRow("good.jpg");
+    row.setUp(*this);
+    std::string expected = row.text;
+    if (auto at = expected.find('@'); at != std::string::npos) {
+      expected.replace(at, 1, dir_.Path("src"));
+    }
+    try {
+      RunConversion(host_, RunMode::Run);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+    }
+    EXPECT_EQ(host_.Written.size(), row.written);
+    EXPECT_FALSE(Logged("finish"));
+    EXPECT_FALSE(Logged("sound"));
+    const bool reported =
+        std::any_of(host_.Events.begin(), host_.Events.end(),
+                    [](const std::string& e) { return e.rfind("error ", 0) == 0; });
+    EXPECT_EQ(reported, row.perPicture);
+    // The page keeps the lines written before the error.
+    if (std::filesystem::exists(Output("photo.html"))) {
+      std::string lines;
+      for (std::size_t line = 0; line < row.written; ++line)
+        lines += "<img src=\"/good.jpg\"><br><br>\r\n";
+      EXPECT_EQ(ReadFileBytes(Output("photo.html")), lines);
+    }
+  }
+}
+
+TEST_F(RunConversionTest, GoesOnAfterAFailingPictureWhenTheHostAsks) {
+  AddRow("a.jpg");
+  const std::string missing = AddMissingRow("missing.jpg");
+  AddRow("c.jpg");
+  host_.Continue = true;
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("c.jpg")}));
+  EXPECT_TRUE(Logged("error " + missing + ": Cannot open file " + missing));
+  EXPECT_EQ(host_.ProgressAdvanced, 3);
+  EXPECT_EQ(host_.Events.back(), "sound");
+}
+
+TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
+  AddRow("a.jpg");
+  AddRow("b.jpg");
+  AddRow("c.jpg");
+  std::filesystem::create_directories(host_.Controls.OutputDirectory);
+  testing::WriteFileBytes(Output("b.jpg"), "keep me");
+  host_.OverwriteAnswers = {false};
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_EQ(host_.Questions.size(), 1u);
+  EXPECT_EQ(host_.Skipped, Events{Output("b.jpg")});
+  EXPECT_EQ(ReadFileBytes(Output("b.jpg")), "keep me");
+  EXPECT_EQ(host_.Written.size(), 2u);
+  EXPECT_EQ(host_.ProgressAdvanced, 3);
+  EXPECT_EQ(host_.Events.back(), "sound");
+}
+
+TEST_F(RunConversionTest, ReplacesTheSourceItselfOnlyWhenAllowed) {
+  const std::string source = AddRow("self.jpg");
+  host_.Controls.OutputDirectory = dir_.Path("src");
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_EQ(host_.Questions.size(), 1u);
+  EXPECT_EQ(ReadTestJpeg(source).Width, 34);
+}
+
+TEST_F(RunConversionTest, RowsRemovedDuringTheRunEndItCleanly) {
+  AddRow("a.jpg");
+  AddRow("b.jpg");
+  AddRow("c.jpg");
+  host_.RowsLeft = 1;
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_EQ(host_.Events, (Events{"start 3", "show a.jpg 1 / 3", "advance", "finish", "sound"}));
+  EXPECT_EQ(host_.Written.size(), 1u);
+}
+
+TEST_F(RunConversionTest, APageThatCannotBeCreatedIsReportedAndThePicturesWritten) {
+  AddRow("a.jpg");
+  std::filesystem::create_directories(Output("photo.html"));
+  host_.Advanced.AutoCreateHtml = true;
+
+  RunConversion(host_, RunMode::Run);
+
+  EXPECT_TRUE(Logged("message Framara: Cannot create file " + Output("photo.html")));
+  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+}
+
+// Widths count from the start of the run; colours and switches from each picture.
+TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
+  AddRow("a.jpg");
+  AddRow("b.jpg");
+  host_.Controls.InnerBorderText = "4";
+  int calls = 0;
+  host_.OnProcessEvents = [&calls](testing::FakeRunHost& host) {
+    if (++calls == 2) {
+      host.Controls.InnerColor = 0x0000FF;
+      host.Controls.InnerBorderText = "0";
+    }
+  };
+
+  RunConversion(host_, RunMode::Run);
+
+  const testing::ReadBack a = ReadTestJpeg(Output("a.jpg")), b = ReadTestJpeg(Output("b.jpg"));
+  EXPECT_EQ(b.Width, a.Width);
+  EXPECT_EQ(b.Width, 40);
+  EXPECT_LT(a.At(7, 12).Red, 60);
+  EXPECT_GT(b.At(7, 12).Red, 180);
+  EXPECT_LT(b.At(7, 12).Green, 80);
+}
+
+TEST_F(RunConversionTest, GrayscaleTurnsThePictureGrayAndKeepsTheBandColours) {
+  struct Case {
+    const char* name;
+    bool autoResize;
+    int canvasWidth;
+  };
+  const Case cases[] = {{"as decoded", false, 78}, {"adjusted", true, 46}};
+  AddRow("colour.jpg", 64, 48);
+  host_.Advanced.Grayscale = true;
+  host_.Controls.InnerColor = 0x0000FF;
+  host_.Controls.FixedWidthText = "32";
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    host_.Previews.clear();
+    host_.Controls.UseAutoResize = row.autoResize;
+    RunConversion(host_, RunMode::Preview);
+    ASSERT_EQ(host_.Previews.size(), 1u);
+    const TPixelBuffer& canvas = host_.Previews[0];
+    EXPECT_EQ(canvas.Width, row.canvasWidth);
+    const Rgb picture = testing::PixelAt(canvas, 12, 12);
+    EXPECT_EQ(picture.Red, picture.Green);
+    EXPECT_EQ(picture.Green, picture.Blue);
+    EXPECT_EQ(testing::PixelAt(canvas, 6, 12), (Rgb{255, 0, 0}));
+  }
+  host_.Controls.UseAutoResize = true;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(ReadTestJpeg(Output("colour.jpg")).Components, 1);
+}
+
+TEST_F(RunConversionTest, AFixedWidthNoPictureCanHaveLeavesThePictureAsDecoded) {
+  AddRow("photo.jpg", 64, 48);
+  host_.Controls.UseAutoResize = true;
+  host_.Controls.NoUpscale = false;
+  for (const char* fixedWidth : {"0", "-5", "100000"}) {
+    SCOPED_TRACE(fixedWidth);
+    host_.Previews.clear();
+    host_.Controls.FixedWidthText = fixedWidth;
+    RunConversion(host_, RunMode::Preview);
+    ASSERT_EQ(host_.Previews.size(), 1u);
+    EXPECT_EQ(host_.Previews[0].Width, 78);
+  }
+  EXPECT_EQ(host_.Events, (Events{"preview", "preview", "preview"}));
+}
+
+}  // namespace
+}  // namespace framara
