@@ -1,0 +1,176 @@
+// The directory decoding: listing lines, stored tags and their conditions, sub-directories and
+// the faults that end them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ExifFixture.h"
+#include "exif/ExifReader.h"
+
+namespace framara {
+namespace {
+
+using fixture::ByteOrder;
+using fixture::Directory;
+using fixture::Entry;
+using fixture::Writer;
+
+bool ScanJpeg(const Writer& writer, const Directory& first) {
+  return ProcessMemory("a.jpg", fixture::Jpeg({fixture::ExifSegment(writer.Tiff(first))}));
+}
+
+TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
+  for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    SCOPED_TRACE(order == ByteOrder::Big ? "MM" : "II");
+    const Writer w(order);
+    ASSERT_TRUE(
+        ScanJpeg(w, {{w.Ascii(0x010F, "Maker"), w.Short(0x0112, {3}), w.Short(0x0112, {5}),
+                      w.Short(0x4242, {7}), w.Rational(0x011A, {{72, 1}}),
+                      w.Rational(0x9204, {{-1, 3}}, 10), w.Bytes(0x9000, 7, "0210"),
+                      w.Short(0x0102, {8, 8, 8}), w.Raw(0x0001, 11, 1, 0), w.Raw(0x0002, 13, 2, 0),
+                      w.Ascii(0x010E, std::string(60, 'd')), w.Ascii(0x0131, "tab\there")}}));
+    EXPECT_EQ(ImageInfo.TagListing,
+              "\r\nMake = \"Maker\""
+              "\r\nOrientation = Rotated 180\xB0 (3)"
+              "\r\nOrientation =  (5)"
+              "\r\nUnknown = 7"
+              "\r\nXResolution = 72/1"
+              "\r\nExposureBiasValue = -1/3"
+              "\r\nExifVersion = \"0210\""
+              "\r\nBitsPerSample = 8, 8, 8"
+              "\r\nInteroperabilityIndex = -9999.99"
+              "\r\nInteroperabilityVersion = ?, ?"
+              "\r\nImageDescription = \"" +
+                  std::string(49, 'd') + "\r\nSoftware = \"tab.here\"");
+    EXPECT_EQ(ImageInfo.Make, "Maker");
+  }
+}
+
+TEST(DecodeDirectoryTest, StoredTexts) {
+  const Writer w(ByteOrder::Big);
+  ASSERT_TRUE(ScanJpeg(w, {{w.Bytes(0x010F, 2, std::string("NIKON") + std::string(27, '\0')),
+                            w.Ascii(0x0110, std::string(45, 'M')),
+                            w.Bytes(0x0132, 2, std::string(" 2003:05:17 14:21:00\0", 21)),
+                            w.Pointer(0x8769, {{w.Bytes(0x9286, 7, "  hello \x01 ")}})}}));
+  EXPECT_EQ(ImageInfo.Make, std::string("NIKON") + std::string(26, '\0'));
+  EXPECT_EQ(ImageInfo.Model, std::string(40, 'M'));
+  EXPECT_EQ(ImageInfo.DateTime, "2003:05:17 14:21:00");
+  // The comment loses its last byte, then the blanks and control bytes at both ends.
+  EXPECT_EQ(ImageInfo.UserComment, "hello");
+}
+
+TEST(DecodeDirectoryTest, ConditionalStores) {
+  const Writer w(ByteOrder::Little);
+  const Entry aperture = w.Rational(0x9202, {{5, 1}});
+  const Entry maxAperture = w.Rational(0x9205, {{5, 1}});
+  const Entry shutter = w.Rational(0x9201, {{7, 1}});
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    double exposure;
+    double fNumber;
+  };
+  const Case cases[] = {
+      {"aperture without FNumber", {aperture}, -1.0, -1.0},
+      {"aperture after FNumber 0",
+       {w.Rational(0x829D, {{0, 1}}), aperture},
+       -1.0,
+       std::pow(2.0, 2.5)},
+      {"max aperture after FNumber 0",
+       {w.Rational(0x829D, {{0, 1}}), maxAperture},
+       -1.0,
+       std::pow(2.0, 2.5)},
+      {"aperture after FNumber 4", {w.Rational(0x829D, {{4, 1}}), aperture}, -1.0, 4.0},
+      {"shutter without ExposureTime", {shutter}, 1.0 / 128, -1.0},
+      {"shutter after ExposureTime", {w.Rational(0x829A, {{1, 60}}), shutter}, 1.0 / 60, -1.0},
+      {"shutter of 0/0 not needed",
+       {w.Rational(0x829A, {{1, 60}}), w.Rational(0x9201, {{0, 0}})},
+       1.0 / 60,
+       -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ScanJpeg(w, {{w.Pointer(0x8769, {c.entries})}}));
+    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, c.exposure);
+    EXPECT_DOUBLE_EQ(ImageInfo.FNumber, c.fNumber);
+  }
+}
+
+TEST(DecodeDirectoryTest, NumbersFoldEveryByteWithoutSignExtension) {
+  const Writer w(ByteOrder::Little);
+  ASSERT_TRUE(ScanJpeg(
+      w, {{w.Bytes(0x9209, 8, "\xFF\xFF"), w.Short(0xA002, {1, 2}), w.Raw(0xA003, 9, 1, 0xFFFFFFFE),
+           w.Bytes(0x920A, 12, std::string("\0\0\0\0\0\0\x14\x40", 8))}}));
+  EXPECT_EQ(ImageInfo.Flash, 65535);          // SSHORT 0xFFFF
+  EXPECT_EQ(ImageInfo.Width, 2 * 65536 + 1);  // both components folded
+  EXPECT_EQ(ImageInfo.Height, -2);            // SLONG
+  EXPECT_DOUBLE_EQ(ImageInfo.FocalLength, 5.0);
+}
+
+TEST(DecodeDirectoryTest, FaultInASubDirectoryEndsOnlyThatDirectory) {
+  const Writer w(ByteOrder::Big);
+  struct Case {
+    const char* name;
+    Entry fault;
+  };
+  const Case cases[] = {
+      {"zero denominator", w.Rational(0x9206, {{0, 0}})},
+      {"format 0", w.Raw(0x9206, 0, 1, 0)},
+      {"value offset outside", w.Raw(0x9206, 5, 1, 0x7FFFFFF0)},
+      {"Flash too large for a field", w.Bytes(0x9209, 12, std::string("\x7F\xF0\0\0\0\0\0\0", 8))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ScanJpeg(
+        w, {{w.Ascii(0x0110, "M1"),
+             w.Pointer(0x8769, {{w.Rational(0x829A, {{1, 250}}), w.Rational(0x829D, {{8, 1}}),
+                                 c.fault, w.Rational(0x920A, {{50, 1}}), w.Short(0xA002, {640})}}),
+             w.Ascii(0x0131, "after")}}));
+    EXPECT_EQ(ImageInfo.ErrorText, "<none>");
+    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, 1.0 / 250);
+    EXPECT_DOUBLE_EQ(ImageInfo.FNumber, 8.0);
+    EXPECT_EQ(ImageInfo.FocalLength, -1.0);
+    EXPECT_EQ(ImageInfo.Width, -1);
+    EXPECT_NE(ImageInfo.TagListing.find("\r\nSoftware = \"after\""), std::string::npos);
+  }
+}
+
+TEST(DecodeDirectoryTest, SubDirectoryOffsetsThatLoopBackEnd) {
+  const Writer w(ByteOrder::Little);
+  // Both pointers lead back to the first directory at TIFF offset 8.
+  ASSERT_TRUE(
+      ScanJpeg(w, {{w.Ascii(0x0110, "Loop"), w.Raw(0x8769, 4, 1, 8), w.Raw(0x8825, 4, 1, 8)}}));
+  EXPECT_EQ(ImageInfo.Model, "Loop");
+  EXPECT_LT(ImageInfo.TagListing.size(), 100000u);
+}
+
+TEST(DecodeDirectoryTest, SecondDirectoryIsNotRead) {
+  const Writer w(ByteOrder::Little);
+  Directory first{{w.Ascii(0x0110, "Main")}};
+  first.Next = std::make_shared<Directory>(std::vector<Entry>{w.Ascii(0x010F, "Thumb")});
+  ASSERT_TRUE(ScanJpeg(w, first));
+  EXPECT_EQ(ImageInfo.Make, "");
+  EXPECT_EQ(ImageInfo.TagListing, "\r\nModel = \"Main\"");
+}
+
+TEST(DecodeDirectoryTest, GpsDirectoryConversions) {
+  const Writer w(ByteOrder::Big);
+  ASSERT_TRUE(ScanJpeg(
+      w,
+      {{w.Pointer(0x8825, {{w.Ascii(0x0001, "N"), w.Rational(0x0002, {{37, 1}, {305, 10}, {0, 1}}),
+                            w.Rational(0x0004, {{127, 1}, {2, 1}, {15, 1}}),
+                            w.Rational(0x0007, {{14, 1}, {5, 1}, {3, 1}}), w.Short(0x0005, {0}),
+                            w.Ascii(0x0110, "not stored")}})}}));
+  EXPECT_EQ(ImageInfo.TagListing,
+            "\r\nGPSInfo = 26"  // the sub-directory's offset
+            "\r\nGPSLatitudeRef = \"N\""
+            "\r\nGPSLatitude = 37 Degrees 30 Minutes 30 Seconds"
+            "\r\nGPSLongitude = 127 Degrees 2 Minutes 15 Seconds"
+            "\r\nGPSTimeStamp = 14:5:3"
+            "\r\nGPSAltitudeRef = Sealevel (0)"
+            "\r\nUnknown = \"not stored\"");
+  EXPECT_EQ(ImageInfo.Model, "");
+}
+
+}  // namespace
+}  // namespace framara
