@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ Commands:
 framara-cli --help shows this text.
 )";
 
+// Qt's own notices (such as a missing runtime directory) are no concern of a batch run;
+// only its critical and fatal messages reach standard error.
+void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
+}
+
 // The caption draws its text with Qt and the signature is loaded with QImage, which need an
 // application object; the offscreen platform needs no display and never shows a window.
 int RunFrame(const std::vector<std::string>& arguments, char* program) {
@@ -26,6 +33,7 @@ int RunFrame(const std::vector<std::string>& arguments, char* program) {
   static char platform[] = "offscreen";
   char* qtArguments[] = {program, platformOption, platform, nullptr};
   int qtArgumentCount = 3;
+  qInstallMessageHandler(QtMessages);
   QGuiApplication application(qtArgumentCount, qtArguments);
   framara::cli::ProcessTerminal terminal;
   return framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
