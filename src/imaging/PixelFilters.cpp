@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace framara {
@@ -48,6 +49,30 @@ std::uint8_t SharpenedByte(int u) {
   return static_cast<std::uint8_t>(std::clamp(u >> 3, 0, 255));
 }
 
+// Eight 16-bit lanes, of which a pixel uses the first three; the arrays a pixel's lanes are
+// loaded from or stored to have room for the five lanes beyond the last pixel.
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+constexpr int kSpareLanes = 5;
+
+// The serial pass of Sharpen for a distance of one column in a row whose only left sample
+// is the middle one: the three bytes of a pixel move together through one short chain of
+// vector operations, the left result stays in a register. `base` holds the first pass's
+// values; the results go to `results` and from there into the row.
+void SharpenRowByLeftNeighbour(std::uint8_t* row, const std::int16_t* base, std::int16_t* results,
+                               int width) {
+  Lanes left = {row[0], row[1], row[2]};  // the first pixel is its own left sample
+  for (int x = 0; x < width; ++x) {
+    Lanes u;
+    std::memcpy(&u, base + 3 * x, sizeof u);
+    u -= left;
+    u = u > 0 ? u : 0;  // same as SharpenedByte, lane by lane
+    u >>= 3;
+    left = u > 255 ? 255 : u;
+    std::memcpy(results + 3 * x, &left, sizeof left);
+  }
+  for (int i = 0; i < 3 * width; ++i) row[i] = static_cast<std::uint8_t>(results[i]);
+}
+
 }  // namespace
 
 void Invert(TPixelGrid& grid) {
@@ -67,7 +92,8 @@ void Sharpen(TPixelGrid& grid, int amount) {
   const int columns = SampleDistance(amount, width);
   const int rows = SampleDistance(amount, grid.Height);
   if (columns == 0 || rows == 0) return;
-  std::vector<int> base(3 * static_cast<std::size_t>(width));
+  std::vector<std::int16_t> base(3 * static_cast<std::size_t>(width) + kSpareLanes);
+  std::vector<std::int16_t> results(base.size());
   for (int y = 0; y < grid.Height; ++y) {
     const std::uint8_t* upper = RowAbove(grid, y, rows);
     std::uint8_t* middle = grid.Rows[y];
@@ -78,11 +104,15 @@ void Sharpen(TPixelGrid& grid, int amount) {
     ForEachByte(width, columns, [&](int i, int left, int right) {
       const int others = upper[left] + upper[i] + upper[right] + middle[left] + middle[right] +
                          lower[left] + lower[i] + lower[right];
-      base[i] = 16 * middle[i] - others + leftCount * middle[left];
+      base[i] = static_cast<std::int16_t>(16 * middle[i] - others + leftCount * middle[left]);
     });
-    ForEachByte(width, columns, [&](int i, int left, int) {
-      middle[i] = SharpenedByte(base[i] - leftCount * middle[left]);
-    });
+    if (columns == 1 && leftCount == 1) {
+      SharpenRowByLeftNeighbour(middle, base.data(), results.data(), width);
+    } else {
+      ForEachByte(width, columns, [&](int i, int left, int) {
+        middle[i] = SharpenedByte(base[i] - leftCount * middle[left]);
+      });
+    }
   }
 }
 

@@ -1,0 +1,154 @@
+// The imaging kernels on a camera-sized picture, each against a memcpy of the same pixel
+// memory measured in the same run. After the usual table it prints, per kernel, the
+// throughput in megapixels per second and its time as a multiple of the memcpy time (from
+// the medians when run with repetitions), with the limit the kernel is held to.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/PixelBuffer.h"
+#include "imaging/PixelFilters.h"
+
+namespace framara {
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr double kMegapixels = kWidth * double{kHeight} / 1e6;
+
+// A smooth gradient with noise, so that the filters see photograph-like bytes.
+TPixelBuffer& Picture() {
+  static TPixelBuffer picture = [] {
+    TPixelBuffer made(kWidth, kHeight);
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> noise(-20, 20);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        for (int b = 0; b < 3; ++b) {
+          made.Rows[y][3 * x + b] = IntToByte((x + y + 900 * b) / 40 + noise(random));
+        }
+      }
+    }
+    return made;
+  }();
+  return picture;
+}
+
+void CountMegapixels(benchmark::State& state, double megapixels) {
+  state.counters["Mpix/s"] =
+      benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Memcpy(benchmark::State& state) {
+  const TPixelBuffer& source = Picture();
+  TPixelBuffer copy(kWidth, kHeight);
+  std::memset(copy.PixelData, 1, copy.DataSize);  // fault the pages in before timing
+  for (auto _ : state) {
+    std::memcpy(copy.PixelData, source.PixelData, source.DataSize);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, kMegapixels);
+}
+
+template <typename Filter>
+void RunFilter(benchmark::State& state, Filter filter) {
+  TPixelBuffer& picture = Picture();
+  for (auto _ : state) {
+    filter(picture);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, kMegapixels);
+}
+
+void SmoothResizeTo(benchmark::State& state, int width, int height) {
+  const TPixelBuffer& source = Picture();
+  TPixelBuffer destination(width, height);
+  for (auto _ : state) {
+    source.SmoothResize(destination);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, kMegapixels);  // source pixels consumed per second
+}
+
+struct Limit {
+  const char* name;
+  double timesMemcpy;
+};
+constexpr Limit kLimits[] = {
+    {"Invert", 1.5}, {"Emboss", 3}, {"Sharpen/1", 12}, {"SplitBlur/1", 12}};
+
+// Prints the usual console table, then the comparison with memcpy.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      // The median when there are repetitions, else the single run.
+      if (run.aggregate_name == "median" || run.run_type == Run::RT_Iteration) {
+        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto memcpy = seconds_.find("Memcpy");
+    if (memcpy == seconds_.end()) return;
+    std::printf("\n%-24s %10s %10s %12s %8s\n", "kernel (6000x4000)", "ms", "Mpix/s", "x memcpy",
+                "limit");
+    for (const auto& [name, seconds] : seconds_) {
+      const double ratio = seconds / memcpy->second;
+      std::printf("%-24s %10.2f %10.0f %12.2f", name.c_str(), seconds * 1e3, kMegapixels / seconds,
+                  ratio);
+      if (const std::optional<double> limit = LimitOf(name)) {
+        std::printf(" %8.1f %s", *limit, ratio <= *limit ? "met" : "NOT MET");
+      }
+      std::printf("\n");
+    }
+  }
+
+ private:
+  static std::optional<double> LimitOf(const std::string& name) {
+    for (const Limit& limit : kLimits) {
+      if (name == limit.name) return limit.timesMemcpy;
+    }
+    return std::nullopt;
+  }
+
+  std::map<std::string, double> seconds_;  // kernel name -> time per iteration
+};
+
+void RegisterAll() {
+  const auto add = [](const char* name, auto function) {
+    benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  add("Memcpy", Memcpy);
+  add("Invert", [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { Invert(g); }); });
+  add("Emboss", [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { Emboss(g); }); });
+  add("Sharpen/1", [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { Sharpen(g, 1); }); });
+  add("SplitBlur/1",
+      [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { SplitBlur(g, 1); }); });
+  add("GaussianBlur/3",
+      [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { GaussianBlur(g, 3); }); });
+  add("SmoothResize/640x426", [](benchmark::State& s) { SmoothResizeTo(s, 640, 426); });
+  add("SmoothResize/1024x683", [](benchmark::State& s) { SmoothResizeTo(s, 1024, 683); });
+}
+
+}  // namespace
+}  // namespace framara
+
+int main(int argc, char** argv) {
+  framara::RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  framara::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
