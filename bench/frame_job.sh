@@ -44,7 +44,7 @@ trap 'rm -rf "$work"' EXIT
 input="$work/photo.jpg"
 echo "Making the 6000 x 4000 input picture..."
 convert -size 1500x1000 -seed 7 plasma:steelblue-khaki -blur 0x2 -resize 6000x4000! \
-  -attenuate 0.5 +noise Gaussian -quality 90 "$input"
+  -attenuate 0.2 +noise Gaussian -quality 90 "$input"
 exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
   -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$input"
 
@@ -62,7 +62,7 @@ for job in resized full; do
   $(frame $job) >/dev/null
   djpeg -outfile "$work/$job.ppm" "$work/out-$job/photo.jpg"
 done
-size_of() { identify -format '%w %h' "$1"; }
+size_of() { identify -format '%w %h\n' "$1"; }
 read -r resized_w resized_h < <(size_of "$work/out-resized/photo.jpg")
 read -r full_w full_h < <(size_of "$work/out-full/photo.jpg")
 scale=$(echo "scale=6; 640 / 6000" | bc)
@@ -70,14 +70,14 @@ scale=$(echo "scale=6; 640 / 6000" | bc)
 # The same framing by the others: a triangle (bilinear) resize where Framara resizes, the
 # three 1/5/1 borders and the 20-pixel bottom margin, quality 95. libvips frames in one
 # embed of the border width (it has no band-by-band border).
-im_frame='-bordercolor black -border 1 -bordercolor white -border 5 -bordercolor black -border 1
-  -gravity south -background white -splice 0x20 -quality 95'
+im_frame="-bordercolor black -border 1 -bordercolor white -border 5 -bordercolor black -border 1 \
+  -gravity south -background white -splice 0x20 -quality 95"
 im_resized="convert $input -filter Triangle -resize 640x $im_frame $work/im-resized.jpg"
 im_full="convert $input $im_frame $work/im-full.jpg"
-vips_resized="vips resize $input $work/vips.v $scale --kernel linear &&
-  vips embed $work/vips.v $work/vips-resized.jpg[Q=95] 7 7 $resized_w $resized_h
+vips_resized="vips resize $input $work/vips.v $scale --kernel linear && \
+  vips embed $work/vips.v $work/vips-resized.jpg[Q=95] 7 7 $resized_w $resized_h \
   --extend background --background 255"
-vips_full="vips embed $input $work/vips-full.jpg[Q=95] 7 7 $full_w $full_h
+vips_full="vips embed $input $work/vips-full.jpg[Q=95] 7 7 $full_w $full_h \
   --extend background --background 255"
 floor() { echo "djpeg -outfile /dev/null $input && cjpeg -quality 95 -outfile $work/floor.jpg $work/$1.ppm"; }
 
