@@ -1,20 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace framara {
 
 class TPixelBuffer;
+class EXIFINFO;
+
+// Longest caption text in bytes; a longer one (only extreme EXIF values give one) is cut.
+inline constexpr std::size_t kCaptionTextLimit = 159;
 
 // Where the framing put the bottom margin and the signature, as the caption needs it.
 struct CaptionPlace {
-  int CanvasWidth = 0;     // W
-  int Inset = 0;           // c: the margin's left and right edges are c and W - c
-  int MarginTop = 0;       // T
+  int CanvasWidth = 0;  // W
+  int Inset = 0;        // c: the margin's left and right edges are c and W - c
+  int MarginTop = 0;    // T
   bool HasSignature = false;
   int SignatureWidth = 0;  // Ws
   bool LeftAlign = false;
 };
+
+// The caption line of a record: the model up to its first zero byte, the exposure time (as
+// 1/n below one second) and the f-number. An exposure whose 1/n has no integer n (exactly 0,
+// or one too short for a 32-bit n) is shown in seconds.
+std::string CameraCaptionText(const EXIFINFO& info);
 
 // Draws the camera data line of the picture at `sourcePath` onto the canvas, over
 // everything, glyphs only; nothing when the picture has no usable EXIF data.

@@ -1,0 +1,154 @@
+// The camera caption: its text from the camera info record, and where it is drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "exif/EXIFINFO.h"
+#include "imaging/PixelBuffer.h"
+#include "pipeline/CameraCaption.h"
+
+namespace framara {
+namespace {
+
+EXIFINFO Record(std::string model, double exposure, double fNumber) {
+  EXIFINFO info("");
+  info.Valid = true;
+  info.Model = std::move(model);
+  info.ExposureTime = exposure;
+  info.FNumber = fNumber;
+  return info;
+}
+
+TEST(CameraCaptionTest, Text) {
+  struct Case {
+    const char* name;
+    EXIFINFO info;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"1/125 s", Record("E950", 0.008, 5.6), "E950 ( E : 1/125 \" , A : 5.6 )"},
+      {"0.3 s", Record("E950", 0.3, 2.8), "E950 ( E : 1/3 \" , A : 2.8 )"},
+      // 1/E + 0.5 is just below 3 in extended precision (it would round to 3 in double).
+      {"just above 0.4 s", Record("E950", std::nextafter(0.4, 1.0), 4.0),
+       "E950 ( E : 1/2 \" , A : 4.0 )"},
+      {"2 s", Record("E950", 2.0, 8.0), "E950 ( E : 2.0 \" , A : 8.0 )"},
+      {"values absent", Record("", -1.0, -1.0), " ( E : 1/0 \" , A : -1.0 )"},
+      {"exposure exactly 0", Record("X", 0.0, 2.0), "X ( E : 0.0 \" , A : 2.0 )"},
+      {"model up to its zero byte", Record(std::string("D70\0junk", 8), 0.5, 3.5),
+       "D70 ( E : 1/2 \" , A : 3.5 )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CameraCaptionText(c.info), c.text);
+  }
+  const std::string extreme = CameraCaptionText(Record("M", 1e300, 1.0));
+  EXPECT_EQ(extreme.size(), kCaptionTextLimit);
+  EXPECT_EQ(extreme.substr(0, 12), "M ( E : 1000");
+}
+
+// A JPEG with a comment and no Exif data: its record is valid with an empty model.
+std::string CommentOnlyJpeg() {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "framara-caption-comment.jpg";
+  std::ofstream(path, std::ios::binary)
+      << std::string("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xDA\x00\x02", 12);
+  return path.string();
+}
+
+struct Box {
+  int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
+  int Changed = 0;
+  bool Lighter = false;  // a pixel lighter than the background: something but black glyphs
+};
+
+constexpr std::uint8_t kBackground = 200;
+
+Box ChangedPixels(const TPixelBuffer& canvas) {
+  Box box;
+  for (int y = 0; y < canvas.Height; ++y) {
+    for (int x = 0; x < canvas.Width; ++x) {
+      const std::uint8_t* pixel = canvas.Rows[y] + 3 * x;
+      if (pixel[0] == kBackground && pixel[1] == kBackground && pixel[2] == kBackground) continue;
+      box.Left = std::min(box.Left, x);
+      box.Right = std::max(box.Right, x);
+      box.Top = std::min(box.Top, y);
+      box.Bottom = std::max(box.Bottom, y);
+      ++box.Changed;
+      box.Lighter |= pixel[0] > kBackground || pixel[1] > kBackground || pixel[2] > kBackground;
+    }
+  }
+  return box;
+}
+
+TEST(CameraCaptionTest, Placement) {
+  const std::string path = CommentOnlyJpeg();
+  struct Case {
+    const char* name;
+    CaptionPlace place;
+    bool rightAligned;
+  };
+  const Case cases[] = {
+      {"no signature", {.CanvasWidth = 400, .Inset = 6, .MarginTop = 40}, false},
+      {"right-aligned signature",
+       {.CanvasWidth = 400,
+        .Inset = 6,
+        .MarginTop = 40,
+        .HasSignature = true,
+        .SignatureWidth = 50},
+       false},
+      {"left-aligned signature",
+       {.CanvasWidth = 400,
+        .Inset = 6,
+        .MarginTop = 40,
+        .HasSignature = true,
+        .SignatureWidth = 50,
+        .LeftAlign = true},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPixelBuffer canvas(c.place.CanvasWidth, 70);
+    for (int y = 0; y < canvas.Height; ++y) {
+      std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
+    }
+    DrawCameraCaption(canvas, path, c.place);
+    const Box box = ChangedPixels(canvas);
+    ASSERT_GT(box.Changed, 0);
+    EXPECT_FALSE(box.Lighter);
+    const int top = c.place.MarginTop + 3;
+    EXPECT_GE(box.Top, top);
+    EXPECT_LE(box.Top, top + 4);
+    EXPECT_LT(box.Bottom, top + 16);
+    if (c.rightAligned) {
+      const int end = c.place.CanvasWidth - c.place.Inset - 2;  // first column past the text
+      EXPECT_LT(box.Right, end);
+      EXPECT_GE(box.Right, end - 3);
+    } else {
+      // The text begins with the blank that follows the empty model.
+      EXPECT_GE(box.Left, c.place.Inset + 1);
+      EXPECT_LE(box.Left, c.place.Inset + 1 + 6);
+    }
+    // Glyphs only: most of the text's box keeps the background.
+    const int area = (box.Right - box.Left + 1) * (box.Bottom - box.Top + 1);
+    EXPECT_LT(box.Changed, area / 2);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(CameraCaptionTest, NothingForAPictureWithoutUsableExifData) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "framara-caption-plain.jpg";
+  std::ofstream(path, std::ios::binary) << std::string("\xFF\xD8\xFF\xD9", 4);
+  TPixelBuffer canvas(100, 40);
+  for (int y = 0; y < canvas.Height; ++y) {
+    std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
+  }
+  DrawCameraCaption(canvas, path.string(), {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
+  EXPECT_EQ(ChangedPixels(canvas).Changed, 0);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace framara
