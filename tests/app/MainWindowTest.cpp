@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "WindowFixture.h"
+#include "app/ColourSwatch.h"
+#include "app/FileListBox.h"
+
+namespace framara::app {
+namespace {
+
+using testing::Find;
+
+class MainWindowTest : public testing::WindowTest {
+ protected:
+  template <typename Control>
+  Control* Get(const char* name) {
+    return Find<Control>(Window(), name);
+  }
+  void Click(const char* button) { Get<QPushButton>(button)->click(); }
+  void Tick(const char* box, bool on) { Get<QCheckBox>(box)->setChecked(on); }
+  QStringList Rows() {
+    QStringList rows;
+    auto* list = Get<QTreeWidget>("LMDListBox1");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      rows << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1);
+    }
+    return rows;
+  }
+  void SelectRow(int row) {
+    auto* list = Get<QTreeWidget>("LMDListBox1");
+    list->setCurrentItem(list->topLevelItem(row));
+  }
+  void AddFile(const QString& path) {
+    Get<QRadioButton>("RadioButton1")->setChecked(true);
+    dialogs_.Files.push_back(path);
+    Click("Button5");
+  }
+  void PickFolder(const QString& path) {
+    Get<QRadioButton>("RadioButton2")->setChecked(true);
+    dialogs_.Directories.push_back(path);
+    Click("Button5");
+  }
+  QString Text(const char* field) {
+    auto* widget = Get<QWidget>(field);
+    return widget->property("text").toString();
+  }
+};
+
+TEST_F(MainWindowTest, EnableRulesFollowTheirSwitchWhicheverWayItChanges) {
+  struct Case {
+    const char* name;
+    const char* box;
+    std::vector<const char*> controls;
+  };
+  const Case cases[] = {
+      {"bottom margin", "CheckBox4", {"Edit8", "Button12", "CheckBox12"}},
+      {"auto resize",
+       "CheckBox5",
+       {"Edit12", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10", "CheckBox11",
+        "LMDSpinEdit1", "LMDSpinEdit2"}},
+  };
+  const char* alwaysEnabled[] = {"RadioButton3", "RadioButton4", "Edit1",
+                                 "Button1",      "Edit4",        "Button4"};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (bool on : {true, false, true}) {
+      Tick(row.box, on);
+      for (const char* control : row.controls) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(Get<QWidget>(control)->isEnabled(), on);
+      }
+      for (const char* control : alwaysEnabled) EXPECT_TRUE(Get<QWidget>(control)->isEnabled());
+    }
+  }
+  // A disabled control keeps its value, and the camera data switch counts only while enabled.
+  Tick("CheckBox12", true);
+  Tick("CheckBox4", false);
+  EXPECT_TRUE(Get<QCheckBox>("CheckBox12")->isChecked());
+  EXPECT_FALSE(Window().ReadControls().WriteExif);
+  Tick("CheckBox4", true);
+  EXPECT_TRUE(Window().ReadControls().WriteExif);
+}
+
+TEST_F(MainWindowTest, ColourDialogStartsOnTheLastChosenColourAndSetsOneSwatch) {
+  dialogs_.Colours = {QColor(10, 20, 30), QColor(), QColor(200, 0, 0)};
+  Click("Button3");
+  Click("Button1");  // cancelled
+  Click("Button4");
+  ASSERT_EQ(dialogs_.ColourStarts.size(), 3u);
+  EXPECT_EQ(dialogs_.ColourStarts[0], QColor(Qt::black));
+  EXPECT_EQ(dialogs_.ColourStarts[1], QColor(10, 20, 30));
+  EXPECT_EQ(dialogs_.ColourStarts[2], QColor(10, 20, 30));
+  EXPECT_EQ(Get<ColourSwatch>("Panel1")->colour(), 0x000000u);
+  EXPECT_EQ(Get<ColourSwatch>("Panel2")->colour(), 0xFFFFFFu);
+  EXPECT_EQ(Get<ColourSwatch>("Panel3")->colour(), 0x1E140Au);
+  EXPECT_EQ(Get<ColourSwatch>("Panel4")->colour(), 0x0000C8u);
+  EXPECT_EQ(Window().ReadControls().OuterColor, 0x1E140Au);
+}
+
+TEST_F(MainWindowTest, PickedSignatureSetsTheMarginHeightOrShowsTheError) {
+  Tick("CheckBox4", true);  // the picker is reachable only with the margin on
+  QString signature = MakePicture("sig.bmp", 40, 17, "BMP");
+  WriteFile("broken.bmp", "BM not a bitmap");
+  dialogs_.Files = {Path("broken.bmp"), QString(), signature};
+
+  Click("Button12");
+  ASSERT_EQ(dialogs_.Errors.size(), 1u);
+  EXPECT_EQ(dialogs_.Errors[0].Text, "Bitmap image is not valid.");
+  EXPECT_EQ(dialogs_.Errors[0].Caption, "Framara");
+  EXPECT_EQ(Text("Edit8"), Path("broken.bmp"));
+  EXPECT_EQ(Text("Edit4"), "20");
+
+  Click("Button12");  // cancelled
+  EXPECT_EQ(Text("Edit8"), Path("broken.bmp"));
+
+  Click("Button12");
+  EXPECT_EQ(Text("Edit8"), signature);
+  EXPECT_EQ(Text("Edit4"), "17");
+  EXPECT_TRUE(Get<QCheckBox>("CheckBox4")->isChecked());
+  EXPECT_EQ(dialogs_.FileFilters.back(), "*.bmp (*.[bB][mM][pP])");
+  EXPECT_EQ(dialogs_.Errors.size(), 1u);
+}
+
+TEST_F(MainWindowTest, RadioPairsAndQualityLabel) {
+  Get<QRadioButton>("RadioButton3")->setChecked(true);
+  EXPECT_FALSE(Get<QRadioButton>("RadioButton4")->isChecked());
+  EXPECT_TRUE(Window().ReadControls().LeftAlign);
+  AddFile(Path("x.jpg"));
+  Get<QRadioButton>("RadioButton2")->setChecked(true);
+  EXPECT_FALSE(Get<QRadioButton>("RadioButton1")->isChecked());
+  EXPECT_EQ(Rows(), QStringList{"1 " + Path("x.jpg")});  // switching mode keeps the list
+  Get<QSlider>("LMDTrackBar1")->setValue(42);
+  EXPECT_EQ(Text("Label11"), "42");
+  Get<QSpinBox>("LMDSpinEdit1")->setValue(9);
+  EXPECT_EQ(Get<QSpinBox>("LMDSpinEdit1")->value(), 5);
+}
+
+TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) AddFile(Path(name));
+  EXPECT_EQ(Text("Label13"), Path("a.jpg"));
+  SelectRow(1);
+  EXPECT_EQ(Text("Label13"), Path("b.jpg"));
+  Get<QAction>("N1")->trigger();
+  EXPECT_EQ(Text("Label13"), Path("a.jpg"));
+  AddFile(Path("a.jpg"));
+  EXPECT_EQ(Rows(),
+            (QStringList{"1 " + Path("a.jpg"), "3 " + Path("c.jpg"), "3 " + Path("a.jpg")}));
+  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+
+  Get<QAction>("N1")->trigger();  // nothing selected now
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "선택된 파일이 없습니다");
+  EXPECT_EQ(Rows().size(), 3);
+
+  dialogs_.Files.push_back(QString());  // a cancelled pick changes nothing
+  Click("Button5");
+  EXPECT_EQ(Rows().size(), 3);
+
+  Get<QAction>("A1")->trigger();
+  EXPECT_TRUE(Rows().isEmpty());
+  EXPECT_EQ(Text("Label13"), "없음");
+  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+  AddFile(Path("b.jpg"));
+  SelectRow(0);
+  Get<QAction>("N1")->trigger();
+  EXPECT_EQ(Text("Label13"), "없음");
+  EXPECT_EQ(dialogs_.FileFilters.front(), "*.JPG, *.JPEG (*.[jJ][pP]*[gG])");
+}
+
+TEST_F(MainWindowTest, DirectoryModeRefillsTheListFromTheFolderPictures) {
+  QString photos = MakeFolder("photos");
+  for (const char* name : {"c.JPEG", "a.JPG", "d.jpg.txt", "b.jpeg"}) {
+    WriteFile(QString("photos/") + name, "x");
+  }
+  MakeFolder("photos/e.jpg");
+  QString empty = MakeFolder("empty");
+  AddFile(Path("old.jpg"));
+
+  PickFolder(photos + "/");
+  EXPECT_EQ(dialogs_.DirectoryTitles.back(), "사진이 들어있는 디렉토리를 선택해 주세요");
+  EXPECT_EQ(Text("Edit5"), photos);
+  EXPECT_EQ(Rows(), (QStringList{"1 " + photos + "/a.JPG", "2 " + photos + "/b.jpeg",
+                                 "3 " + photos + "/c.JPEG", "4 " + photos + "/e.jpg"}));
+  EXPECT_EQ(Text("Label13"), photos + "/a.JPG");
+  EXPECT_EQ(Text("Edit7"), photos + "/output");
+
+  PickFolder(empty);  // no pictures: only the source field changes
+  EXPECT_EQ(Text("Edit5"), empty);
+  EXPECT_EQ(Rows().size(), 4);
+  EXPECT_EQ(Text("Edit7"), photos + "/output");
+  Tick("CheckBox13", false);
+  Tick("CheckBox13", true);
+  EXPECT_EQ(Text("Edit7"), empty + "/output");
+
+  dialogs_.Directories.push_back(QString());
+  Click("Button5");
+  EXPECT_EQ(Text("Edit5"), empty);
+}
+
+TEST_F(MainWindowTest, OutputFieldFallsBackToTheStartUpDirectory) {
+  WriteSettings("[SETTING]\nSAVE_TO_OUTPUT=1\n[IO]\nOUTPUT_DIRECTORY=/srv/framed\n");
+  auto* field = Get<QLineEdit>("Edit7");
+  EXPECT_EQ(field->text(), "사진 파일/디렉토리를 선택하세요");
+  EXPECT_TRUE(field->isReadOnly());
+
+  Tick("CheckBox13", false);
+  EXPECT_EQ(field->text(), "/srv/framed");
+  EXPECT_FALSE(field->isReadOnly());
+  EXPECT_TRUE(Get<QPushButton>("Button10")->isEnabled());
+  dialogs_.Directories = {QString("/srv/other"), QString()};
+  Click("Button10");
+  EXPECT_EQ(dialogs_.DirectoryTitles.back(), "변경된 파일을 저장할 디렉토리를 선택해 주세요");
+  EXPECT_EQ(field->text(), "/srv/other");
+  Click("Button10");  // cancelled
+  EXPECT_EQ(field->text(), "/srv/other");
+  EXPECT_EQ(Window().ReadControls().OutputDirectory, "/srv/other");
+
+  Tick("CheckBox13", true);
+  EXPECT_FALSE(Get<QPushButton>("Button10")->isEnabled());
+  Tick("CheckBox13", false);
+  EXPECT_EQ(field->text(), "/srv/framed");
+}
+
+TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {
+  QString album = MakeFolder("album");
+  WriteFile("album/2.jpg", "x");
+  WriteFile("album/1.jpg", "x");
+  WriteFile("single.jpg", "x");
+  WriteFile("notes.txt", "x");
+  AddFile(Path("first.jpg"));
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Path("single.jpg")), QUrl::fromLocalFile(Path("notes.txt")),
+                QUrl::fromLocalFile(album)});
+  auto* list = Get<FileListBox>("LMDListBox1");
+  QPoint inside = list->viewport()->rect().center();
+  QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list->viewport(), &drop);
+
+  EXPECT_EQ(Rows(), (QStringList{"1 " + Path("first.jpg"), "2 " + Path("single.jpg"),
+                                 "3 " + album + "/1.jpg", "4 " + album + "/2.jpg"}));
+  EXPECT_EQ(Text("Edit5"), album);
+  EXPECT_EQ(Text("Label13"), Path("first.jpg"));
+  EXPECT_EQ(Text("Edit7"), album + "/output");
+}
+
+}  // namespace
+}  // namespace framara::app

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "app/PictureSources.h"
+
+namespace framara::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& path) {
+  std::ofstream(path) << "x";
+}
+
+TEST(PictureSourcesTest, PicturePatternMatchesAnyCaseAndAnyRunBetween) {
+  struct Case {
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"a.jpg", true},      {"B.JPEG", true}, {"c.JpG", true},      {".jpg", true},
+      {"x.jpeg.jpg", true}, {"y.jp.g", true}, {"d.jpg.txt", false}, {"e.png", false},
+      {"jpg", false},       {"f.jp", false},  {"g.jpgx", false},    {"h.tar.jpg", true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(MatchesPicturePattern(row.name), row.matches);
+  }
+}
+
+TEST(PictureSourcesTest, DirectoryOrderUpperCasesAsciiAndBreaksTiesByBytes) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"letters before their case", "a.jpg", "B.jpg"},
+      {"upper-cased a sorts before underscore", "a.jpg", "_.jpg"},
+      {"tie broken by byte order", "A.jpg", "a.jpg"},
+      {"prefix first", "ab.jpg", "abc.jpg"},
+      {"multi-byte names after ASCII", "z.jpg", "\xEC\x82\xAC.jpg"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(ComesBeforeInDirectoryOrder(row.first, row.second));
+    EXPECT_FALSE(ComesBeforeInDirectoryOrder(row.second, row.first));
+  }
+  EXPECT_FALSE(ComesBeforeInDirectoryOrder("same.jpg", "same.jpg"));
+}
+
+TEST(PictureSourcesTest, EntriesTakeFilesFoldersAndLinksButNoSpecialFiles) {
+  QTemporaryDir folder;
+  fs::path root = folder.path().toStdString();
+  for (const char* name : {"b.jpeg", "a.JPG", "c.JPEG", "d.jpg.txt", ".hidden.jpg"}) {
+    Touch(root / name);
+  }
+  fs::create_directory(root / "e.jpg");
+  fs::create_symlink(root / "a.JPG", root / "link.jpg");
+  fs::create_symlink(root / "missing", root / "dangling.jpg");
+  ASSERT_EQ(mkfifo((root / "pipe.jpg").c_str(), 0600), 0);
+  int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = (root / "sock.jpg").string();
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(socketFd);
+
+  std::vector<std::string> expected = {".hidden.jpg", "a.JPG", "b.jpeg",
+                                       "c.JPEG",      "e.jpg", "link.jpg"};
+  EXPECT_EQ(PictureEntries(root.string()), expected);
+  EXPECT_TRUE(PictureEntries((root / "no such folder").string()).empty());
+}
+
+TEST(PictureSourcesTest, OutputDirectoryIsDerivedFromTheSource) {
+  QTemporaryDir folder;
+  std::string photos = folder.path().toStdString() + "/photos";
+  fs::create_directories(photos + "/trip");
+  Touch(photos + "/trip/img_0012.jpg");
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"a directory", photos, photos + "/output"},
+      {"the root", "/", "/output"},
+      {"a file", photos + "/trip/img_0012.jpg", photos + "/trip/output"},
+      {"a directory removed since", photos + "/gone", photos + "/output"},
+      {"no folder at all", "name", "output"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DeriveOutputDirectory(row.source), row.output);
+  }
+}
+
+TEST(PictureSourcesTest, PathsJoinWithOneSlash) {
+  EXPECT_EQ(JoinPath("/photos", "a.jpg"), "/photos/a.jpg");
+  EXPECT_EQ(JoinPath("/", "pic.jpg"), "/pic.jpg");
+  EXPECT_EQ(WithoutTrailingSlash("/photos//"), "/photos");
+  EXPECT_EQ(WithoutTrailingSlash("/"), "/");
+}
+
+TEST(PictureSourcesTest, DropTakesPictureFilesAndFolderPicturesInDropOrder) {
+  QTemporaryDir folder;
+  std::string root = folder.path().toStdString();
+  fs::create_directory(root + "/album");
+  Touch(root + "/album/2.jpg");
+  Touch(root + "/album/1.jpg");
+  Touch(root + "/single.jpeg");
+  Touch(root + "/notes.txt");
+  fs::create_directory(root + "/empty");
+
+  DroppedPictures dropped = PicturesFromDrop(
+      {root + "/single.jpeg", root + "/album/", root + "/notes.txt", root + "/empty"});
+  std::vector<std::string> rows = {root + "/single.jpeg", root + "/album/1.jpg",
+                                   root + "/album/2.jpg"};
+  EXPECT_EQ(dropped.Rows, rows);
+  EXPECT_EQ(dropped.LastSource, root + "/album");
+  EXPECT_TRUE(PicturesFromDrop({root + "/notes.txt"}).LastSource.empty());
+}
+
+}  // namespace
+}  // namespace framara::app

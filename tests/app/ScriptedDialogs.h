@@ -1,0 +1,81 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/Dialogs.h"
+
+namespace framara::app::testing {
+
+// A dialogs seam that answers from a script and records what the windows asked, so that no
+// test ever blocks on a modal window. Pickers with nothing scripted are cancelled; a modal
+// window is handed to OnModal (when set) and then counts as closed. In the scripts an empty
+// path or an invalid colour stands for a cancelled picker.
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString Text;
+    QString Caption;
+  };
+
+  void Message(const QString& text, const QString& caption) override {
+    Messages.push_back({text, caption});
+  }
+  void Error(const QString& text, const QString& caption) override {
+    Errors.push_back({text, caption});
+  }
+  bool AskOkCancel(const QString& text, const QString& caption) override {
+    Questions.push_back({text, caption});
+    return OnQuestion ? OnQuestion() : true;
+  }
+  std::optional<QColor> PickColour(const QColor& initial) override {
+    ColourStarts.push_back(initial);
+    return Next(Colours);
+  }
+  std::optional<QString> OpenFile(const QString& filter) override {
+    FileFilters.push_back(filter);
+    return Next(Files);
+  }
+  std::optional<QString> PickDirectory(const QString& title) override {
+    DirectoryTitles.push_back(title);
+    return Next(Directories);
+  }
+  void ShowModal(QDialog& window) override {
+    ++ModalCount;
+    if (OnModal) OnModal(window);
+  }
+  void OpenAddress(const QUrl& address) override { Addresses.push_back(address); }
+  void PlayCompletionSound() override { ++Sounds; }
+
+  std::vector<Shown> Messages;
+  std::vector<Shown> Errors;
+  std::vector<Shown> Questions;
+  std::function<bool()> OnQuestion;
+  std::deque<QColor> Colours;
+  std::vector<QColor> ColourStarts;
+  std::deque<QString> Files;
+  std::vector<QString> FileFilters;
+  std::deque<QString> Directories;
+  std::vector<QString> DirectoryTitles;
+  std::function<void(QDialog&)> OnModal;
+  int ModalCount = 0;
+  std::vector<QUrl> Addresses;
+  int Sounds = 0;
+
+ private:
+  static bool Cancelled(const QString& path) { return path.isEmpty(); }
+  static bool Cancelled(const QColor& colour) { return !colour.isValid(); }
+
+  template <typename T>
+  static std::optional<T> Next(std::deque<T>& script) {
+    if (script.empty()) return std::nullopt;
+    T answer = script.front();
+    script.pop_front();
+    if (Cancelled(answer)) return std::nullopt;
+    return answer;
+  }
+};
+
+}  // namespace framara::app::testing

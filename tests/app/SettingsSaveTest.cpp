@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+#include "app/TForm2.h"
+
+namespace framara::app {
+namespace {
+
+using testing::Find;
+
+// The main sections as a save from nothing writes them with the built-in values.
+const QByteArray kBuiltInMainText =
+    "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
+    "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
+    "SIGNATURE_FILE=\nLEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
+    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=/tmp\n"
+    "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
+    "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
+    "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
+    "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
+
+class SettingsSaveTest : public testing::WindowTest {
+ protected:
+  TForm2& Dialog() { return *Find<TForm2>(Window(), "Form2"); }
+  template <typename Control>
+  Control* InDialog(const char* name) {
+    return Find<Control>(Dialog(), name);
+  }
+  // Opens the advanced settings dialog from its button and presses `button` in it.
+  void OpenDialogAndPress(const char* button) {
+    dialogs_.OnModal = [button](QDialog& dialog) { Find<QPushButton>(dialog, button)->click(); };
+    Find<QPushButton>(Window(), "Button9")->click();
+  }
+};
+
+TEST_F(SettingsSaveTest, MainSaveWritesEveryKeyInLoadOrder) {
+  TForm1& window = Window();
+  Find<QPushButton>(window, "Button7")->click();
+  EXPECT_EQ(SettingsText(), kBuiltInMainText);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "성공적으로 저장되었습니다");
+  EXPECT_EQ(dialogs_.Messages[0].Caption, "알림");
+}
+
+TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixedDirectory) {
+  WriteSettings(
+      "; hand-written\n[CONFIG]\nGRAYSCALE=1\n[SETTING]\nQUALITY=150\n"
+      "INNER_BORDER=-5\nOTHER=kept\n[IO]\nOUTPUT_DIRECTORY=/srv/framed\n");
+  TForm1& window = Window();
+  Find<QCheckBox>(window, "CheckBox13")->setChecked(true);  // field shows a derived directory
+  Find<QPushButton>(window, "Button7")->click();
+  EXPECT_EQ(SettingsText(),
+            "; hand-written\n[CONFIG]\nGRAYSCALE=1\n[SETTING]\nQUALITY=100\n"
+            "INNER_BORDER=-5\nOTHER=kept\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
+            "SIGNATURE_FILE=\nLEFT_ALIGN=0\nWRITE_EXIF=0\nSAVE_TO_OUTPUT=1\n"
+            "[IO]\nOUTPUT_DIRECTORY=/srv/framed\nDIRECTORY_SELECT=1\n"
+            "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
+            "[RESIZE]\nUSE_AUTO_RESIZE=0\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
+            "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
+            "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
+            "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n");
+}
+
+TEST_F(SettingsSaveTest, MainSaveStopsAtAnInvalidNumberOrARefusedWrite) {
+  TForm1& window = Window();
+  Find<QLineEdit>(window, "Edit2")->setText("abc");
+  Find<QPushButton>(window, "Button7")->click();
+  ASSERT_EQ(dialogs_.Errors.size(), 1u);
+  EXPECT_EQ(dialogs_.Errors[0].Text, "'abc' is not a valid integer value.");
+  EXPECT_EQ(dialogs_.Errors[0].Caption, "Framara");
+  EXPECT_EQ(SettingsText(),
+            "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
+            "[SETTING]\nINNER_BORDER=1\n");
+  EXPECT_TRUE(dialogs_.Messages.empty());
+
+  Find<QLineEdit>(window, "Edit2")->setText("5");
+  ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
+  Find<QPushButton>(window, "Button7")->click();
+  ASSERT_EQ(dialogs_.Errors.size(), 2u);
+  EXPECT_EQ(dialogs_.Errors[1].Text,
+            "Unable to write to " + QString::fromStdString(SettingsPath()) + ".");
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(SettingsSaveTest, DialogShowsStoredTextsOnlyWhenTheirSwitchWasOn) {
+  struct Case {
+    const char* name;
+    const char* config;
+    QString address;
+    bool batch;
+    QString prefix;
+    QString scheme;
+    int index;
+  };
+  const Case cases[] = {
+      {"switches off hide the stored texts",
+       "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://site/\nBATCH_FILENAME_CONVERSION=0\n"
+       "PREFIX=img_\nSELINDEX=1\n",
+       "http://", false, "photo-", "일련번호(숫자3자리)", 0},
+      {"switches on show them",
+       "[CONFIG]\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=http://site/\nBATCH_FILENAME_CONVERSION=1\n"
+       "PREFIX=img_\nSELINDEX=1\n",
+       "http://site/", true, "img_", "년월일-일련번호", 1},
+      {"no scheme selected", "[CONFIG]\nBATCH_FILENAME_CONVERSION=1\nSELINDEX=-1\n", "http://",
+       true, "photo-", "선택하세요", -1},
+      {"unknown scheme selects nothing", "[CONFIG]\nBATCH_FILENAME_CONVERSION=1\nSELINDEX=7\n",
+       "http://", true, "photo-", "선택하세요", -1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    WriteSettings(row.config);
+    TForm2 dialog(nullptr, dialogs_, SettingsPath());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "Edit1")->text(), row.address);
+    EXPECT_EQ(Find<QCheckBox>(dialog, "CheckBox4")->isChecked(), row.batch);
+    EXPECT_EQ(Find<QLineEdit>(dialog, "Edit2")->text(), row.prefix);
+    EXPECT_EQ(Find<QComboBox>(dialog, "ComboBox1")->currentText(), row.scheme);
+    EXPECT_EQ(Find<QComboBox>(dialog, "ComboBox1")->currentIndex(), row.index);
+  }
+}
+
+TEST_F(SettingsSaveTest, DialogSaveWritesAllSevenKeysAndCancelKeepsTheControls) {
+  WriteSettings("[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://site/\n");
+  InDialog<QCheckBox>("CheckBox1")->setChecked(true);
+  OpenDialogAndPress("Button2");  // cancel: nothing written, the tick stays
+  EXPECT_EQ(SettingsText(), "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://site/\n");
+  EXPECT_TRUE(InDialog<QCheckBox>("CheckBox1")->isChecked());
+
+  InDialog<QComboBox>("ComboBox1")->setCurrentIndex(-1);
+  OpenDialogAndPress("Button1");
+  EXPECT_EQ(SettingsText(),
+            "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
+            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n");
+  EXPECT_EQ(dialogs_.ModalCount, 2);
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
+  OpenDialogAndPress("Button1");
+  EXPECT_EQ(SettingsText(),
+            "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
+            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n");
+  EXPECT_EQ(Dialog().size(), QSize(274, 341));
+  EXPECT_EQ(Dialog().windowTitle(), "고급설정");
+  InDialog<QToolButton>("Image1")->click();
+  ASSERT_EQ(dialogs_.Addresses.size(), 1u);
+  EXPECT_EQ(dialogs_.Addresses[0], QUrl(TForm2::kBannerAddress));
+}
+
+TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {
+  WriteSettings("[CONFIG]\nGRAYSCALE=0\n");
+  ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
+  Dialog().show();
+  InDialog<QPushButton>("Button1")->click();
+  ASSERT_EQ(dialogs_.Errors.size(), 1u);
+  EXPECT_EQ(dialogs_.Errors[0].Text,
+            "Unable to write to " + QString::fromStdString(SettingsPath()) + ".");
+  EXPECT_TRUE(Dialog().isVisible());
+  Dialog().hide();
+}
+
+}  // namespace
+}  // namespace framara::app
