@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "frame") return RunFrame(rest, argv[0]);
-  if (command == "exif") return RunExifCommand(rest, std::cout, std::cerr);
+  if (command == "exif") return framara::RunExifCommand(rest, std::cout, std::cerr);
   std::cerr << "framara-cli: unknown command " << command << "\n" << kUsage;
   return 2;
 }
