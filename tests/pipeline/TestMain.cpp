@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-// The frame command loads signatures and draws captions with Qt Gui, which needs an
+// Signatures are loaded and captions drawn with Qt Gui, which needs an
 // application object; the test registration selects the offscreen platform. Listing the
 // tests (as the build does to register them, without that platform) needs no application.
 int main(int argc, char** argv) {
