@@ -101,6 +101,8 @@ void Sharpen(TPixelGrid& grid, int amount) {
     // How many of the eight samples are the current row's left sample: the middle row's,
     // and the upper and lower rows' where the edge clamps them onto the current row.
     const int leftCount = 1 + (upper == middle) + (lower == middle);
+    // The eight samples as the row holds them before this pass writes it, less the left
+    // samples of the current row, which the serial pass puts back with their new values.
     ForEachByte(width, columns, [&](int i, int left, int right) {
       const int others = upper[left] + upper[i] + upper[right] + middle[left] + middle[right] +
                          lower[left] + lower[i] + lower[right];
