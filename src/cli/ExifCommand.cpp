@@ -1,0 +1,168 @@
+#include "cli/ExifCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "exif/EXIFINFO.h"
+#include "exif/ExifReader.h"
+#include "pipeline/CameraCaption.h"
+
+namespace framara {
+
+namespace {
+
+constexpr std::string_view kExifUsage = "Usage: framara-cli exif [--listing] FILE...\n";
+
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  const std::uint8_t lead = byte(at);
+  std::size_t length = 0;
+  std::uint32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - at < length) return 0;
+  std::uint32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code >= lowest && code <= 0x10FFFF && !surrogate ? length : 0;
+}
+
+// A JSON string of stored bytes: valid UTF-8 stays, every other byte b is the code point b.
+std::string JsonString(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string json = "\"";
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte >= 0x80) {
+      const std::size_t length = Utf8SequenceLength(bytes, i);
+      if (length > 0) {
+        json.append(bytes.substr(i, length));
+        i += length;
+      } else {
+        json += {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+        ++i;
+      }
+      continue;
+    }
+    if (byte == '"' || byte == '\\') {
+      json += {'\\', static_cast<char>(byte)};
+    } else if (byte < 0x20 || byte == 0x7F) {
+      json += {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+    } else {
+      json += static_cast<char>(byte);
+    }
+    ++i;
+  }
+  return json + "\"";
+}
+
+// The shortest decimal that reads back as the same double; null when not finite.
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The lines of a listing, each of which begins with CR LF.
+std::string JsonLines(std::string_view listing) {
+  constexpr std::string_view kBreak = "\r\n";
+  std::string json = "[";
+  std::size_t at = listing.find(kBreak);
+  while (at != std::string_view::npos) {
+    const std::size_t next = listing.find(kBreak, at + kBreak.size());
+    const std::size_t end = next == std::string_view::npos ? listing.size() : next;
+    if (json.size() > 1) json += ", ";
+    json += JsonString(listing.substr(at + kBreak.size(), end - at - kBreak.size()));
+    at = next;
+  }
+  return json + "]";
+}
+
+class JsonObject {
+ public:
+  void Add(std::string_view key, const std::string& json) {
+    text_ += text_.empty() ? "{" : ", ";
+    text_ += "\"" + std::string(key) + "\": " + json;
+  }
+  std::string Text() const { return text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+std::string FileReport(const std::string& file, bool listing) {
+  const EXIFINFO record(file);
+  const TImageInfo& info = ImageInfo;  // the scan that built the record
+  JsonObject object;
+  object.Add("file", JsonString(file));
+  object.Add("valid", record.Valid ? "true" : "false");
+  object.Add("errorText", JsonString(info.ErrorText));
+  object.Add("make", JsonString(info.Make));
+  object.Add("model", JsonString(info.Model));
+  object.Add("dateTime", JsonString(info.DateTime));
+  object.Add("userComment", JsonString(info.UserComment));
+  object.Add("width", std::to_string(info.Width));
+  object.Add("height", std::to_string(info.Height));
+  object.Add("flash", std::to_string(info.Flash));
+  object.Add("fileSize", std::to_string(info.FileSize));
+  object.Add("focalLength", JsonNumber(info.FocalLength));
+  object.Add("exposureTime", JsonNumber(info.ExposureTime));
+  object.Add("fNumber", JsonNumber(info.FNumber));
+  object.Add("subjectDistance", JsonNumber(info.SubjectDistance));
+  object.Add("ccdWidth", JsonNumber(info.CCDWidth));
+  object.Add("makerNoteDecoded", info.MakerNoteDecoded ? "true" : "false");
+  object.Add("makerName", JsonString(info.MakerName));
+  object.Add("caption", record.Valid ? JsonString(CameraCaptionText(record)) : "null");
+  if (listing) {
+    object.Add("tagListing", JsonLines(info.TagListing));
+    object.Add("makerNoteListing", JsonLines(info.MakerNoteListing));
+  }
+  return object.Text();
+}
+
+}  // namespace
+
+int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+  bool listing = false;
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+      files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--listing") {
+      listing = true;
+    } else {
+      err << "framara-cli exif: unknown option " << argument << "\n" << kExifUsage;
+      return 2;
+    }
+  }
+  if (files.empty()) {
+    err << "framara-cli exif: no FILE given\n" << kExifUsage;
+    return 2;
+  }
+  out << "[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    out << (i == 0 ? "\n  " : ",\n  ") << FileReport(files[i], listing);
+  }
+  out << "\n]\n";
+  return 0;
+}
+
+}  // namespace framara

@@ -1,0 +1,102 @@
+// framara-cli exif: the JSON report of each file and the usage errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "CliFolder.h"
+#include "cli/ExifCommand.h"
+
+namespace framara::cli {
+namespace {
+
+// A little-endian Exif JPEG: Make "Canon", Model "M" + byte 0xB0 + a zero byte, ExposureTime
+// 1/125 and FNumber 28/10.
+std::string CameraJpeg() {
+  const std::string tiff = std::string(
+      "II\x2A\0\x08\0\0\0"
+      "\x04\0"
+      "\x0F\x01\x02\0\x06\0\0\0\x3E\0\0\0"
+      "\x10\x01\x02\0\x04\0\0\0M\xB0\0\0"
+      "\x9A\x82\x05\0\x01\0\0\0\x44\0\0\0"
+      "\x9D\x82\x05\0\x01\0\0\0\x4C\0\0\0"
+      "\0\0\0\0"
+      "Canon\0"
+      "\x01\0\0\0\x7D\0\0\0"
+      "\x1C\0\0\0\x0A\0\0\0",
+      84);
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = payload.size() + 2;
+  return std::string("\xFF\xD8\xFF\xE1", 4) + static_cast<char>(length >> 8) +
+         static_cast<char>(length & 0xFF) + payload + std::string("\xFF\xDA\0\x02", 4);
+}
+
+class ExifCommandTest : public CliFolder {
+ protected:
+  int Run(const std::vector<std::string>& arguments) {
+    out_.str("");
+    err_.str("");
+    return RunExifCommand(arguments, out_, err_);
+  }
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(ExifCommandTest, ReportsEveryFileInOrder) {
+  const std::string camera = PathOf("camera.JPG");
+  Put(camera, CameraJpeg());
+  const std::string missing = PathOf("missing.jpg");
+  ASSERT_EQ(Run({camera, missing}), 0);
+  EXPECT_EQ(out_.str(),
+            "[\n  {\"file\": \"" + camera +
+                "\", \"valid\": true, \"errorText\": \"<none>\", \"make\": \"Canon\", "
+                "\"model\": \"M\xC2\xB0\\u0000\", \"dateTime\": \"\", \"userComment\": \"\", "
+                "\"width\": -1, \"height\": -1, \"flash\": 0, \"fileSize\": " +
+                std::to_string(CameraJpeg().size()) +
+                ", \"focalLength\": -1, \"exposureTime\": 0.008, \"fNumber\": 2.8, "
+                "\"subjectDistance\": -1, \"ccdWidth\": -1, \"makerNoteDecoded\": false, "
+                "\"makerName\": \"\", \"caption\": \"M\xC2\xB0 ( E : 1/125 \\\" , A : 2.8 )\"},"
+                "\n  {\"file\": \"" +
+                missing +
+                "\", \"valid\": false, \"errorText\": \"<none>\", \"make\": \"\", \"model\": "
+                "\"\", \"dateTime\": \"\", \"userComment\": \"\", \"width\": -1, \"height\": -1, "
+                "\"flash\": -1, \"fileSize\": -1, \"focalLength\": -1, \"exposureTime\": -1, "
+                "\"fNumber\": -1, \"subjectDistance\": -1, \"ccdWidth\": -1, "
+                "\"makerNoteDecoded\": false, \"makerName\": \"\", \"caption\": null}\n]\n");
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ExifCommandTest, ListingsAsArraysOfLines) {
+  const std::string camera = PathOf("camera.jpg");
+  Put(camera, CameraJpeg());
+  ASSERT_EQ(Run({"--listing", camera}), 0);
+  EXPECT_NE(
+      out_.str().find("\"tagListing\": [\"Make = \\\"Canon\\\"\", \"Model = \\\"M\xC2\xB0.\\\"\", "
+                      "\"ExposureTime = 1/125\", \"FNumber = 28/10\"], "
+                      "\"makerNoteListing\": []}"),
+      std::string::npos)
+      << out_.str();
+}
+
+TEST_F(ExifCommandTest, BadUsage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"no file", {}},
+      {"only the option", {"--listing"}},
+      {"unknown option", {"--lists", "a.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.arguments), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find("Usage: framara-cli exif [--listing] FILE..."), std::string::npos);
+  }
+  // After "--" a name that looks like an option is a file.
+  EXPECT_EQ(Run({"--", "--listing"}), 0);
+  EXPECT_NE(out_.str().find("\"file\": \"--listing\", \"valid\": false"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace framara::cli
