@@ -97,6 +97,13 @@ ConversionOptions GatherOptions(const RunStart& start, const ControlValues& cont
   return options;
 }
 
+// The page's line format puts a slash between the address and the name, so one trailing
+// slash of the address is dropped: the default "http://" gives "http://name".
+std::string AddressPrefix(std::string address) {
+  if (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
 unsigned AdjustFlagsOf(const ConversionOptions& options) {
   return (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
          (options.GaussianBlurAfterResize ? AdjustBlur : 0u) |
@@ -189,6 +196,7 @@ class Run {
     const ControlValues controls = host_.ReadControls();
     CreateOutputDirectory(controls.OutputDirectory);
     start_.Advanced = host_.ReadAdvancedOptions();
+    start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
     start_.MidBorder = IntegerOrThrow(controls.MidBorderText);
     start_.OuterBorder = IntegerOrThrow(controls.OuterBorderText);

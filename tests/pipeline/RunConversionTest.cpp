@@ -53,7 +53,7 @@ TEST_F(RunConversionTest, FramesAndWritesEveryRowWithProgress) {
   AddRow("a.jpg");
   AddRow("b.jpg", 30, 16);
   host_.Advanced.AutoCreateHtml = true;
-  host_.Advanced.AutoSrcUrl = "http:/";
+  host_.Advanced.AutoSrcUrl = "http://";
 
   RunConversion(host_, RunMode::Run);
 
@@ -68,6 +68,29 @@ TEST_F(RunConversionTest, FramesAndWritesEveryRowWithProgress) {
   EXPECT_TRUE(testing::Near(b.At(3, 15), {255, 255, 255}, 8));  // the middle band
   EXPECT_EQ(ReadFileBytes(Output("photo.html")),
             "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n");
+}
+
+TEST_F(RunConversionTest, ThePageAddressLosesExactlyOneTrailingSlash) {
+  struct Row {
+    const char* name;
+    const char* address;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"default", "http://", "<img src=\"http://a.jpg\"><br><br>\r\n"},
+      {"two slashes keep one", "http://site//", "<img src=\"http://site//a.jpg\"><br><br>\r\n"},
+      {"no slash", "http://site", "<img src=\"http://site/a.jpg\"><br><br>\r\n"},
+      {"empty", "", "<img src=\"/a.jpg\"><br><br>\r\n"},
+  };
+  AddRow("a.jpg");
+  host_.Advanced.AutoCreateHtml = true;
+  host_.Advanced.Overwrite = true;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    host_.Advanced.AutoSrcUrl = row.address;
+    RunConversion(host_, RunMode::Run);
+    EXPECT_EQ(ReadFileBytes(Output("photo.html")), row.line);
+  }
 }
 
 TEST_F(RunConversionTest, AnEmptyListOnlyTellsTheUser) {
