@@ -40,6 +40,9 @@ FileListBox::FileListBox(QWidget* parent) : QTreeWidget(parent) {
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The path column fills the list; a long path is cut at its start, so the file name shows.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideLeft);
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   // Horizontal lines between the rows.

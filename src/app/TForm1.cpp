@@ -242,12 +242,19 @@ QGroupBox* TForm1::BuildPictureGroup() {
   resizeOptions->addWidget(CheckBox6);
   resizeOptions->addWidget(CheckBox7);
   resizeOptions->addWidget(bicubic);
-  auto* sharpen = Row({CheckBox8, Text("( Sharpen 강도 :"), LMDSpinEdit2, Text(")")});
-  sharpen->addStretch();
-  resizeOptions->addLayout(sharpen);
-  auto* blur = Row({CheckBox9, Text("( Blur 강도 :"), LMDSpinEdit1, Text(")")});
-  blur->addStretch();
-  resizeOptions->addLayout(blur);
+  // The two filters with a strength, their spin edits one above the other.
+  auto* strengths = new QGridLayout;
+  strengths->setVerticalSpacing(2);
+  strengths->addWidget(CheckBox8, 0, 0);
+  strengths->addWidget(Text("( Sharpen 강도 :"), 0, 1, Qt::AlignRight);
+  strengths->addWidget(LMDSpinEdit2, 0, 2);
+  strengths->addWidget(Text(")"), 0, 3);
+  strengths->addWidget(CheckBox9, 1, 0);
+  strengths->addWidget(Text("( Blur 강도 :"), 1, 1, Qt::AlignRight);
+  strengths->addWidget(LMDSpinEdit1, 1, 2);
+  strengths->addWidget(Text(")"), 1, 3);
+  strengths->setColumnStretch(4, 1);
+  resizeOptions->addLayout(strengths);
   auto* effects = Row({CheckBox11, CheckBox10});
   effects->addStretch();
   resizeOptions->addLayout(effects);
