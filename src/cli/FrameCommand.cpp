@@ -104,6 +104,32 @@ std::string WindowSettingsPath() {
   return own.substr(0, own.rfind('/') + 1) + "framara.ini";
 }
 
+namespace {
+
+// Frames the rows in run mode; the exit status as RunFrameCommand gives it.
+int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
+              std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
+  const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
+  const std::string outputDirectory = parsed.OutputDirectory.value_or(
+      loaded.SaveToOutput ? DerivedOutputDirectory(parsed.Paths.back()) : loaded.OutputDirectory);
+  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
+                 terminal);
+  bool ended = false;
+  try {
+    RunConversion(host, RunMode::Run);
+  } catch (const std::exception& error) {
+    host.EndProgressLine();
+    err << "framara-cli frame: " << error.what() << "\n";
+    ended = true;
+  }
+  const BatchCount& count = host.Count();
+  out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
+      << " failed\n";
+  return ended || count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     Terminal& terminal, const std::string& defaultSettings) {
   FrameArguments parsed;
@@ -126,25 +152,8 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
     return 1;
   }
-
-  const std::string settingsPath = parsed.SettingsFile.value_or(defaultSettings);
-  const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
-  const std::string outputDirectory = parsed.OutputDirectory.value_or(
-      loaded.SaveToOutput ? DerivedOutputDirectory(parsed.Paths.back()) : loaded.OutputDirectory);
-  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
-                 terminal);
-  bool ended = false;
-  try {
-    RunConversion(host, RunMode::Run);
-  } catch (const std::exception& error) {
-    host.EndProgressLine();
-    err << "framara-cli frame: " << error.what() << "\n";
-    ended = true;
-  }
-  const BatchCount& count = host.Count();
-  out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
-      << " failed\n";
-  return ended || count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
+  return FrameRows(std::move(rows), parsed, out, err, terminal,
+                   parsed.SettingsFile.value_or(defaultSettings));
 }
 
 }  // namespace framara::cli

@@ -215,6 +215,7 @@ TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhe
   EXPECT_EQ(skipped.Out, "0 written, 1 skipped, 0 failed\n");
   EXPECT_NE(skipped.Err.find("Skipped " + output), std::string::npos) << skipped.Err;
   EXPECT_EQ(Get(output), "kept");
+  EXPECT_EQ(skipped.Err.find('\r'), std::string::npos) << "no progress line without a terminal";
 
   ScriptedTerminal declining(true, {"n"});
   Outcome declined = Frame(arguments, declining);
@@ -229,6 +230,7 @@ TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhe
   EXPECT_EQ(accepted.Status, 0) << accepted.Err;
   EXPECT_EQ(accepted.Out, "1 written, 0 skipped, 0 failed\n");
   EXPECT_TRUE(accepting.AnsweredAll());
+  EXPECT_EQ(accepted.Err.find("\r\033[K[1 / 1] a.jpg"), 0u) << "progress line on a terminal";
   std::string replaced = Get(output);
   EXPECT_NE(replaced, "kept");
 
