@@ -8,9 +8,11 @@
 #   bench/frame_job.sh [RUNS]     (RUNS: timed runs per command, at least 5; default 7)
 #
 # framara-cli is built in build-bench (cmake --preset bench) unless FRAMARA_CLI names one.
+# BENCH_CORE picks the core (default 0); on a busy machine, one that nothing else runs on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-7}"
+core="${BENCH_CORE:-0}"
 ((runs >= 5)) || { echo "frame_job.sh: at least 5 runs" >&2; exit 2; }
 
 # --- tools ------------------------------------------------------------------------------
@@ -81,9 +83,9 @@ vips_full="vips embed $input $work/vips-full.jpg[Q=95] 7 7 $full_w $full_h \
   --extend background --background 255"
 floor() { echo "djpeg -outfile /dev/null $input && cjpeg -quality 95 -outfile $work/floor.jpg $work/$1.ppm"; }
 
-echo "Timing on core 0, $runs runs each..."
+echo "Timing on core $core, $runs runs each..."
 csv="$work/times.csv"
-taskset -c 0 hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$csv" \
+taskset -c "$core" hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$csv" \
   -n a-framara "$(frame resized)" -n a-floor "$(floor resized)" \
   -n a-imagemagick "$im_resized" -n a-vips "$vips_resized" \
   -n b-framara "$(frame full)" -n b-floor "$(floor full)" \
@@ -91,7 +93,7 @@ taskset -c 0 hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$cs
 
 median_ms() { awk -F, -v name="$1" '$1 == name { printf "%.0f", $4 * 1000 }' "$csv"; }
 peak_kb() {
-  taskset -c 0 /usr/bin/time -v $(frame "$1") 2>&1 >/dev/null |
+  taskset -c "$core" /usr/bin/time -v $(frame "$1") 2>&1 >/dev/null |
     awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
 }
 
