@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -557,13 +558,23 @@ void TForm1::AfterSourcePick() {
 }
 
 // A click on either button while a run is going on (its event processing lets clicks
-// through) is ignored, so that runs never nest.
+// through) is ignored, so that runs never nest. A run the window was closed during ends
+// quietly with its progress window.
 void TForm1::Button6Click(RunMode mode) {
   if (running_) return;
   running_ = true;
   WindowRunHost host(*this, *Form3, dialogs_, settingsPath_);
-  RunReaction(dialogs_, [&] { RunConversion(host, mode); });
+  try {
+    RunReaction(dialogs_, [&] { RunConversion(host, mode); });
+  } catch (const RunAbandoned&) {
+    Form3->hide();
+  }
   running_ = false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  QMainWindow::closeEvent(event);
 }
 
 void TForm1::Button7Click() {

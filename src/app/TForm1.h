@@ -39,6 +39,11 @@ class TForm1 : public QMainWindow {
   // What the option controls show now, as a run reads them.
   ControlValues ReadControls() const;
   const FileListBox& FileList() const { return *LMDListBox1; }
+  // True once the window was closed: the program is ending.
+  bool IsClosing() const { return closing_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
@@ -84,6 +89,7 @@ class TForm1 : public QMainWindow {
   // The colour dialog opens on the colour last chosen in it.
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
+  bool closing_ = false;
 
   // Border settings.
   QCheckBox* CheckBox1;

@@ -84,6 +84,7 @@ void WindowRunHost::ProgressFinish() {
 
 void WindowRunHost::ProcessEvents() {
   QCoreApplication::processEvents();
+  if (mainWindow_.IsClosing()) throw RunAbandoned();
 }
 
 bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& caption) {

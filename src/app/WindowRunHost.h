@@ -10,6 +10,10 @@ class Dialogs;
 class TForm1;
 class TForm3;
 
+// Raised out of a run when the main window was closed during it: the program is ending, so
+// the run neither goes on with the next picture nor asks anything more.
+struct RunAbandoned {};
+
 // The run's view of the window: the main window's file list and controls, the progress
 // window, the settings file's CONFIG section, and the dialogs for its questions, notices and
 // the preview.

@@ -115,6 +115,21 @@ TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
   EXPECT_EQ(dialogs_.Sounds, 0);
 }
 
+TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunEndsItWithoutAskingMore) {
+  Window().show();
+  Press("Button6");  // the pictures exist now, so the next run asks before each one
+  dialogs_.OnQuestion = [this] {
+    Press("Button8");
+    return true;
+  };
+  Press("Button6");
+  EXPECT_EQ(dialogs_.Questions.size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors.empty());
+  EXPECT_FALSE(ProgressWindow().isVisible());
+  EXPECT_EQ(dialogs_.Sounds, 1);
+  EXPECT_FALSE(Window().isVisible());
+}
+
 TEST_F(RunFromWindowTest, RunErrorsAreShownAndLeaveTheProgressAsItWas) {
   Press("Button11");
   Press("Button6");
