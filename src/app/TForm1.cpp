@@ -68,11 +68,11 @@ QPushButton* Button(const QString& caption, const char* name) {
   return Named(new QPushButton(caption), name);
 }
 
-QButtonGroup* ExclusivePair(QWidget* owner, QRadioButton* first, QRadioButton* second) {
+// Selecting one button of the pair deselects the other.
+void ExclusivePair(QWidget* owner, QRadioButton* first, QRadioButton* second) {
   auto* pair = new QButtonGroup(owner);
   pair->addButton(first);
   pair->addButton(second);
-  return pair;
 }
 
 void Indent(QLayout* layout, int left) {
@@ -168,7 +168,7 @@ QGroupBox* TForm1::BuildBorderGroup() {
 QLayout* TForm1::BuildSourceArea() {
   RadioButton1 = Named(new QRadioButton("파일단위"), "RadioButton1");
   RadioButton2 = Named(new QRadioButton("디렉토리단위"), "RadioButton2");
-  SourceModeGroup = ExclusivePair(this, RadioButton1, RadioButton2);
+  ExclusivePair(this, RadioButton1, RadioButton2);
   Button11 = Button("지우기(&D)", "Button11");
   Edit5 = Named(new QLineEdit, "Edit5");
   Edit5->setReadOnly(true);
@@ -206,7 +206,7 @@ QGroupBox* TForm1::BuildPictureGroup() {
   Button12 = Button("파일선택", "Button12");
   RadioButton3 = Named(new QRadioButton("좌측정렬"), "RadioButton3");
   RadioButton4 = Named(new QRadioButton("우측정렬"), "RadioButton4");
-  AlignmentGroup = ExclusivePair(this, RadioButton3, RadioButton4);
+  ExclusivePair(this, RadioButton3, RadioButton4);
   CheckBox5 = Named(new QCheckBox("자동 Resize 기능 사용"), "CheckBox5");
   Edit12 = NumberField("Edit12");
   CheckBox6 =

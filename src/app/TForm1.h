@@ -7,7 +7,6 @@
 #include "settings/Settings.h"
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -117,7 +116,6 @@ class TForm1 : public QMainWindow {
   QAction* A1;
   QRadioButton* RadioButton1;
   QRadioButton* RadioButton2;
-  QButtonGroup* SourceModeGroup;
   QPushButton* Button11;
   QLabel* Label13;
   // Other picture properties.
@@ -125,7 +123,6 @@ class TForm1 : public QMainWindow {
   QPushButton* Button12;
   QRadioButton* RadioButton3;
   QRadioButton* RadioButton4;
-  QButtonGroup* AlignmentGroup;
   QCheckBox* CheckBox5;
   QLineEdit* Edit12;
   QCheckBox* CheckBox6;
