@@ -36,15 +36,15 @@ class ScriptedTerminal : public Terminal {
 // Drives the run as the window would: fixed rows, controls and advanced options.
 class ReferenceHost : public RunHost {
  public:
-  ReferenceHost(std::vector<std::string> rows, ControlValues controls)
-      : rows_(std::move(rows)), controls_(std::move(controls)) {}
+  ReferenceHost(std::vector<std::string> rows, ControlValues controls, AdvancedOptions advanced)
+      : rows_(std::move(rows)), controls_(std::move(controls)), advanced_(std::move(advanced)) {}
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::optional<std::string> RowPath(int row) const override {
     return rows_.at(static_cast<std::size_t>(row));
   }
   int SelectedRow() const override { return -1; }
   ControlValues ReadControls() const override { return controls_; }
-  AdvancedOptions ReadAdvancedOptions() override { return {}; }
+  AdvancedOptions ReadAdvancedOptions() override { return advanced_; }
   RunDate Today() const override { return {2024, 5, 6}; }
   void ProgressStart(int) override {}
   void ProgressShow(const std::string&, const std::string&) override {}
@@ -59,6 +59,7 @@ class ReferenceHost : public RunHost {
  private:
   std::vector<std::string> rows_;
   ControlValues controls_;
+  AdvancedOptions advanced_;
 };
 
 struct Outcome {
@@ -84,9 +85,10 @@ class FrameCommandTest : public CliFolder {
 
   // The files the run writes for `rows` with these controls, by name.
   std::map<std::string, std::string> ReferenceOutput(const std::vector<std::string>& rows,
-                                                     ControlValues controls) {
+                                                     ControlValues controls,
+                                                     AdvancedOptions advanced = {}) {
     controls.OutputDirectory = PathOf("reference");
-    ReferenceHost host(rows, controls);
+    ReferenceHost host(rows, controls, advanced);
     RunConversion(host, RunMode::Run);
     return FilesIn(controls.OutputDirectory);
   }
@@ -156,6 +158,30 @@ TEST_F(FrameCommandTest, AReadableSignatureSwitchesTheMarginOnWithItsHeight) {
   window.SignatureFile = PathOf("sign.bmp");
   window.WriteExif = true;
   EXPECT_EQ(FilesIn(PathOf("out")), ReferenceOutput({picture}, window));
+}
+
+TEST_F(FrameCommandTest, ConfigReachesTheRunThroughTheSettingsFile) {
+  std::string settings = PathOf("framara.ini");
+  Put(settings,
+      "[CONFIG]\nGRAYSCALE=1\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=http://x/\n"
+      "BATCH_FILENAME_CONVERSION=1\nPREFIX=img_\nSELINDEX=0\n");
+  std::string second = MakeJpeg("b.jpg", 16, 12, 1);
+  std::string first = MakeJpeg("a.jpg", 12, 16, 2);
+
+  Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), second, first});
+
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  ControlValues window;
+  window.UseAutoResize = false;
+  window.WriteExif = false;
+  std::map<std::string, std::string> written = FilesIn(PathOf("out"));
+  EXPECT_EQ(written, ReferenceOutput({second, first}, window,
+                                     {.Grayscale = true,
+                                      .AutoCreateHtml = true,
+                                      .AutoSrcUrl = "http://x/",
+                                      .BatchFilenameConversion = true,
+                                      .Prefix = "img_"}));
+  EXPECT_EQ(written.count("img_001.jpg") + written.count("img_002.jpg"), 2u);
 }
 
 TEST_F(FrameCommandTest, AnUnreadableSignatureIsReportedAndEndsTheRunAsInTheWindow) {
