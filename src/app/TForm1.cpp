@@ -21,7 +21,7 @@
 #include "app/ColourSwatch.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
-#include "app/PictureSources.h"
+#include "pipeline/PictureSources.h"
 #include "app/TForm2.h"
 #include "app/TForm3.h"
 #include "app/WindowParts.h"

@@ -12,22 +12,6 @@ namespace fs = std::filesystem;
 using PictureListTest = CliFolder;
 using Rows = std::vector<std::string>;
 
-TEST(PicturePatternTest, MatchesStarDotJpStarG) {
-  struct Case {
-    const char* name;
-    bool expected;
-  };
-  const Case cases[] = {
-      {"a.jpg", true},        {"B.JPEG", true},     {"c.JpEg", true},  {".jpg", true},
-      {"x.jp.old.png", true}, {"d.jpg.txt", false}, {"e.jp", false},   {"f.jpgx", false},
-      {"g.png", false},       {"jpg", false},       {"h.pjpg", false}, {"사진.jpg", true},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(MatchesPicturePattern(row.name), row.expected);
-  }
-}
-
 TEST_F(PictureListTest, DirectoryGivesMatchingFilesAndDirectoriesInCaseBlindNameOrder) {
   for (const char* name :
        {"t.jpg", "b.jpeg", "a.JPG", "C.JPEG", "c.jpg", "d.jpg.txt", "notes.txt", "T.jpg"}) {
@@ -43,6 +27,7 @@ TEST_F(PictureListTest, DirectoryGivesMatchingFilesAndDirectoriesInCaseBlindName
                          folder + "/T.jpg", folder + "/t.jpg"};
   EXPECT_EQ(PicturesOfDirectory(folder), expected);
   EXPECT_EQ(PicturesOfDirectory(folder + "/"), expected) << "no doubled slash";
+  EXPECT_THROW(PicturesOfDirectory(PathOf("no such folder")), PathError);
 }
 
 TEST_F(PictureListTest, PathsContributeInArgumentOrder) {
@@ -63,28 +48,6 @@ TEST_F(PictureListTest, PathsThatNameNothingUsableAreRefused) {
   for (const std::string& path : {PathOf("missing.jpg"), PathOf("pipe")}) {
     SCOPED_TRACE(path);
     EXPECT_THROW(CollectPictures({path}), PathError);
-  }
-}
-
-TEST_F(PictureListTest, OutputDirectoryIsDerivedLikeTheWindowDoes) {
-  fs::create_directory(PathOf("photos"));
-  Put(PathOf("photos/img_0012.jpg"), "x");
-  struct Case {
-    const char* name;
-    std::string source;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"a directory", PathOf("photos"), PathOf("photos/output")},
-      {"a directory with its slash", PathOf("photos/"), PathOf("photos/output")},
-      {"the root", "/", "/output"},
-      {"a file", PathOf("photos/img_0012.jpg"), PathOf("photos/output")},
-      {"a directory that is gone", PathOf("photos/gone"), PathOf("photos/output")},
-      {"a file without a folder", "img.jpg", "output"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(DerivedOutputDirectory(row.source), row.expected);
   }
 }
 

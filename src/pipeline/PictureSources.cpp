@@ -1,10 +1,10 @@
-#include "app/PictureSources.h"
+#include "pipeline/PictureSources.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-namespace framara::app {
+namespace framara {
 namespace {
 
 constexpr std::string_view kPicturePattern = "*.jp*g";
@@ -100,4 +100,4 @@ DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths) {
   return dropped;
 }
 
-}  // namespace framara::app
+}  // namespace framara

@@ -4,13 +4,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 
-#include "app/PictureSources.h"
+#include "PipelineFixtures.h"
+#include "pipeline/PictureSources.h"
 
-namespace framara::app {
+namespace framara {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,6 +28,7 @@ TEST(PictureSourcesTest, PicturePatternMatchesAnyCaseAndAnyRunBetween) {
       {"a.jpg", true},      {"B.JPEG", true}, {"c.JpG", true},      {".jpg", true},
       {"x.jpeg.jpg", true}, {"y.jp.g", true}, {"d.jpg.txt", false}, {"e.png", false},
       {"jpg", false},       {"f.jp", false},  {"g.jpgx", false},    {"h.tar.jpg", true},
+      {"i.jp.old.png", true}, {"j.pjpg", false}, {"\xEC\x82\xAC\xEC\xA7\x84.jpg", true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -57,8 +58,8 @@ TEST(PictureSourcesTest, DirectoryOrderUpperCasesAsciiAndBreaksTiesByBytes) {
 }
 
 TEST(PictureSourcesTest, EntriesTakeFilesFoldersAndLinksButNoSpecialFiles) {
-  QTemporaryDir folder;
-  fs::path root = folder.path().toStdString();
+  testing::TempDir folder;
+  fs::path root = folder.Path();
   for (const char* name : {"b.jpeg", "a.JPG", "c.JPEG", "d.jpg.txt", ".hidden.jpg"}) {
     Touch(root / name);
   }
@@ -82,8 +83,8 @@ TEST(PictureSourcesTest, EntriesTakeFilesFoldersAndLinksButNoSpecialFiles) {
 }
 
 TEST(PictureSourcesTest, OutputDirectoryIsDerivedFromTheSource) {
-  QTemporaryDir folder;
-  std::string photos = folder.path().toStdString() + "/photos";
+  testing::TempDir folder;
+  std::string photos = folder.Path() + "/photos";
   fs::create_directories(photos + "/trip");
   Touch(photos + "/trip/img_0012.jpg");
   struct Case {
@@ -93,6 +94,7 @@ TEST(PictureSourcesTest, OutputDirectoryIsDerivedFromTheSource) {
   };
   const Case cases[] = {
       {"a directory", photos, photos + "/output"},
+      {"a directory with its slash", photos + "/", photos + "/output"},
       {"the root", "/", "/output"},
       {"a file", photos + "/trip/img_0012.jpg", photos + "/trip/output"},
       {"a directory removed since", photos + "/gone", photos + "/output"},
@@ -112,8 +114,8 @@ TEST(PictureSourcesTest, PathsJoinWithOneSlash) {
 }
 
 TEST(PictureSourcesTest, DropTakesPictureFilesAndFolderPicturesInDropOrder) {
-  QTemporaryDir folder;
-  std::string root = folder.path().toStdString();
+  testing::TempDir folder;
+  std::string root = folder.Path();
   fs::create_directory(root + "/album");
   Touch(root + "/album/2.jpg");
   Touch(root + "/album/1.jpg");
@@ -131,4 +133,4 @@ TEST(PictureSourcesTest, DropTakesPictureFilesAndFolderPicturesInDropOrder) {
 }
 
 }  // namespace
-}  // namespace framara::app
+}  // namespace framara

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace framara::app {
+namespace framara {
 
 // True when `name` matches the picture pattern "*.jp*g" (each star any run of characters),
 // ASCII letters compared without regard to case.
@@ -38,4 +38,4 @@ struct DroppedPictures {
 };
 DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths);
 
-}  // namespace framara::app
+}  // namespace framara
