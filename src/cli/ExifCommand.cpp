@@ -95,8 +95,7 @@ std::string JsonLines(std::string_view listing) {
 class JsonObject {
  public:
   void Add(std::string_view key, const std::string& json) {
-    text_ += text_.empty() ? "{" : ", ";
-    text_ += "\"" + std::string(key) + "\": " + json;
+    text_.append(text_.empty() ? "{\"" : ", \"").append(key).append("\": ").append(json);
   }
   std::string Text() const { return text_ + "}"; }
 

@@ -1,7 +1,7 @@
 // The camera caption: its text from the camera info record, and where it is drawn.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -30,8 +30,9 @@ TEST(CameraCaptionTest, Text) {
   const Case cases[] = {
       {"1/125 s", Record("E950", 0.008, 5.6), "E950 ( E : 1/125 \" , A : 5.6 )"},
       {"0.3 s", Record("E950", 0.3, 2.8), "E950 ( E : 1/3 \" , A : 2.8 )"},
-      // 1/E + 0.5 is just below 3 in extended precision (it would round to 3 in double).
-      {"just above 0.4 s", Record("E950", std::nextafter(0.4, 1.0), 4.0),
+      // 0.4 is held as the double just above 0.4: 1/E + 0.5 is just below 3 in extended
+      // precision, where double arithmetic would round it to 3.
+      {"0.4 s", Record("E950", 0.4, 4.0),
        "E950 ( E : 1/2 \" , A : 4.0 )"},
       {"2 s", Record("E950", 2.0, 8.0), "E950 ( E : 2.0 \" , A : 8.0 )"},
       {"values absent", Record("", -1.0, -1.0), " ( E : 1/0 \" , A : -1.0 )"},
