@@ -112,9 +112,9 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     lines_.push_back({entry, NewLineEnding()});
     return;
   }
+  // A written setting is always "KEY=value", whatever blanks a hand edit put around it.
   if (auto line = FindKey(*found, key)) {
-    std::string& content = lines_[*line].Content;
-    content.replace(content.find('=') + 1, std::string::npos, value);
+    lines_[*line].Content = entry;
     return;
   }
   // After the section's last line that is not blank, so blank lines before the next section

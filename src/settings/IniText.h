@@ -17,8 +17,8 @@ class IniText {
   bool HasSections() const;
   // The raw text after the key's equals sign, or nothing when the key is missing.
   std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
-  // Replaces the key's value in its place; a missing key is appended at the end of its
-  // section, a missing section at the end of the text.
+  // Rewrites the key's line in its place as "KEY=value"; a missing key is appended at the end
+  // of its section, a missing section at the end of the text.
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Text() const;

@@ -140,7 +140,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
   EXPECT_EQ(Get(path),
             "; kept\r\n"
             "[SETTING]\r\n"
-            "Quality =95\r\n"
+            "QUALITY=95\r\n"
             "OTHER=x\r\n"
             "SIGNATURE_FILE=/s.bmp\r\n"
             "\r\n"
