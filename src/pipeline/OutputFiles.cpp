@@ -44,9 +44,12 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
+// Only a file of that name is asked about: a folder in the way is no file to replace, and
+// writing over it fails with the normal error.
 bool FileExists(const std::string& path) {
   std::error_code error;
-  return std::filesystem::exists(path, error);
+  const auto status = std::filesystem::status(path, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 void EncodeFile(const TPixelGrid& canvas, const std::string& path,

@@ -149,13 +149,25 @@ TEST_F(WritePictureTest, AFailedWriteLeavesTheExistingFileWhole) {
 
   std::filesystem::remove(target);
   std::filesystem::create_directory(target);  // a folder where the file should go
-  try {
-    Write(canvas_);
-    ADD_FAILURE() << "no error";
-  } catch (const UserError& error) {
-    EXPECT_EQ(error.what(), "Cannot create file " + target);
+  for (bool overwrite : {true, false}) {
+    SCOPED_TRACE(overwrite ? "overwrite on" : "overwrite off");
+    options_.Overwrite = overwrite;
+    try {
+      Write(canvas_);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+      EXPECT_EQ(error.what(), "Cannot create file " + target);
+    }
   }
+  EXPECT_TRUE(host_.Questions.empty()) << "a folder is no file to ask about";
   EXPECT_TRUE(host_.Written.empty());
+}
+
+// The output path is the directory, a slash and the name, with nothing trimmed.
+TEST_F(WritePictureTest, JoinsTheOutputDirectoryAsItStands) {
+  options_.OutputDirectory = dir_.Path() + "/";
+  EXPECT_EQ(Write(canvas_), WriteOutcome::Written);
+  EXPECT_EQ(host_.Written, std::vector<std::string>{dir_.Path() + "//a.jpg"});
 }
 
 }  // namespace
