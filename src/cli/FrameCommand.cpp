@@ -115,18 +115,20 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
       loaded.SaveToOutput ? DeriveOutputDirectory(parsed.Paths.back()) : loaded.OutputDirectory);
   FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
                  terminal);
-  bool ended = false;
+  BatchCount count;
   try {
     RunConversion(host, RunMode::Run);
+    count = host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
     err << "framara-cli frame: " << error.what() << "\n";
-    ended = true;
+    // The error ended the batch: every picture it did not come to failed with it.
+    count = host.Count();
+    count.Failed = host.RowCount() - count.Written - count.Skipped;
   }
-  const BatchCount& count = host.Count();
   out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
       << " failed\n";
-  return ended || count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
+  return count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -187,12 +187,12 @@ TEST_F(FrameCommandTest, ConfigReachesTheRunThroughTheSettingsFile) {
 TEST_F(FrameCommandTest, AnUnreadableSignatureIsReportedAndEndsTheRunAsInTheWindow) {
   std::string settings = PathOf("framara.ini");
   Put(settings, "[SETTING]\nSIGNATURE_FILE=" + PathOf("missing.bmp") + "\n");
-  Outcome outcome =
-      Frame({"--settings", settings, "--output", PathOf("out"), MakeJpeg("picture.jpg", 8, 8)});
+  Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"),
+                           MakeJpeg("a.jpg", 8, 8), MakeJpeg("b.jpg", 8, 8)});
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_NE(outcome.Err.find("서명파일을 열 수 없습니다. 경로를 확인하세요.\n"), std::string::npos);
   EXPECT_NE(outcome.Err.find("Cannot open file " + PathOf("missing.bmp")), std::string::npos);
-  EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 0 failed\n");
+  EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 2 failed\n") << "no picture was framed";
 }
 
 TEST_F(FrameCommandTest, OutputDirectoryFollowsTheWindowsRule) {
