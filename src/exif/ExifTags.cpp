@@ -128,7 +128,7 @@ constexpr std::array<TTagTable, 27> GpsTagTable{{
 
 const TTagTable* FindTag(std::span<const TTagTable> table, std::uint16_t tag) {
   for (const TTagTable& row : table) {
-    if (row.Tag == tag && !row.Name.empty()) return &row;
+    if (row.Tag == tag) return &row;
   }
   return nullptr;
 }

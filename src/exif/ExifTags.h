@@ -26,8 +26,8 @@ extern const std::array<TTagTable, 87> ExifTagTable;
 // The GPS sub-directory.
 extern const std::array<TTagTable, 27> GpsTagTable;
 
-// The first row of the table with that tag id, or null when the table lacks it. The closing
-// row of ExifTagTable is no tag.
+// The first row of the table with that tag id, or null when the table lacks it. Tag 0 finds
+// the closing row of ExifTagTable, whose name is empty.
 const TTagTable* FindTag(std::span<const TTagTable> table, std::uint16_t tag);
 
 }  // namespace framara

@@ -25,7 +25,7 @@ TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
     const Writer w(order);
     ASSERT_TRUE(
         ScanJpeg(w, {{w.Ascii(0x010F, "Maker"), w.Short(0x0112, {3}), w.Short(0x0112, {5}),
-                      w.Short(0x4242, {7}), w.Rational(0x011A, {{72, 1}}),
+                      w.Short(0x4242, {7}), w.Short(0x0000, {9}), w.Rational(0x011A, {{72, 1}}),
                       w.Rational(0x9204, {{-1, 3}}, 10), w.Bytes(0x9000, 7, "0210"),
                       w.Short(0x0102, {8, 8, 8}), w.Raw(0x0001, 11, 1, 0), w.Raw(0x0002, 13, 2, 0),
                       w.Ascii(0x010E, std::string(60, 'd')), w.Ascii(0x0131, "tab\there")}}));
@@ -34,6 +34,7 @@ TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
               "\r\nOrientation = Rotated 180\xB0 (3)"
               "\r\nOrientation =  (5)"
               "\r\nUnknown = 7"
+              "\r\n = 9"  // tag 0 is the table's closing row, which has no name
               "\r\nXResolution = 72/1"
               "\r\nExposureBiasValue = -1/3"
               "\r\nExifVersion = \"0210\""
@@ -44,6 +45,25 @@ TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
                   std::string(49, 'd') + "\r\nSoftware = \"tab.here\"");
     EXPECT_EQ(ImageInfo.Make, "Maker");
   }
+}
+
+TEST(DecodeDirectoryTest, ValueBytesAreCutToTheData) {
+  const Writer w(ByteOrder::Little);
+  const Directory first{{
+      w.Raw(0x0103, 1, 6, 0xFFFFFF00),   // offset before the data: starts at index 0
+      w.Raw(0x0101, 1, 6, 0x7FFFFFF0),   // offset past the data: no bytes
+      w.Raw(0x0116, 4, 0x40000001, 77),  // 4 x count wraps to 4: the value is in the entry
+      w.Raw(0x0111, 3, 0xFFFFFFFF, 5),   // 2 x -1 is -2: in the entry, and no bytes
+  }};
+  const std::string jpeg = fixture::Jpeg({fixture::ExifSegment(w.Tiff(first))});
+  ASSERT_TRUE(ProcessMemory("a.jpg", jpeg));
+  // Index 0 of the Exif data is the segment length, then the Exif header.
+  const std::string lengthLow = std::to_string(static_cast<std::uint8_t>(jpeg[5]));
+  EXPECT_EQ(ImageInfo.TagListing, "\r\nCompression = 0, " + lengthLow +
+                                      ", 69, 120, 105, 102"
+                                      "\r\nImageLength = "
+                                      "\r\nRowsPerStrip = 77"
+                                      "\r\nStripOffsets = ");
 }
 
 TEST(DecodeDirectoryTest, StoredTexts) {

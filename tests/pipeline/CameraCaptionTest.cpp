@@ -32,8 +32,7 @@ TEST(CameraCaptionTest, Text) {
       {"0.3 s", Record("E950", 0.3, 2.8), "E950 ( E : 1/3 \" , A : 2.8 )"},
       // 0.4 is held as the double just above 0.4: 1/E + 0.5 is just below 3 in extended
       // precision, where double arithmetic would round it to 3.
-      {"0.4 s", Record("E950", 0.4, 4.0),
-       "E950 ( E : 1/2 \" , A : 4.0 )"},
+      {"0.4 s", Record("E950", 0.4, 4.0), "E950 ( E : 1/2 \" , A : 4.0 )"},
       {"2 s", Record("E950", 2.0, 8.0), "E950 ( E : 2.0 \" , A : 8.0 )"},
       {"values absent", Record("", -1.0, -1.0), " ( E : 1/0 \" , A : -1.0 )"},
       {"exposure exactly 0", Record("X", 0.0, 2.0), "X ( E : 0.0 \" , A : 2.0 )"},
