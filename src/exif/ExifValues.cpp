@@ -213,7 +213,7 @@ std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool c
   if (entry.Format == 2 || entry.Format == 7) {
     std::string_view bytes = entry.Format == 2 ? TextBytes(entry) : entry.Value;
     if (routine == nullptr) bytes = bytes.substr(0, kPrintableLength);
-    text = "\"" + std::string(bytes) + "\"";
+    text.append("\"").append(bytes).append("\"");
   } else {
     const std::string_view shown = entry.Value.substr(
         0, kRenderedComponents * static_cast<std::size_t>(FormatSize(entry.Format)));
@@ -223,7 +223,8 @@ std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool c
 }
 
 std::string ListingLine(std::string_view name, const std::string& text) {
-  return "\r\n" + std::string(name) + " = " + text;
+  std::string line = "\r\n";
+  return line.append(name).append(" = ").append(text);
 }
 
 }  // namespace framara
