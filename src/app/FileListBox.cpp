@@ -4,6 +4,8 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 namespace framara::app {
@@ -20,6 +22,22 @@ QStringList LocalPaths(const QMimeData* data) {
   }
   return paths;
 }
+
+// Draws each cell as usual and a line along its bottom, so that lines separate the rows. (An
+// item style sheet would do the same but stops the selected row from being highlighted.)
+class RowLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -45,8 +63,7 @@ FileListBox::FileListBox(QWidget* parent) : QTreeWidget(parent) {
   setTextElideMode(Qt::ElideLeft);
   setAcceptDrops(true);
   setDropIndicatorShown(false);
-  // Horizontal lines between the rows.
-  setStyleSheet("QTreeView::item { border-bottom: 1px solid palette(midlight); }");
+  setItemDelegate(new RowLineDelegate(this));
 }
 
 void FileListBox::AddRow(const QString& path) {
