@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <stdexcept>
+
+#include "WindowFixture.h"
+#include "app/StartUp.h"
+
+namespace framara::app {
+namespace {
+
+// A dialogs seam whose first notice fails, as a broken desktop service would while the main
+// window is being made.
+class FirstNoticeFails : public testing::ScriptedDialogs {
+ public:
+  void Message(const QString& text, const QString& caption) override {
+    if (!failed_) {
+      failed_ = true;
+      throw std::runtime_error("no notice");
+    }
+    ScriptedDialogs::Message(text, caption);
+  }
+
+ private:
+  bool failed_ = false;
+};
+
+bool MainWindowShown() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == "Form1" && window->isVisible()) return true;
+  }
+  return false;
+}
+
+class StartUpTest : public testing::WindowTest {};
+
+TEST_F(StartUpTest, AnErrorThatEscapesStartUpIsShownOnceAndEndsWithZero) {
+  struct Case {
+    const char* name;
+    bool creationFails;  // the start-up signature notice fails while the window is made
+    std::function<int()> eventLoop;
+    bool loopRuns;
+    int result;
+    QStringList messages;
+  };
+  const QStringList failure = {"오류가 발생했습니다"};
+  const Case cases[] = {
+      {"the window runs until it closes", false, [] { return 7; }, true, 7, {}},
+      {"the event loop fails", false, []() -> int { throw std::runtime_error("x"); }, true, 0,
+       failure},
+      {"an error of any kind", false, []() -> int { throw 42; }, true, 0, failure},
+      {"making the main window fails", true, [] { return 7; }, false, 0, failure},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    WriteSettings(row.creationFails ? "[SETTING]\nSIGNATURE_FILE=" + Path("gone.bmp").toUtf8()
+                                    : QByteArray());
+    FirstNoticeFails failing;
+    testing::ScriptedDialogs plain;
+    testing::ScriptedDialogs& dialogs = row.creationFails ? failing : plain;
+    bool loopRan = false;
+    int result = RunFramara(dialogs, SettingsPath(), [&] {
+      loopRan = true;
+      EXPECT_TRUE(MainWindowShown());
+      return row.eventLoop();
+    });
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(loopRan, row.loopRuns);
+    EXPECT_FALSE(MainWindowShown());
+    QStringList messages;
+    for (const auto& shown : dialogs.Messages) {
+      messages << shown.Text;
+      EXPECT_EQ(shown.Caption, "Framara");
+    }
+    EXPECT_EQ(messages, row.messages);
+  }
+}
+
+}  // namespace
+}  // namespace framara::app
