@@ -21,11 +21,11 @@
 #include "app/ColourSwatch.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
-#include "pipeline/PictureSources.h"
 #include "app/TForm2.h"
 #include "app/TForm3.h"
 #include "app/WindowParts.h"
 #include "app/WindowRunHost.h"
+#include "pipeline/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/SignatureLoader.h"
 

@@ -141,7 +141,8 @@ settings::ConfigSettings TForm2::ControlValues() const {
   values.Overwrite = CheckBox3->isChecked();
   values.BatchFilenameConversion = CheckBox4->isChecked();
   values.Prefix = Edit2->text().toStdString();
-  values.SelIndex = ComboBox1->currentIndex();
+  // The scheme is the item whose text the box shows: a text typed over it names none.
+  values.SelIndex = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
   return values;
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -128,6 +129,20 @@ TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunEndsItWithoutAskingMore)
   EXPECT_FALSE(ProgressWindow().isVisible());
   EXPECT_EQ(dialogs_.Sounds, 1);
   EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(RunFromWindowTest, ControlsChangedDuringARunCountFromTheNextPicture) {
+  Press("Button6");  // the pictures exist now, so the next run asks before the first one
+  MakeFolder("elsewhere");
+  dialogs_.OnQuestion = [this] {
+    Find<QLineEdit>(Window(), "Edit7")->setText(Path("elsewhere"));
+    return true;
+  };
+  Press("Button6");
+  EXPECT_EQ(dialogs_.Questions.size(), 1u);
+  EXPECT_FALSE(QFile::exists(Path("elsewhere/a.jpg")));
+  EXPECT_TRUE(QFile::exists(Path("elsewhere/b.jpg")));
+  EXPECT_TRUE(dialogs_.Errors.empty());
 }
 
 TEST_F(RunFromWindowTest, RunErrorsAreShownAndLeaveTheProgressAsItWas) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "app/TForm2.h"
@@ -141,6 +142,27 @@ TEST_F(SettingsSaveTest, DialogSaveWritesAllSevenKeysAndCancelKeepsTheControls) 
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(SettingsSaveTest, DialogSavesTheSchemeTheBoxShows) {
+  struct Case {
+    const char* name;
+    std::function<void(QComboBox&)> choose;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"second item", [](QComboBox& box) { box.setCurrentIndex(1); }, "SELINDEX=1\n"},
+      {"nothing selected", [](QComboBox& box) { box.setCurrentIndex(-1); }, "SELINDEX=-1\n"},
+      {"text typed over the first item", [](QComboBox& box) { box.setEditText("직접 입력"); },
+       "SELINDEX=-1\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    InDialog<QComboBox>("ComboBox1")->setCurrentIndex(0);
+    row.choose(*InDialog<QComboBox>("ComboBox1"));
+    OpenDialogAndPress("Button1");
+    EXPECT_TRUE(SettingsText().endsWith(row.written)) << SettingsText().toStdString();
+  }
 }
 
 TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
