@@ -24,7 +24,6 @@ TEST(SignatureLoaderTest, LoadsBitmapsOfEveryDepthIntoThePixelLayout) {
   const Case cases[] = {
       {"24 bits", QImage::Format_RGB888},
       {"8 bits with a palette", QImage::Format_Indexed8},
-      {"32 bits with alpha, drawn opaque", QImage::Format_ARGB32},
   };
   testing::TempDir dir;
   for (const Case& row : cases) {
@@ -37,7 +36,6 @@ TEST(SignatureLoaderTest, LoadsBitmapsOfEveryDepthIntoThePixelLayout) {
       }
     }
     QImage stored = source.convertToFormat(row.format);
-    if (row.format == QImage::Format_ARGB32) stored.setPixel(0, 0, qRgba(10, 20, 30, 0));
     const std::string path = dir.Path("signature.bmp");
     ASSERT_TRUE(stored.save(QString::fromStdString(path), "BMP"));
 
@@ -56,6 +54,48 @@ TEST(SignatureLoaderTest, LoadsBitmapsOfEveryDepthIntoThePixelLayout) {
     }
     EXPECT_EQ(PixelAt(signature, 4, 2), Pattern(4, 2));
   }
+}
+
+// A 32-bit bitmap with an alpha mask (the image library itself writes only 24 bits), two
+// pixels wide: one fully transparent, one half transparent.
+std::string BitmapWithAlpha() {
+  std::string bytes;
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int at = 0; at < size; ++at) bytes += static_cast<char>(value >> (8 * at) & 0xFF);
+  };
+  const std::uint32_t headerSize = 124, pixelOffset = 14 + headerSize, pixelBytes = 8;
+  bytes += "BM";
+  put(pixelOffset + pixelBytes, 4);
+  put(0, 4);
+  put(pixelOffset, 4);
+  put(headerSize, 4);
+  put(2, 4);  // width
+  put(1, 4);  // height
+  put(1, 2);
+  put(32, 2);
+  put(3, 4);  // bit fields
+  put(pixelBytes, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) put(mask, 4);
+  put(0x73524742, 4);                    // sRGB
+  bytes.append(36 + 3 * 4, '\0');        // end points and gamma
+  put(4, 4);                             // rendering intent
+  bytes.append(3 * 4, '\0');             // no profile
+  bytes += std::string("\x1e\x14\x0a\x00\x32\x64\xc8\x80", 8);  // blue, green, red, alpha
+  return bytes;
+}
+
+TEST(SignatureLoaderTest, DrawsABitmapWithAlphaOpaque) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.Path("alpha.bmp"), BitmapWithAlpha());
+  ASSERT_TRUE(QImage(QString::fromStdString(dir.Path("alpha.bmp"))).hasAlphaChannel());
+  const TPixelBuffer signature = LoadSignature(dir.Path("alpha.bmp"));
+  ASSERT_EQ(signature.Width, 2);
+  EXPECT_EQ(PixelAt(signature, 0, 0), (Rgb{10, 20, 30})) << "not blended to black";
+  EXPECT_EQ(PixelAt(signature, 1, 0), (Rgb{200, 100, 50}));
 }
 
 TEST(SignatureLoaderTest, ReportsAMissingOrUnreadableFile) {
