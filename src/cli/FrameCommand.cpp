@@ -34,7 +34,11 @@ An existing output file is replaced when OVERWRITE is on in the settings file or
 --overwrite is given. Otherwise the question is asked (y/N) when standard input and
 standard error are terminals; without a terminal the picture is skipped with a line on
 standard error. A picture that fails is reported with its error and the next one is
-taken. A summary of written, skipped and failed pictures ends the output.
+taken; an error that ends the batch (an output directory that cannot be created, a
+signature that cannot be read) counts the pictures it kept from being framed as
+failed. While standard error is a terminal a progress line shows the picture being
+framed. A summary of written, skipped and failed pictures on standard output ends the
+run.
 
 Exit status: 0 when every picture was written, 1 when any was skipped or failed or no
 picture was found, 2 for bad usage.
