@@ -1,5 +1,7 @@
 #include "imaging/PixelBuffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,10 +20,36 @@ void CopyPixel(const std::uint8_t* row, std::int64_t x, std::uint8_t* target, st
   std::memcpy(target + 3 * to, row + 3 * x, 3);
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Fresh anonymous memory of `bytes` rounded up to whole huge pages, aligned to a huge page
+// and advised to be backed by them. The kernel hands it out zero-filled, as calloc does.
+std::uint8_t* MapHugePages(std::size_t bytes, std::size_t& mappedBytes) {
+  mappedBytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  // One huge page more than needed, so that an aligned start lies inside; the two ends that
+  // fall outside the aligned run are given back at once.
+  const std::size_t reserved = mappedBytes + kHugePage;
+  void* mapping =
+      mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  auto* start = static_cast<std::uint8_t*>(mapping);
+  const std::size_t head =
+      (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+  if (head > 0) munmap(start, head);
+  munmap(start + head + mappedBytes, kHugePage - head);
+  // Without huge pages the memory is just as good, only slower to fault in.
+  madvise(start + head, mappedBytes, MADV_HUGEPAGE);
+  return start + head;
+}
+
 }  // namespace
 
-void TPixelBuffer::FreeMemory::operator()(std::uint8_t* memory) const {
-  std::free(memory);
+void FreePixelMemory::operator()(std::uint8_t* memory) const {
+  if (MappedBytes > 0) {
+    munmap(memory, MappedBytes);
+  } else {
+    std::free(memory);
+  }
 }
 
 TPixelBuffer::TPixelBuffer(int width, int height) {
@@ -62,13 +90,29 @@ void TPixelBuffer::Initialize() {
   if (stride > std::numeric_limits<std::int32_t>::max()) throw std::bad_alloc();
   RowStride = static_cast<std::int32_t>(stride);
   DataSize = stride * Height;
-  // One byte at least, so that PixelData is a real address even for an empty picture.
-  memory_.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::int64_t>(DataSize, 1), 1)));
-  if (!memory_) throw std::bad_alloc();
+  AllocatePixels();
   PixelData = memory_.get();
   if (Height > 0) rowTable_ = std::make_unique<std::uint8_t*[]>(Height);
   Rows = rowTable_.get();
   for (int y = 0; y < Height; ++y) Rows[y] = PixelData + std::int64_t{y} * RowStride;
+}
+
+// Zero-filled pixel memory of DataSize bytes: mapped in huge pages for a picture-sized
+// buffer, from the heap otherwise.
+void TPixelBuffer::AllocatePixels() {
+  if (static_cast<std::uint64_t>(DataSize) >= kHugePage) {
+    if (static_cast<std::uint64_t>(DataSize) > std::numeric_limits<std::size_t>::max() / 2) {
+      throw std::bad_alloc();
+    }
+    std::size_t mappedBytes = 0;
+    std::uint8_t* pixels = MapHugePages(static_cast<std::size_t>(DataSize), mappedBytes);
+    memory_ = std::unique_ptr<std::uint8_t, FreePixelMemory>(pixels, FreePixelMemory{mappedBytes});
+    return;
+  }
+  // One byte at least, so that PixelData is a real address even for an empty picture.
+  auto* pixels = static_cast<std::uint8_t*>(std::calloc(std::max<std::int64_t>(DataSize, 1), 1));
+  if (!pixels) throw std::bad_alloc();
+  memory_ = std::unique_ptr<std::uint8_t, FreePixelMemory>(pixels, FreePixelMemory{});
 }
 
 void TPixelBuffer::Draw(TPixelGrid& target, int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -7,8 +8,17 @@
 
 namespace framara {
 
+// Releases a buffer's pixel memory: frees it from the heap, or unmaps `MappedBytes` of a
+// mapping.
+struct FreePixelMemory {
+  std::size_t MappedBytes = 0;
+  void operator()(std::uint8_t* memory) const;
+};
+
 // A TPixelGrid that owns its pixel memory and row table. The pixel memory is one block of
 // DataSize bytes; a buffer that cannot be allocated throws std::bad_alloc to the caller.
+// Picture-sized memory (2 MiB and more) is mapped 2 MiB aligned and advised for huge pages,
+// so that a camera picture costs a few dozen page faults rather than tens of thousands.
 class TPixelBuffer : public TPixelGrid {
  public:
   // A zero-filled buffer of that size (negative sizes count as 0).
@@ -32,11 +42,9 @@ class TPixelBuffer : public TPixelGrid {
 
  private:
   void Initialize();
+  void AllocatePixels();
 
-  struct FreeMemory {
-    void operator()(std::uint8_t* memory) const;
-  };
-  std::unique_ptr<std::uint8_t, FreeMemory> memory_;
+  std::unique_ptr<std::uint8_t, FreePixelMemory> memory_;
   std::unique_ptr<std::uint8_t*[]> rowTable_;
 };
 
