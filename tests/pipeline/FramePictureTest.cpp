@@ -106,6 +106,7 @@ TEST(FramePictureTest, PaintsEveryAreaWhereItBelongs) {
       {"signature with the margin off", 9, 6, {1, 2, 1, std::nullopt}, 3, 3, true, 17, 14},
       {"negative inner band", 9, 6, {-2, 3, 1, 4}, 0, 0, false, 13, 14},
       {"negative margin", 9, 6, {1, 2, 1, -3}, 2, 2, false, 17, 11},
+      {"negative outer band shifts the others out", 9, 6, {1, 3, -2, 4}, 3, 2, true, 13, 14},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
