@@ -13,6 +13,8 @@ namespace {
 int ShowBox(QMessageBox::Icon icon, const QString& text, const QString& caption,
             QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+  // Paths and file names are shown as they are, never read as markup.
+  box.setTextFormat(Qt::PlainText);
   return box.exec();
 }
 

@@ -39,10 +39,6 @@ const QString kPictureFilter = "*.JPG, *.JPEG (*.[jJ][pP]*[gG])";
 const QString kBitmapFilter = "*.bmp (*.[bB][mM][pP])";
 constexpr int kNumberFieldWidth = 42;
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 QLabel* Text(const QString& text) {
   return new QLabel(text);
 }
@@ -181,6 +177,7 @@ QLayout* TForm1::BuildSourceArea() {
   A1 = Named(PopupMenu1->addAction("전체목록삭제(&A)"), "A1");
 
   Label13 = Named(new QLabel(kNothingToPreview), "Label13");
+  Label13->setTextFormat(Qt::PlainText);  // a path is shown as it is, never read as markup
   QPalette grey = Label13->palette();
   grey.setColor(QPalette::WindowText, Qt::gray);
   Label13->setPalette(grey);

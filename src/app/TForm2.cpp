@@ -125,8 +125,8 @@ void TForm2::LoadControls(const settings::ConfigSettings& values) {
   CheckBox2->setChecked(values.AutoCreateHtml);
   CheckBox3->setChecked(values.Overwrite);
   CheckBox4->setChecked(values.BatchFilenameConversion);
-  Edit1->setText(QString::fromStdString(values.AutoSrcUrl));
-  Edit2->setText(QString::fromStdString(values.Prefix));
+  Edit1->setText(FromUtf8(values.AutoSrcUrl));
+  Edit2->setText(FromUtf8(values.Prefix));
   // A stored index that names no item selects nothing.
   bool known = values.SelIndex >= 0 && values.SelIndex < ComboBox1->count();
   ComboBox1->setCurrentIndex(known ? values.SelIndex : -1);

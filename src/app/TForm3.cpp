@@ -45,6 +45,7 @@ TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
 
   Label1 = PlacedLabel(this, "Label1", "변환 파일명 : ", 14, kFileNameTop);
   Label2 = PlacedLabel(this, "Label2", "Label2", kFileNameLeft, kFileNameTop);
+  Label2->setTextFormat(Qt::PlainText);  // a file name is shown as it is, never read as markup
   QPalette blue = Label2->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
   Label2->setPalette(blue);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <initializer_list>
+#include <string>
 
 namespace framara::app {
 
@@ -15,6 +16,11 @@ template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
+}
+
+// The texts of the settings, the run and the file system are UTF-8.
+inline QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 // A row of controls side by side, in the given order.

@@ -8,16 +8,10 @@
 #include "app/PreviewWindow.h"
 #include "app/TForm1.h"
 #include "app/TForm3.h"
+#include "app/WindowParts.h"
 #include "settings/Settings.h"
 
 namespace framara::app {
-namespace {
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
 
 WindowRunHost::WindowRunHost(TForm1& mainWindow, TForm3& progress, Dialogs& dialogs,
                              std::string settingsPath)

@@ -151,6 +151,7 @@ TEST_F(MainWindowTest, RadioPairsAndQualityLabel) {
 TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) AddFile(Path(name));
   EXPECT_EQ(Text("Label13"), Path("a.jpg"));
+  EXPECT_EQ(Get<QLabel>("Label13")->textFormat(), Qt::PlainText);  // a path is never markup
   SelectRow(1);
   EXPECT_EQ(Text("Label13"), Path("b.jpg"));
   Get<QAction>("N1")->trigger();

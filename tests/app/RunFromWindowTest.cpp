@@ -66,6 +66,8 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
   EXPECT_TRUE(QFile::exists(Path("out/b.jpg")));
   EXPECT_EQ(Shown(), (Progress{true, "변환 완료", "2 / 2", 2, 2, true}));
   EXPECT_EQ(dialogs_.Sounds, 1);
+  // A file name is never read as markup.
+  EXPECT_EQ(Find<QLabel>(ProgressWindow(), "Label2")->textFormat(), Qt::PlainText);
 
   // A second run without closing the window starts from an empty bar, close button off.
   std::vector<Progress> duringQuestions;

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "app/QtDialogs.h"
+
+namespace framara::app {
+namespace {
+
+// What the message box on the screen showed.
+struct BoxSeen {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
+  QMessageBox::StandardButtons buttons;
+  bool operator==(const BoxSeen&) const = default;
+};
+
+void PrintTo(const BoxSeen& box, std::ostream* out) {
+  *out << box.text.toStdString() << " | " << box.caption.toStdString() << " | icon "
+       << box.icon << " | format " << box.format << " | buttons " << box.buttons.toInt();
+}
+
+QMessageBox* OpenBox() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+// Reads the next message box once it is open and closes it with `press`.
+void CloseNextBox(BoxSeen& seen, QMessageBox::StandardButton press) {
+  QTimer::singleShot(0, [&seen, press] {
+    QMessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    seen = {box->text(), box->windowTitle(), box->icon(), box->textFormat(),
+            box->standardButtons()};
+    box->button(press)->click();
+  });
+}
+
+TEST(QtDialogsTest, BoxesShowTheirTextAsItIsWithTheirIconAndButtons) {
+  const QString text = "Cannot open file /photos/<b>one</b> & two.jpg.";
+  struct Case {
+    const char* name;
+    std::function<bool(QtDialogs&)> open;
+    QMessageBox::StandardButton press;
+    BoxSeen expected;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"notice",
+       [&](QtDialogs& d) { return d.Message(text, "알림"), true; },
+       QMessageBox::Ok,
+       {text, "알림", QMessageBox::NoIcon, Qt::PlainText, QMessageBox::Ok},
+       true},
+      {"error display",
+       [&](QtDialogs& d) { return d.Error(text, "Framara"), true; },
+       QMessageBox::Ok,
+       {text, "Framara", QMessageBox::Critical, Qt::PlainText, QMessageBox::Ok},
+       true},
+      {"question answered with Cancel",
+       [&](QtDialogs& d) { return d.AskOkCancel(text, "Framara"); },
+       QMessageBox::Cancel,
+       {text, "Framara", QMessageBox::Question, Qt::PlainText,
+        QMessageBox::Ok | QMessageBox::Cancel},
+       false},
+      {"question answered with OK",
+       [&](QtDialogs& d) { return d.AskOkCancel(text, "Framara"); },
+       QMessageBox::Ok,
+       {text, "Framara", QMessageBox::Question, Qt::PlainText,
+        QMessageBox::Ok | QMessageBox::Cancel},
+       true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QtDialogs dialogs;
+    BoxSeen seen;
+    CloseNextBox(seen, row.press);
+    EXPECT_EQ(row.open(dialogs), row.answer);
+    EXPECT_EQ(seen, row.expected);
+  }
+}
+
+}  // namespace
+}  // namespace framara::app
