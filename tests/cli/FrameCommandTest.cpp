@@ -320,9 +320,8 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
 TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
-  for (const char* part :
-       {"--settings FILE", "--output DIR", "--overwrite", "PATH", "*.jp*g", "progress line",
-        "summary", "Exit status"}) {
+  for (const char* part : {"--settings FILE", "--output DIR", "--overwrite", "PATH", "*.jp*g",
+                           "progress line", "summary", "Exit status"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
 }

@@ -80,11 +80,12 @@ std::string BitmapWithAlpha() {
   put(0, 4);
   put(0, 4);
   for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) put(mask, 4);
-  put(0x73524742, 4);                    // sRGB
-  bytes.append(36 + 3 * 4, '\0');        // end points and gamma
-  put(4, 4);                             // rendering intent
-  bytes.append(3 * 4, '\0');             // no profile
-  bytes += std::string("\x1e\x14\x0a\x00\x32\x64\xc8\x80", 8);  // blue, green, red, alpha
+  put(0x73524742, 4);              // sRGB
+  bytes.append(36 + 3 * 4, '\0');  // end points and gamma
+  put(4, 4);                       // rendering intent
+  bytes.append(3 * 4, '\0');       // no profile
+  // Blue, green, red and alpha of each pixel.
+  bytes += std::string("\x1e\x14\x0a\x00\x32\x64\xc8\x80", 8);
   return bytes;
 }
 
