@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "exif/EXIFINFO.h"
+#include "exif/TextBytes.h"
 #include "imaging/PixelBuffer.h"
 
 namespace framara {
@@ -61,7 +62,7 @@ void DrawCameraCaption(TPixelBuffer& canvas, const std::string& sourcePath,
                        const CaptionPlace& place) {
   const EXIFINFO info(sourcePath);
   if (!info.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
-  const QString text = QString::fromUtf8(CameraCaptionText(info));
+  const QString text = QString::fromUtf8(TextBytesAsUtf8(CameraCaptionText(info)));
   // Wraps the canvas rows in place: the text lands straight in the pixel memory.
   QImage image(canvas.PixelData, canvas.Width, canvas.Height, canvas.RowStride,
                QImage::Format_BGR888);
