@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <utility>
@@ -127,26 +128,25 @@ void TPixelBuffer::Draw(TPixelGrid& target, int x, int y) const {
   }
 }
 
-// Bilinear interpolation in 15-bit fixed point. Positions are 64-bit so that sources wider
-// or taller than 65536 pixels give the same results as the 32-bit arithmetic gives below.
-void TPixelBuffer::SmoothResize(TPixelBuffer& destination) const {
+namespace {
+
+// The bilinear interpolation of SmoothResize in 15-bit fixed point, for a source of
+// width x height pixels (at least two wide) and a destination of another size. `rowsAt(upper,
+// lower)` gives the two source rows of each destination row, asked for in top-down order.
+// Positions are 64-bit so that sources wider or taller than 65536 pixels give the same results
+// as the 32-bit arithmetic gives below.
+template <typename RowPair>
+void Interpolate(int width, int height, TPixelBuffer& destination, RowPair rowsAt) {
   const int targetWidth = destination.Width;
   const int targetHeight = destination.Height;
-  if (targetWidth < 1 || targetHeight < 1 || Width < 1 || Height < 1) return;
-  if (Width == 1) return Resize(destination);
-  if (targetWidth == Width && targetHeight == Height) {
-    std::memcpy(destination.PixelData, PixelData, DataSize);
-    return;
-  }
-  const std::int64_t stepX = (std::int64_t{Width - 1} * 32768) / targetWidth;
-  const std::int64_t stepY = (std::int64_t{Height - 1} * 32768) / targetHeight;
+  const std::int64_t stepX = (std::int64_t{width - 1} * 32768) / targetWidth;
+  const std::int64_t stepY = (std::int64_t{height - 1} * 32768) / targetHeight;
   std::int64_t positionY = 0;
   for (int i = 0; i < targetHeight; ++i, positionY += stepY) {
     const std::int64_t upperRow = positionY >> 15;
     const int fractionY = static_cast<int>(positionY & 32767);
     const int inverseY = 32768 - fractionY;
-    const std::uint8_t* upper = Rows[upperRow];
-    const std::uint8_t* lower = upperRow < Height - 1 ? Rows[upperRow + 1] : upper;
+    const auto [upper, lower] = rowsAt(upperRow, upperRow < height - 1 ? upperRow + 1 : upperRow);
     std::uint8_t* target = destination.Rows[i];
     std::int64_t positionX = 0;
     for (int j = 0; j < targetWidth; ++j, positionX += stepX, target += 3) {
@@ -165,6 +165,43 @@ void TPixelBuffer::SmoothResize(TPixelBuffer& destination) const {
       }
     }
   }
+}
+
+using RowPointers = std::pair<const std::uint8_t*, const std::uint8_t*>;
+
+}  // namespace
+
+void TPixelBuffer::SmoothResize(TPixelBuffer& destination) const {
+  if (destination.Width < 1 || destination.Height < 1 || Width < 1 || Height < 1) return;
+  if (Width == 1) return Resize(destination);
+  if (destination.Width == Width && destination.Height == Height) {
+    std::memcpy(destination.PixelData, PixelData, DataSize);
+    return;
+  }
+  Interpolate(Width, Height, destination, [this](std::int64_t upper, std::int64_t lower) {
+    return RowPointers(Rows[upper], Rows[lower]);
+  });
+}
+
+void SmoothResizeRows(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
+                      TPixelBuffer& destination) {
+  if (destination.Width < 1 || destination.Height < 1 || width < 2 || height < 1) return;
+  if (destination.Width == width && destination.Height == height) {
+    for (int y = 0; y < height; ++y) readRow(destination.Rows[y]);
+    return;
+  }
+  // Source row y is read into slot y mod 2. A destination row asks for two neighbouring rows
+  // at or below those of the row before, so both are still in the window.
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> window(2 * rowBytes);
+  std::int64_t rowsRead = 0;
+  const auto rowAt = [&](std::int64_t y) -> const std::uint8_t* {
+    for (; rowsRead <= y; ++rowsRead) readRow(window.data() + rowsRead % 2 * rowBytes);
+    return window.data() + y % 2 * rowBytes;
+  };
+  Interpolate(width, height, destination, [&](std::int64_t upper, std::int64_t lower) {
+    return RowPointers(rowAt(upper), rowAt(lower));
+  });
 }
 
 // Nearest neighbour: 16.16 fixed-point sampling when either direction shrinks, otherwise

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "imaging/PixelGrid.h"
@@ -47,5 +48,13 @@ class TPixelBuffer : public TPixelGrid {
   std::unique_ptr<std::uint8_t, FreePixelMemory> memory_;
   std::unique_ptr<std::uint8_t*[]> rowTable_;
 };
+
+// SmoothResize of a source of width x height pixels, at least two wide, that arrives row by
+// row: each call of `readRow` fills the 3 * width bytes it is given with the next source row,
+// from the top. Only two source rows are held at a time, and reading stops at the last row
+// the destination needs; the destination comes out byte for byte as SmoothResize of the whole
+// source makes it (the equal-size copy reads the rows straight into the destination).
+void SmoothResizeRows(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
+                      TPixelBuffer& destination);
 
 }  // namespace framara

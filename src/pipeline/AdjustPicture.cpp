@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/UserError.h"
 #include "imaging/PixelFilters.h"
 
 namespace framara {
@@ -19,18 +20,31 @@ int ScaledSide(int side, int fixedWidth, int fixedSide) {
   return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
 }
 
+TPixelBuffer ResizeTarget(int newWidth, int newHeight) {
+  if (newWidth < 1 || newHeight < 1) throw std::length_error("target size without pixels");
+  return TPixelBuffer(newWidth, newHeight);
+}
+
+// The filters that follow the resize, in their order: blur, invert, emboss.
+void FilterResized(TPixelBuffer& adjusted, unsigned flags, int blurLevel) {
+  if (flags & AdjustBlur) GaussianBlur(adjusted, blurLevel);
+  if (flags & AdjustInvert) Invert(adjusted);
+  if (flags & AdjustEmboss) Emboss(adjusted);
+}
+
 // The adjustment proper; any failure leaves it by an exception. The target is allocated
 // before the sharpen, so that a target too large to have leaves the picture untouched.
 TPixelBuffer Adjust(TPixelBuffer& picture, int newWidth, int newHeight, unsigned flags,
                     int sharpLevel, int blurLevel) {
-  if (newWidth < 1 || newHeight < 1) throw std::length_error("target size without pixels");
-  TPixelBuffer adjusted(newWidth, newHeight);
+  TPixelBuffer adjusted = ResizeTarget(newWidth, newHeight);
   if (flags & AdjustSharpen) Sharpen(picture, sharpLevel);
   picture.SmoothResize(adjusted);
-  if (flags & AdjustBlur) GaussianBlur(adjusted, blurLevel);
-  if (flags & AdjustInvert) Invert(adjusted);
-  if (flags & AdjustEmboss) Emboss(adjusted);
+  FilterResized(adjusted, flags, blurLevel);
   return adjusted;
+}
+
+void ReportFailure(MessageSink& messages) {
+  messages.ShowMessage("Error occurred", "Framara");
 }
 
 }  // namespace
@@ -53,9 +67,34 @@ std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, int newWidth, i
   try {
     return Adjust(picture, newWidth, newHeight, flags, sharpLevel, blurLevel);
   } catch (const std::exception&) {
-    messages.ShowMessage("Error occurred", "Framara");
+    ReportFailure(messages);
     return std::nullopt;
   }
+}
+
+bool CanAdjustRows(PictureSize picture, unsigned flags) {
+  return !(flags & AdjustSharpen) && picture.Width >= 2;
+}
+
+// The steps of Adjust without the sharpen, with the source read row by row. The errors of
+// `readRow` are the reader's and pass through; a failure of the adjustment's own work is
+// reported as AdjustPicture reports it.
+std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture,
+                                              const std::function<void(std::uint8_t*)>& readRow,
+                                              int newWidth, int newHeight, unsigned flags,
+                                              int blurLevel, MessageSink& messages) {
+  std::optional<TPixelBuffer> adjusted;
+  try {
+    adjusted = ResizeTarget(newWidth, newHeight);
+    SmoothResizeRows(picture.Width, picture.Height, readRow, *adjusted);
+    FilterResized(*adjusted, flags, blurLevel);
+  } catch (const UserError&) {
+    throw;
+  } catch (const std::exception&) {
+    ReportFailure(messages);
+    return std::nullopt;
+  }
+  return adjusted;
 }
 
 }  // namespace framara

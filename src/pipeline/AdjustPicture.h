@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "imaging/PixelBuffer.h"
@@ -31,5 +33,18 @@ enum AdjustFlags : unsigned {
 std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, int newWidth, int newHeight,
                                           unsigned flags, int sharpLevel, int blurLevel,
                                           MessageSink& messages);
+
+// Whether AdjustPictureRows can adjust a picture of that size with these flags: not with the
+// sharpen, which works on the whole picture in place, nor for a one-pixel-wide picture, which
+// the resize treats apart.
+bool CanAdjustRows(PictureSize picture, unsigned flags);
+
+// AdjustPicture of a picture that is read row by row from the top and never held whole (see
+// SmoothResizeRows): the same result and the same "Error occurred" for a failure of its own
+// work. An error that `readRow` raises as a UserError reaches the caller unreported.
+std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture,
+                                              const std::function<void(std::uint8_t*)>& readRow,
+                                              int newWidth, int newHeight, unsigned flags,
+                                              int blurLevel, MessageSink& messages);
 
 }  // namespace framara

@@ -67,6 +67,8 @@ struct JpegDecoder::State {
     if (File) std::fclose(File);
   }
 
+  // Each step below sets its own return point, so that no C++ object lives between the
+  // setjmp and the library call that may leave by longjmp.
   bool ReadHeader() {
     if (setjmp(Error.Jump)) return false;
     jpeg_create_decompress(&Info);
@@ -75,34 +77,33 @@ struct JpegDecoder::State {
     return true;
   }
 
-  // Rows that fit the target whole are decoded in place; the others pass through `scratch`.
-  // Decoding stops at the target's last row.
-  bool DecodeRows(TPixelGrid& target, int x, int y, bool grayscale, JSAMPLE* scratch) {
+  bool Start(bool grayscale) {
     if (setjmp(Error.Jump)) return false;
     Info.out_color_space = grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
     Info.scale_num = Info.scale_denom = 1;
     Info.do_fancy_upsampling = TRUE;
     Info.dct_method = JDCT_DEFAULT;
     jpeg_start_decompress(&Info);
-    const int width = static_cast<int>(Info.output_width);
-    const bool rowsFit = !grayscale && x >= 0 && x + width <= target.Width;
-    while (Info.output_scanline < Info.output_height) {
-      const int targetY = y + static_cast<int>(Info.output_scanline);
-      if (targetY >= target.Height) break;
-      const bool visible = targetY >= 0;
-      JSAMPROW row = visible && rowsFit ? target.Rows[targetY] + 3 * x : scratch;
-      jpeg_read_scanlines(&Info, &row, 1);
-      if (visible && row == scratch) {
-        CopyVisible(scratch, width, grayscale, target.Rows[targetY], target.Width, x);
-      }
-    }
-    if (Info.output_scanline < Info.output_height) {
-      jpeg_abort_decompress(&Info);
-    } else {
-      jpeg_finish_decompress(&Info);
-    }
     return true;
   }
+
+  bool ReadRow(JSAMPROW row) {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_read_scanlines(&Info, &row, 1);
+    return true;
+  }
+
+  bool Finish() {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_finish_decompress(&Info);
+    return true;
+  }
+
+  void Check(bool succeeded) const {
+    if (!succeeded) ThrowLibraryError(Error);
+  }
+
+  bool RowsLeft() const { return Info.output_scanline < Info.output_height; }
 };
 
 JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<State>()) {
@@ -110,7 +111,7 @@ JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<Stat
   state_->Info.err = &state_->Error.Base;
   state_->File = std::fopen(path.c_str(), "rb");
   if (!state_->File) throw UserError(Message::CannotOpenFile, path);
-  if (!state_->ReadHeader()) ThrowLibraryError(state_->Error);
+  state_->Check(state_->ReadHeader());
   RequireFramableSize(Width(), Height());
 }
 
@@ -123,11 +124,42 @@ int JpegDecoder::Height() const {
   return static_cast<int>(state_->Info.image_height);
 }
 
+// Rows that fit the target whole are decoded in place; the others pass through a scratch row.
+// Decoding stops at the target's last row.
 void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
   std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
-  if (!state_->DecodeRows(target, x, y, grayscale, scratch.data())) {
-    ThrowLibraryError(state_->Error);
+  state_->Check(state_->Start(grayscale));
+  const int width = Width();
+  const bool rowsFit = !grayscale && x >= 0 && x + width <= target.Width;
+  while (state_->RowsLeft()) {
+    const int targetY = y + static_cast<int>(state_->Info.output_scanline);
+    if (targetY >= target.Height) break;
+    const bool visible = targetY >= 0;
+    JSAMPROW row = visible && rowsFit ? target.Rows[targetY] + 3 * x : scratch.data();
+    state_->Check(state_->ReadRow(row));
+    if (visible && row == scratch.data()) {
+      CopyVisible(scratch.data(), width, grayscale, target.Rows[targetY], target.Width, x);
+    }
   }
+  if (state_->RowsLeft()) {
+    jpeg_abort_decompress(&state_->Info);
+  } else {
+    state_->Check(state_->Finish());
+  }
+}
+
+void JpegDecoder::StartRows() {
+  state_->Check(state_->Start(false));
+}
+
+void JpegDecoder::ReadRow(std::uint8_t* row) {
+  state_->Check(state_->ReadRow(row));
+}
+
+void JpegDecoder::FinishRows() {
+  std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
+  while (state_->RowsLeft()) state_->Check(state_->ReadRow(scratch.data()));
+  state_->Check(state_->Finish());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,14 @@ class JpegDecoder {
   // the target is clipped; a gray decode fills blue, green and red with the file's own
   // luminance. The target's filler bytes are never touched. Call once.
   void DecodeInto(TPixelGrid& target, int x, int y, bool grayscale);
+
+  // The same colour decode read row by row instead, for a reader that holds only a few rows:
+  // StartRows once, then ReadRow for each row from the top (3 * Width() bytes each), then
+  // FinishRows, which decodes the rows not read and checks the file to its end, as DecodeInto
+  // does. Use either this or DecodeInto, once.
+  void StartRows();
+  void ReadRow(std::uint8_t* row);
+  void FinishRows();
 
   struct State;
 

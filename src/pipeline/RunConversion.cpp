@@ -125,15 +125,27 @@ std::optional<PictureSize> AdjustTarget(const JpegDecoder& decoder,
   return target;
 }
 
-// The picture decoded in colour and adjusted, or none when the adjustment failed.
+// The picture decoded in colour and adjusted, or none when the adjustment failed. Without
+// the sharpen the resize takes the rows as they are decoded, so the full-size picture is
+// never held; the file is still decoded and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options,
                                             MessageSink& messages) {
-  TPixelBuffer picture(decoder.Width(), decoder.Height());
+  const PictureSize source{decoder.Width(), decoder.Height()};
+  const unsigned flags = AdjustFlagsOf(options);
+  if (CanAdjustRows(source, flags)) {
+    decoder.StartRows();
+    std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
+        source, [&decoder](std::uint8_t* row) { decoder.ReadRow(row); }, target.Width,
+        target.Height, flags, options.BlurLevel, messages);
+    if (adjusted) decoder.FinishRows();
+    return adjusted;
+  }
+  TPixelBuffer picture(source.Width, source.Height);
   decoder.DecodeInto(picture, 0, 0, false);
   try {
-    return AdjustPicture(picture, target.Width, target.Height, AdjustFlagsOf(options),
-                         options.SharpLevel, options.BlurLevel, messages);
+    return AdjustPicture(picture, target.Width, target.Height, flags, options.SharpLevel,
+                         options.BlurLevel, messages);
   } catch (const std::exception&) {
     messages.ShowMessage("이미지 Resizing 중 오류발생", kTitle);
     return std::nullopt;

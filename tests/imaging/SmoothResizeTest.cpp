@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "TestPictures.h"
@@ -132,6 +133,50 @@ TEST(SmoothResizeTest, EqualSizeCopiesTheWholeMemory) {
     TPixelBuffer destination(width, 4);
     source.SmoothResize(destination);
     EXPECT_EQ(Memory(destination), Memory(source));
+  }
+}
+
+// The row-by-row resize against SmoothResize of the whole picture, on odd sizes, heights
+// where destination rows share or skip source rows, and one-row sources.
+TEST(SmoothResizeTest, RowByRowGivesTheWholePictureResult) {
+  struct Case {
+    const char* name;
+    int width, height, targetWidth, targetHeight;
+  };
+  const Case cases[] = {
+      {"big reduction", 1999, 1001, 640, 319},
+      {"odd reduction", 37, 23, 11, 7},
+      {"tall source, few rows", 3, 200, 2, 3},
+      {"enlarged, rows repeat", 5, 3, 17, 13},
+      {"height only", 10, 10, 10, 4},
+      {"width only", 10, 10, 4, 10},
+      {"two columns", 2, 5, 3, 9},
+      {"one row, enlarged", 9, 1, 13, 4},
+      {"one row, reduced", 50, 1, 7, 1},
+      {"to one pixel", 7, 5, 1, 1},
+      {"equal size", 7, 5, 7, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TPixelBuffer source = RandomPicture(c.width, c.height, 11);
+    TPixelBuffer expected(c.targetWidth, c.targetHeight);
+    source.SmoothResize(expected);
+    TPixelBuffer streamed(c.targetWidth, c.targetHeight);
+    testing::FillPadding(streamed);
+    int rowsRead = 0;
+    SmoothResizeRows(
+        c.width, c.height,
+        [&](std::uint8_t* row) {
+          ASSERT_LT(rowsRead, c.height);
+          std::copy_n(source.Rows[rowsRead++], 3 * c.width, row);
+        },
+        streamed);
+    for (int i = 0; i < c.targetHeight; ++i) {
+      ASSERT_TRUE(
+          std::equal(streamed.Rows[i], streamed.Rows[i] + 3 * c.targetWidth, expected.Rows[i]))
+          << "row " << i;
+    }
+    EXPECT_TRUE(PaddingIntact(streamed));
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/UserError.h"
 #include "imaging/PixelFilters.h"
 #include "pipeline/AdjustPicture.h"
 
@@ -144,6 +146,68 @@ TEST(AdjustPictureTest, FailureIsReportedAndGivesNoPicture) {
     EXPECT_EQ(messages.Messages, std::vector<std::string>{"Framara: Error occurred"});
     EXPECT_EQ(Memory(picture), before);  // failed before the sharpen touched it
   }
+}
+
+// Reads a picture's rows from the top, as a decoder hands them over, and counts them.
+struct RowReader {
+  const TPixelGrid& Picture;
+  int RowsRead = 0;
+  void operator()(std::uint8_t* row) {
+    ASSERT_LT(RowsRead, Picture.Height);
+    std::copy_n(Picture.Rows[RowsRead++], 3 * Picture.Width, row);
+  }
+};
+
+TEST(AdjustPictureRowsTest, GivesWhatAdjustPictureGives) {
+  struct Case {
+    const char* name;
+    int width, height, newWidth, newHeight;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {"resize only", 41, 29, 17, 12, 0},
+      {"blur, invert and emboss", 41, 29, 17, 12, AdjustBlur | AdjustInvert | AdjustEmboss},
+      {"enlarged", 9, 6, 23, 15, AdjustEmboss},
+      {"one row", 12, 1, 5, 3, AdjustBlur},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPixelBuffer picture = NoisePicture(c.width, c.height);
+    RecordingSink messages;
+    ASSERT_TRUE(CanAdjustRows({c.width, c.height}, c.flags));
+    const std::optional<TPixelBuffer> expected =
+        AdjustPicture(picture, c.newWidth, c.newHeight, c.flags, 0, 2, messages);
+    RowReader reader{picture};
+    const std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
+        {c.width, c.height}, std::ref(reader), c.newWidth, c.newHeight, c.flags, 2, messages);
+    ASSERT_TRUE(adjusted.has_value() && expected.has_value());
+    EXPECT_EQ(Memory(*adjusted), Memory(*expected));
+    EXPECT_TRUE(messages.Messages.empty());
+  }
+}
+
+TEST(AdjustPictureRowsTest, LeavesTheSharpenAndOneColumnToTheWholePicture) {
+  EXPECT_TRUE(CanAdjustRows({2, 1}, AdjustBlur | AdjustInvert | AdjustEmboss));
+  EXPECT_FALSE(CanAdjustRows({640, 480}, AdjustSharpen));
+  EXPECT_FALSE(CanAdjustRows({1, 480}, 0));
+}
+
+// Its own failures are reported as AdjustPicture reports them; an error of the reader (a
+// decoding error) passes through unreported.
+TEST(AdjustPictureRowsTest, ReportsItsOwnFailuresAndPassesTheReadersOn) {
+  const TPixelBuffer picture = NoisePicture(9, 7);
+  for (const int width : {INT_MAX, 0}) {
+    SCOPED_TRACE(width);
+    RecordingSink messages;
+    RowReader reader{picture};
+    EXPECT_FALSE(AdjustPictureRows({9, 7}, std::ref(reader), width, 3, 0, 0, messages));
+    EXPECT_EQ(messages.Messages, std::vector<std::string>{"Framara: Error occurred"});
+    EXPECT_EQ(reader.RowsRead, 0);
+  }
+  RecordingSink messages;
+  const auto failing = [](std::uint8_t*) { throw UserError("JPEG error #42"); };
+  EXPECT_THROW(AdjustPictureRows({9, 7}, failing, 4, 3, 0, 0, messages), UserError);
+  EXPECT_TRUE(messages.Messages.empty());
 }
 
 }  // namespace

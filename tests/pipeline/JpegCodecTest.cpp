@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "PipelineFixtures.h"
 #include "common/UserError.h"
@@ -143,6 +145,29 @@ TEST(JpegDecoderTest, DecodesATruncatedFileWithoutFailing) {
   testing::WriteFileBytes(dir.Path("cut.jpg"), bytes.substr(0, bytes.size() / 2));
   const TPixelBuffer picture = DecodeWhole(dir.Path("cut.jpg"), false);
   EXPECT_TRUE(testing::Near(PixelAt(picture, 1, 1), Gradient(1, 1), 4));
+}
+
+// Row by row, a colour decode gives the rows of a whole one; FinishRows decodes what was not
+// read, and a file cut inside its picture data still decodes without failing.
+TEST(JpegDecoderTest, RowByRowGivesTheRowsOfAWholeDecode) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("odd.jpg"), 37, 23, Gradient, 85);
+  WriteTestJpeg(dir.Path("gray.jpg"), 20, 9, Gradient, 90, true);
+  WriteTestJpeg(dir.Path("full.jpg"), 64, 64, Gradient);
+  const std::string bytes = testing::ReadFileBytes(dir.Path("full.jpg"));
+  testing::WriteFileBytes(dir.Path("cut.jpg"), bytes.substr(0, bytes.size() / 2));
+  for (const char* name : {"odd.jpg", "gray.jpg", "cut.jpg"}) {
+    SCOPED_TRACE(name);
+    const TPixelBuffer whole = DecodeWhole(dir.Path(name), false);
+    JpegDecoder decoder(dir.Path(name));
+    decoder.StartRows();
+    std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(decoder.Width()));
+    for (int y = 0; y < decoder.Height() - 3; ++y) {
+      decoder.ReadRow(row.data());
+      ASSERT_TRUE(std::equal(row.begin(), row.end(), whole.Rows[y])) << "row " << y;
+    }
+    EXPECT_NO_THROW(decoder.FinishRows());
+  }
 }
 
 class EncodeJpegTest : public ::testing::Test {
