@@ -1,5 +1,7 @@
 #include <QGuiApplication>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,7 +30,10 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
 
 // The caption draws its text with Qt and the signature is loaded with QImage, which need an
 // application object; the offscreen platform needs no display and never shows a window.
-int RunFrame(const std::vector<std::string>& arguments, char* program) {
+// Every file of the batch is written and closed when the command returns, so the process ends
+// there with its output flushed: tearing down Qt and the font configuration would only cost
+// time (several milliseconds, most of a small batch's start-up) and change nothing.
+[[noreturn]] void RunFrame(const std::vector<std::string>& arguments, char* program) {
   static char platformOption[] = "-platform";
   static char platform[] = "offscreen";
   char* qtArguments[] = {program, platformOption, platform, nullptr};
@@ -36,8 +41,12 @@ int RunFrame(const std::vector<std::string>& arguments, char* program) {
   qInstallMessageHandler(QtMessages);
   QGuiApplication application(qtArgumentCount, qtArguments);
   framara::cli::ProcessTerminal terminal;
-  return framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
-                                       framara::cli::WindowSettingsPath());
+  const int status = framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
+                                                   framara::cli::WindowSettingsPath());
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  if (command == "frame") return RunFrame(rest, argv[0]);
+  if (command == "frame") RunFrame(rest, argv[0]);
   if (command == "exif") return framara::RunExifCommand(rest, std::cout, std::cerr);
   std::cerr << "framara-cli: unknown command " << command << "\n" << kUsage;
   return 2;
