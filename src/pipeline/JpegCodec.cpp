@@ -4,6 +4,7 @@
 #include "pipeline/JpegCodec.h"
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -110,7 +111,11 @@ JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<Stat
   InstallErrorManager(state_->Error);
   state_->Info.err = &state_->Error.Base;
   state_->File = std::fopen(path.c_str(), "rb");
-  if (!state_->File) throw UserError(Message::CannotOpenFile, path);
+  // A folder opens like a file here but holds no picture.
+  struct stat info {};
+  if (!state_->File || fstat(fileno(state_->File), &info) != 0 || S_ISDIR(info.st_mode)) {
+    throw UserError(Message::CannotOpenFile, path);
+  }
   state_->Check(state_->ReadHeader());
   RequireFramableSize(Width(), Height());
 }

@@ -257,6 +257,12 @@ class Run {
       }
     } catch (const std::bad_alloc&) {
       throw UserError(Message::OutOfMemory, std::string_view{});
+    } catch (const UserError&) {
+      throw;
+    } catch (const std::exception& error) {
+      // Any other failure of one picture (a file system error, say) is that picture's error
+      // too, so the command line can report it and go on.
+      throw UserError(error.what());
     }
   }
 

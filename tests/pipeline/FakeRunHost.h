@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class FakeRunHost : public RunHost {
   AdvancedOptions Advanced;
   RunDate Date{2024, 3, 7};
   std::deque<bool> OverwriteAnswers;  // empty: OK
+  // When set, the overwrite question fails with an error that is not one of the run's own.
+  std::string OverwriteQuestionFailure;
   bool Continue = false;
   std::function<void(FakeRunHost&)> OnProcessEvents;
 
@@ -58,6 +61,7 @@ class FakeRunHost : public RunHost {
   }
   bool AskOverwrite(const std::string& text, const std::string& caption) override {
     Questions.push_back(caption + ": " + text);
+    if (!OverwriteQuestionFailure.empty()) throw std::runtime_error(OverwriteQuestionFailure);
     if (OverwriteAnswers.empty()) return true;
     bool answer = OverwriteAnswers.front();
     OverwriteAnswers.pop_front();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "PipelineFixtures.h"
@@ -121,7 +122,7 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     const std::string path = dir.Path("case.jpg");
-    std::remove(path.c_str());
+    std::filesystem::remove_all(path);
     if (row.exists) testing::WriteFileBytes(path, row.bytes);
     try {
       JpegDecoder decoder(path);
@@ -134,6 +135,14 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
         EXPECT_EQ(error.what(), "Cannot open file " + path);
       }
     }
+  }
+  // A folder named like a picture opens like a file but is none.
+  std::filesystem::create_directory(dir.Path("folder.jpg"));
+  try {
+    JpegDecoder decoder(dir.Path("folder.jpg"));
+    ADD_FAILURE() << "a folder was decoded";
+  } catch (const UserError& error) {
+    EXPECT_EQ(error.what(), "Cannot open file " + dir.Path("folder.jpg"));
   }
 }
 

@@ -217,6 +217,22 @@ TEST_F(RunConversionTest, GoesOnAfterAFailingPictureWhenTheHostAsks) {
   EXPECT_EQ(host_.Events.back(), "sound");
 }
 
+TEST_F(RunConversionTest, AnyFailureOfOnePictureIsThatPicturesError) {
+  const std::string a = AddRow("a.jpg");
+  std::filesystem::create_directories(host_.Controls.OutputDirectory);
+  testing::WriteFileBytes(Output("a.jpg"), "older picture");
+  host_.OverwriteQuestionFailure = "the terminal went away";
+  AddRow("b.jpg");
+
+  host_.Continue = true;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_TRUE(Logged("error " + a + ": the terminal went away"));
+  EXPECT_EQ(host_.Written, (Events{Output("b.jpg")}));
+
+  host_.Continue = false;
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), UserError);
+}
+
 TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
   AddRow("a.jpg");
   AddRow("b.jpg");
