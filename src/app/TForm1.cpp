@@ -25,6 +25,7 @@
 #include "app/TForm3.h"
 #include "app/WindowParts.h"
 #include "app/WindowRunHost.h"
+#include "frontend/RunOptionsFromSettings.h"
 #include "pipeline/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/SignatureLoader.h"
@@ -422,35 +423,8 @@ settings::MainSettings TForm1::MainSettingsFromControls() const {
 // The run sees the controls as the main save does, but takes the output field as it stands
 // and the camera data switch only while it is enabled.
 ControlValues TForm1::ReadControls() const {
-  settings::MainSettings shown = MainSettingsFromControls();
-  ControlValues values;
-  values.OutputDirectory = Edit7->text().toStdString();
-  values.UseInnerBorder = shown.InnerBorderOn;
-  values.InnerBorderText = shown.InnerBorder;
-  values.InnerColor = shown.Color1;
-  values.UseMidBorder = shown.MidBorderOn;
-  values.MidBorderText = shown.MidBorder;
-  values.MidColor = shown.Color2;
-  values.UseOuterBorder = shown.OuterBorderOn;
-  values.OuterBorderText = shown.OuterBorder;
-  values.OuterColor = shown.Color3;
-  values.UseBottomSpace = shown.BottomSpaceOn;
-  values.BottomSpaceText = shown.BottomSpace;
-  values.BottomColor = shown.Color4;
-  values.SignatureFile = shown.SignatureFile;
-  values.LeftAlign = shown.LeftAlign;
-  values.WriteExif = shown.WriteExif && CheckBox12->isEnabled();
-  values.UseAutoResize = shown.UseAutoResize;
-  values.FixedWidthText = shown.FixedWidth;
-  values.NoUpscale = shown.Option1;
-  values.PortraitByHeight = shown.Option2;
-  values.SharpenBeforeResize = shown.SharpenBeforeResize;
-  values.GaussianBlurAfterResize = shown.GaussianBlurAfterResize;
-  values.EmbossAfterResize = shown.EmbossAfterResize;
-  values.InvertAfterResize = shown.InvertAfterResize;
-  values.SharpLevel = shown.SharpLevel;
-  values.BlurLevel = shown.BlurLevel;
-  values.Quality = shown.Quality;
+  ControlValues values = ControlValuesOf(MainSettingsFromControls(), Edit7->text().toStdString());
+  values.WriteExif = values.WriteExif && CheckBox12->isEnabled();
   return values;
 }
 

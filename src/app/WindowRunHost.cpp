@@ -9,6 +9,7 @@
 #include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "app/WindowParts.h"
+#include "frontend/RunOptionsFromSettings.h"
 #include "settings/Settings.h"
 
 namespace framara::app {
@@ -43,16 +44,7 @@ ControlValues WindowRunHost::ReadControls() const {
 }
 
 AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
-  settings::ConfigSettings config = settings::ReadRunConfig(settings::IniFile(settingsPath_));
-  AdvancedOptions options;
-  options.Grayscale = config.Grayscale;
-  options.AutoCreateHtml = config.AutoCreateHtml;
-  options.AutoSrcUrl = config.AutoSrcUrl;
-  options.Overwrite = config.Overwrite;
-  options.BatchFilenameConversion = config.BatchFilenameConversion;
-  options.Prefix = config.Prefix;
-  options.SelIndex = config.SelIndex;
-  return options;
+  return AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath_)));
 }
 
 RunDate WindowRunHost::Today() const {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "cli/StartUpControls.h"
+#include "frontend/RunOptionsFromSettings.h"
 
 namespace framara::cli {
 namespace {
@@ -46,14 +47,10 @@ ControlValues FrameHost::ReadControls() const {
 // CONFIG reaches the run through the file, as it does from the window; --overwrite adds
 // itself to the file's switch.
 AdvancedOptions FrameHost::ReadAdvancedOptions() {
-  const settings::ConfigSettings config = settings::ReadRunConfig(settings::IniFile(settingsPath_));
-  return {.Grayscale = config.Grayscale,
-          .AutoCreateHtml = config.AutoCreateHtml,
-          .AutoSrcUrl = config.AutoSrcUrl,
-          .Overwrite = config.Overwrite || overwrite_,
-          .BatchFilenameConversion = config.BatchFilenameConversion,
-          .Prefix = config.Prefix,
-          .SelIndex = config.SelIndex};
+  AdvancedOptions options =
+      AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath_)));
+  options.Overwrite = options.Overwrite || overwrite_;
+  return options;
 }
 
 RunDate FrameHost::Today() const {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "frontend/RunOptionsFromSettings.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/SignatureLoader.h"
 
@@ -10,33 +11,7 @@ namespace framara::cli {
 ControlValues StartUpControls(const settings::MainSettings& loaded,
                               const std::string& outputDirectory, MessageSink& messages) {
   const settings::MainSettings shown = settings::ClampedToControls(loaded);
-  ControlValues controls;
-  controls.OutputDirectory = outputDirectory;
-  controls.UseInnerBorder = shown.InnerBorderOn;
-  controls.InnerBorderText = shown.InnerBorder;
-  controls.InnerColor = shown.Color1;
-  controls.UseMidBorder = shown.MidBorderOn;
-  controls.MidBorderText = shown.MidBorder;
-  controls.MidColor = shown.Color2;
-  controls.UseOuterBorder = shown.OuterBorderOn;
-  controls.OuterBorderText = shown.OuterBorder;
-  controls.OuterColor = shown.Color3;
-  controls.UseBottomSpace = shown.BottomSpaceOn;
-  controls.BottomSpaceText = shown.BottomSpace;
-  controls.BottomColor = shown.Color4;
-  controls.SignatureFile = shown.SignatureFile;
-  controls.LeftAlign = shown.LeftAlign;
-  controls.UseAutoResize = shown.UseAutoResize;
-  controls.FixedWidthText = shown.FixedWidth;
-  controls.NoUpscale = shown.Option1;
-  controls.PortraitByHeight = shown.Option2;
-  controls.SharpenBeforeResize = shown.SharpenBeforeResize;
-  controls.GaussianBlurAfterResize = shown.GaussianBlurAfterResize;
-  controls.EmbossAfterResize = shown.EmbossAfterResize;
-  controls.InvertAfterResize = shown.InvertAfterResize;
-  controls.SharpLevel = shown.SharpLevel;
-  controls.BlurLevel = shown.BlurLevel;
-  controls.Quality = shown.Quality;
+  ControlValues controls = ControlValuesOf(shown, outputDirectory);
   if (!shown.SignatureFile.empty()) {
     try {
       controls.BottomSpaceText = std::to_string(LoadSignature(shown.SignatureFile).Height);
