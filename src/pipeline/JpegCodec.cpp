@@ -62,6 +62,9 @@ struct JpegDecoder::State {
   jpeg_decompress_struct Info{};
   ErrorManager Error{};
   std::FILE* File = nullptr;
+  // The size the header declared and the size check passed. The library rewrites its own
+  // size fields from a second frame header before it rejects one, so they are not read again.
+  int Width = 0, Height = 0;
 
   ~State() {
     jpeg_destroy_decompress(&Info);
@@ -117,16 +120,18 @@ JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<Stat
     throw UserError(Message::CannotOpenFile, path);
   }
   state_->Check(state_->ReadHeader());
+  state_->Width = static_cast<int>(state_->Info.image_width);
+  state_->Height = static_cast<int>(state_->Info.image_height);
   RequireFramableSize(Width(), Height());
 }
 
 JpegDecoder::~JpegDecoder() = default;
 
 int JpegDecoder::Width() const {
-  return static_cast<int>(state_->Info.image_width);
+  return state_->Width;
 }
 int JpegDecoder::Height() const {
-  return static_cast<int>(state_->Info.image_height);
+  return state_->Height;
 }
 
 // Rows that fit the target whole are decoded in place; the others pass through a scratch row.

@@ -146,6 +146,28 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
   }
 }
 
+// The image library copies the size of a second frame header into its own fields before it
+// rejects the file; the decoder keeps reporting the size its check passed.
+TEST(JpegDecoderTest, SecondFrameHeaderLeavesTheSizeAsChecked) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("good.jpg"), 16, 8, Gradient);
+  std::string bytes = testing::ReadFileBytes(dir.Path("good.jpg"));
+  const auto sof = bytes.find("\xFF\xC0", 0, 2);
+  ASSERT_NE(sof, std::string::npos);
+  const std::size_t length = static_cast<std::uint8_t>(bytes[sof + 2]) * 256u +
+                             static_cast<std::uint8_t>(bytes[sof + 3]);
+  std::string second = bytes.substr(sof, 2 + length);
+  second.replace(5, 4, "\x00\x03\x00\x05", 4);  // 5 x 3
+  bytes.insert(bytes.size() - 2, second);       // before the end-of-image marker
+  testing::WriteFileBytes(dir.Path("two-frames.jpg"), bytes);
+
+  JpegDecoder decoder(dir.Path("two-frames.jpg"));
+  TPixelBuffer picture(decoder.Width(), decoder.Height());
+  EXPECT_THROW(decoder.DecodeInto(picture, 0, 0, false), UserError);
+  EXPECT_EQ(decoder.Width(), 16);
+  EXPECT_EQ(decoder.Height(), 8);
+}
+
 // A file cut short in its picture data decodes as far as it goes; the rest is filled.
 TEST(JpegDecoderTest, DecodesATruncatedFileWithoutFailing) {
   TempDir dir;
