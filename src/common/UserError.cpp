@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 11> kTexts = {
+constexpr std::array<std::string_view, 12> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -19,9 +19,10 @@ constexpr std::array<std::string_view, 11> kTexts = {
   "Out of memory",
   "The picture is too large to be framed (%s)",
   "The borders leave no room for the picture (%s)",
+  "The picture holds too many scans to be decoded (more than %d)",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::NoRoomForPicture) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::TooManyScans) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

@@ -20,6 +20,7 @@ enum class Message {
   OutOfMemory,
   PictureTooLarge,     // "The picture is too large to be framed (%s)"
   NoRoomForPicture,    // "The borders leave no room for the picture (%s)"
+  TooManyScans,        // "The picture holds too many scans to be decoded (more than %d)"
 };
 
 // The text of a message with its one argument put in place of its "%s" or "%d".

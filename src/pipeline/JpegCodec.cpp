@@ -17,13 +17,27 @@
 namespace framara {
 namespace {
 
+// Real progressive pictures have a few dozen scans at most; each scan costs a pass over the
+// whole picture, so a crafted file with thousands of them would hold the run for minutes.
+constexpr int kMaxScans = 500;
+
 struct ErrorManager {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
+  bool TooManyScans = false;
 };
 
 void LeaveByJump(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->Jump, 1);
+}
+
+// The library reports its progress while it reads the scans; past the limit it is left the
+// way an error leaves it.
+void LimitScans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+    reinterpret_cast<ErrorManager*>(info->err)->TooManyScans = true;
+    LeaveByJump(info);
+  }
 }
 
 // Warnings (a truncated file, for one) are not shown; the library decodes what it can.
@@ -36,6 +50,7 @@ void InstallErrorManager(ErrorManager& error) {
 }
 
 [[noreturn]] void ThrowLibraryError(const ErrorManager& error) {
+  if (error.TooManyScans) throw UserError(Message::TooManyScans, kMaxScans);
   throw UserError(Message::JpegError, static_cast<long long>(error.Base.msg_code));
 }
 
@@ -61,6 +76,7 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
 struct JpegDecoder::State {
   jpeg_decompress_struct Info{};
   ErrorManager Error{};
+  jpeg_progress_mgr Progress{};
   std::FILE* File = nullptr;
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
@@ -76,6 +92,8 @@ struct JpegDecoder::State {
   bool ReadHeader() {
     if (setjmp(Error.Jump)) return false;
     jpeg_create_decompress(&Info);
+    Progress.progress_monitor = LimitScans;
+    Info.progress = &Progress;
     jpeg_stdio_src(&Info, File);
     jpeg_read_header(&Info, TRUE);
     return true;

@@ -168,6 +168,29 @@ TEST(JpegDecoderTest, SecondFrameHeaderLeavesTheSizeAsChecked) {
   EXPECT_EQ(decoder.Height(), 8);
 }
 
+// A progressive file decodes like any other, but one padded with thousands of repeated scans
+// (each a pass over the whole picture) is refused before it can hold the run for long.
+TEST(JpegDecoderTest, RepeatedScansBeyondTheLimitAreRefused) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("progressive.jpg"), 24, 16, Gradient, 90, false, true);
+  const TPixelBuffer picture = DecodeWhole(dir.Path("progressive.jpg"), false);
+  EXPECT_TRUE(testing::Near(PixelAt(picture, 5, 5), Gradient(5, 5), 6));
+
+  std::string bytes = testing::ReadFileBytes(dir.Path("progressive.jpg"));
+  const std::size_t lastScan = bytes.rfind("\xFF\xDA", std::string::npos, 2);
+  ASSERT_NE(lastScan, std::string::npos);
+  const std::string scan = bytes.substr(lastScan, bytes.size() - 2 - lastScan);
+  std::string padded = bytes.substr(0, bytes.size() - 2);
+  for (int copy = 0; copy < 600; ++copy) padded += scan;
+  testing::WriteFileBytes(dir.Path("many-scans.jpg"), padded + "\xFF\xD9");
+  try {
+    DecodeWhole(dir.Path("many-scans.jpg"), false);
+    ADD_FAILURE() << "600 extra scans were decoded";
+  } catch (const UserError& error) {
+    EXPECT_STREQ(error.what(), "The picture holds too many scans to be decoded (more than 500)");
+  }
+}
+
 // A file cut short in its picture data decodes as far as it goes; the rest is filled.
 TEST(JpegDecoderTest, DecodesATruncatedFileWithoutFailing) {
   TempDir dir;

@@ -17,7 +17,7 @@ Rgb Gradient(int x, int y) {
 }
 
 void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
-                   int quality, bool grayscale) {
+                   int quality, bool grayscale, bool progressive) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write fixture " + path);
   jpeg_compress_struct info{};
@@ -31,6 +31,7 @@ void WriteTestJpeg(const std::string& path, int width, int height, const PixelFu
   info.in_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
   jpeg_start_compress(&info, TRUE);
   for (int y = 0; y < height; ++y) {

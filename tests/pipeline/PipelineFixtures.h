@@ -20,9 +20,10 @@ using PixelFunction = std::function<Rgb(int x, int y)>;
 // A smooth picture that survives JPEG compression nearly unchanged.
 Rgb Gradient(int x, int y);
 
-// Writes a baseline JPEG straight through libjpeg, independent of the code under test.
+// Writes a JPEG straight through libjpeg, independent of the code under test: baseline, or
+// progressive in the library's simple scan sequence.
 void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
-                   int quality = 100, bool grayscale = false);
+                   int quality = 100, bool grayscale = false, bool progressive = false);
 
 // A JPEG file read back through libjpeg: its size, components, pixels in RGB order (gray
 // files give equal channels) and the markers the file carries besides the library's own.
