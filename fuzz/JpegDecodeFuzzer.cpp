@@ -18,7 +18,7 @@
 #include "JpegFuzzInput.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
-#include "pipeline/JpegCodec.h"
+#include "codec/JpegCodec.h"
 
 namespace framara {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "pipeline/CameraCaption.h"
-#include "pipeline/PictureLimits.h"
+#include "codec/PictureLimits.h"
 
 namespace framara {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/UserError.h"
-#include "pipeline/JpegCodec.h"
+#include "codec/JpegCodec.h"
 
 namespace framara {
 namespace {

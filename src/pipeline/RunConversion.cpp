@@ -11,9 +11,9 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
-#include "pipeline/JpegCodec.h"
+#include "codec/JpegCodec.h"
 #include "pipeline/OutputFiles.h"
-#include "pipeline/PictureLimits.h"
+#include "codec/PictureLimits.h"
 #include "pipeline/SignatureLoader.h"
 
 namespace framara {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/UserError.h"
-#include "pipeline/PictureLimits.h"
+#include "codec/PictureLimits.h"
 
 namespace framara {
 

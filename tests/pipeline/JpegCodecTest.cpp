@@ -8,7 +8,7 @@
 
 #include "PipelineFixtures.h"
 #include "common/UserError.h"
-#include "pipeline/JpegCodec.h"
+#include "codec/JpegCodec.h"
 
 namespace framara {
 namespace {

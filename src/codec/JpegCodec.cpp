@@ -1,7 +1,7 @@
 // The only file that speaks to libjpeg. Its error manager leaves a failing call with longjmp,
 // so every function here that calls the library keeps to plain C data between setjmp and the
 // call, and the C++ wrappers turn a failure into a UserError afterwards.
-#include "pipeline/JpegCodec.h"
+#include "codec/JpegCodec.h"
 
 #include <jpeglib.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/UserError.h"
-#include "pipeline/PictureLimits.h"
+#include "codec/PictureLimits.h"
 
 namespace framara {
 namespace {

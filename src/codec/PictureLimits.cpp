@@ -1,4 +1,4 @@
-#include "pipeline/PictureLimits.h"
+#include "codec/PictureLimits.h"
 
 #include <string>
 
