@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "codec/PictureLimits.h"
 #include "common/UserError.h"
 #include "imaging/PixelFilters.h"
 
@@ -13,15 +14,20 @@ namespace {
 
 // The computed side of a resize: the factor F / fixedSide is held as the nearest double and
 // multiplied in extended precision, truncated toward zero. The double is often a little
-// below the true quotient, so an exact 600 comes out as 599, as users of the tool know it.
+// below the true quotient, so an exact 600 comes out as 599.
 int ScaledSide(int side, int fixedWidth, int fixedSide) {
   const double factor = static_cast<double>(fixedWidth) / fixedSide;
   const long double product = std::trunc(static_cast<long double>(side) * factor);
   return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
 }
 
+// A target beyond the picture limit fails like an allocation that cannot be had, before any
+// memory is taken for it.
 TPixelBuffer ResizeTarget(int newWidth, int newHeight) {
   if (newWidth < 1 || newHeight < 1) throw std::length_error("target size without pixels");
+  if (std::int64_t{newWidth} * newHeight > kMaxPicturePixels) {
+    throw std::length_error("target size beyond the picture limit");
+  }
   return TPixelBuffer(newWidth, newHeight);
 }
 

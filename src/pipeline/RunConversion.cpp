@@ -13,7 +13,6 @@
 #include "pipeline/GrayConversion.h"
 #include "codec/JpegCodec.h"
 #include "pipeline/OutputFiles.h"
-#include "codec/PictureLimits.h"
 #include "pipeline/SignatureLoader.h"
 
 namespace framara {
@@ -112,16 +111,17 @@ unsigned AdjustFlagsOf(const ConversionOptions& options) {
 }
 
 // The size auto resize brings the picture to, or none when the picture keeps its own. A
-// fixed width of zero or below (or one beyond the picture limit) gives a size no picture can
-// have; such a picture keeps its own size rather than failing the run.
+// fixed width of zero or below gives a size no picture can have; such a picture keeps its own
+// size rather than failing the run. A size beyond the picture limit goes on to the adjustment,
+// which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(const JpegDecoder& decoder,
                                         const ConversionOptions& options) {
   if (!options.UseAutoResize) return std::nullopt;
   const PictureSize target = TargetSize({decoder.Width(), decoder.Height()}, options.FixedWidth,
                                         options.NoUpscale, options.PortraitByHeight);
-  const bool usable = target.Width > 0 && target.Height > 0 &&
-                      std::int64_t{target.Width} * target.Height <= kMaxPicturePixels;
-  if (!usable || target.Width == decoder.Width()) return std::nullopt;
+  if (target.Width <= 0 || target.Height <= 0 || target.Width == decoder.Width()) {
+    return std::nullopt;
+  }
   return target;
 }
 

@@ -336,19 +336,30 @@ TEST_F(RunConversionTest, GrayscaleTurnsThePictureGrayAndKeepsTheBandColours) {
   EXPECT_EQ(ReadTestJpeg(Output("colour.jpg")).Components, 1);
 }
 
+// A fixed width of zero or below means no resize and is not reported; a target beyond the
+// picture limit is the adjustment's failure: "Error occurred", then the picture as decoded.
 TEST_F(RunConversionTest, AFixedWidthNoPictureCanHaveLeavesThePictureAsDecoded) {
   AddRow("photo.jpg", 64, 48);
   host_.Controls.UseAutoResize = true;
   host_.Controls.NoUpscale = false;
-  for (const char* fixedWidth : {"0", "-5", "100000"}) {
-    SCOPED_TRACE(fixedWidth);
+  const struct {
+    const char* fixedWidth;
+    Events events;
+  } cases[] = {
+      {"0", {"preview"}},
+      {"-5", {"preview"}},
+      {"100000", {"message Framara: Error occurred", "preview"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.fixedWidth);
     host_.Previews.clear();
-    host_.Controls.FixedWidthText = fixedWidth;
+    host_.Events.clear();
+    host_.Controls.FixedWidthText = row.fixedWidth;
     RunConversion(host_, RunMode::Preview);
     ASSERT_EQ(host_.Previews.size(), 1u);
     EXPECT_EQ(host_.Previews[0].Width, 78);
+    EXPECT_EQ(host_.Events, row.events);
   }
-  EXPECT_EQ(host_.Events, (Events{"preview", "preview", "preview"}));
 }
 
 }  // namespace
