@@ -1,5 +1,6 @@
 #include "pipeline/OutputFiles.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -44,6 +45,26 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
+// A name as a part of an address: ASCII letters, digits and "-", "_", ".", "~" as they are,
+// every other byte (a blank, markup, the bytes of a Hangul name) as %XX.
+std::string PercentEncoded(const std::string& name) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(name.size());
+  for (const char character : name) {
+    const auto byte = static_cast<unsigned char>(character);
+    const bool plain = byte < 0x80 && std::isalnum(byte);
+    if (plain || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+      encoded += character;
+    } else {
+      encoded += '%';
+      encoded += kHexDigits[byte >> 4];
+      encoded += kHexDigits[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
 // Only a file of that name is asked about: a folder in the way is no file to replace, and
 // writing over it fails with the normal error.
 bool FileExists(const std::string& path) {
@@ -79,7 +100,7 @@ std::string OutputFileName(const std::string& sourcePath, int rowNumber,
 }
 
 std::string HtmlLine(const std::string& srcUrl, const std::string& fileName) {
-  return "<img src=\"" + EscapeHtml(srcUrl) + "/" + EscapeHtml(fileName) + "\"><br><br>\r\n";
+  return "<img src=\"" + EscapeHtml(srcUrl) + "/" + PercentEncoded(fileName) + "\"><br><br>\r\n";
 }
 
 HtmlPage::HtmlPage(const std::string& outputDirectory) {

@@ -45,7 +45,7 @@ TEST(OutputFileNameTest, KeepsTheNameOrNumbersTheRow) {
   }
 }
 
-TEST(HtmlLineTest, WritesTheImageLineWithSpecialCharactersEscaped) {
+TEST(HtmlLineTest, WritesTheImageLineWithTheAddressEscapedAndTheNamePercentEncoded) {
   struct Case {
     const char* name;
     std::string url, file, expected;
@@ -53,10 +53,14 @@ TEST(HtmlLineTest, WritesTheImageLineWithSpecialCharactersEscaped) {
   const Case cases[] = {
       {"the default address", "http:/", "a.jpg", "<img src=\"http://a.jpg\"><br><br>\r\n"},
       {"an empty address", "", "photo-001.jpg", "<img src=\"/photo-001.jpg\"><br><br>\r\n"},
+      {"a plain name", "http:/", "IMG_0042-b.v2~x.JPG",
+       "<img src=\"http://IMG_0042-b.v2~x.JPG\"><br><br>\r\n"},
+      {"a blank and Hangul in the name", "http:/", "숲 풍경.jpg",
+       "<img src=\"http://%EC%88%B2%20%ED%92%8D%EA%B2%BD.jpg\"><br><br>\r\n"},
       {"a quote in the name", "http:/", "say \"hi\".jpg",
-       "<img src=\"http://say &quot;hi&quot;.jpg\"><br><br>\r\n"},
+       "<img src=\"http://say%20%22hi%22.jpg\"><br><br>\r\n"},
       {"markup in both texts", "http://x.org/?a=1&b=<2>", "<b>&.jpg",
-       "<img src=\"http://x.org/?a=1&amp;b=&lt;2&gt;/&lt;b&gt;&amp;.jpg\"><br><br>\r\n"},
+       "<img src=\"http://x.org/?a=1&amp;b=&lt;2&gt;/%3Cb%3E%26.jpg\"><br><br>\r\n"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -21,8 +21,9 @@ std::string FileNamePart(const std::string& path);
 std::string OutputFileName(const std::string& sourcePath, int rowNumber,
                            const ConversionOptions& options, const RunDate& runDate);
 
-// The page's line for one picture, "<img src="URL/NAME"><br><br>" and CR LF, with the
-// characters " < > & of both texts written as entities so that no name breaks the page.
+// The page's line for one picture, "<img src="URL/NAME"><br><br>" and CR LF. The address has
+// its characters " < > & written as entities; the name is percent-encoded except for ASCII
+// letters, digits, "-", "_", "." and "~", so that a blank or a Hangul name makes a working link.
 std::string HtmlLine(const std::string& srcUrl, const std::string& fileName);
 
 // The HTML page "photo.html" of one run. It replaces an earlier page only when it is closed,
