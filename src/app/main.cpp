@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstring>
+#include <iostream>
 
 #include "app/QtDialogs.h"
 #include "app/StartUp.h"
@@ -6,6 +8,11 @@
 #include "settings/IniFile.h"
 
 int main(int argc, char** argv) {
+  // Answered before the application object exists, so that it needs no display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "framara " FRAMARA_VERSION "\n";
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setFont(framara::app::InterfaceFont());
   framara::app::QtDialogs dialogs;

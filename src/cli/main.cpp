@@ -19,7 +19,7 @@ Commands:
           (framara-cli frame --help tells more)
   exif    print the EXIF data a picture carries as JSON
 
-framara-cli --help shows this text.
+framara-cli --help shows this text, framara-cli --version the version.
 )";
 
 // Qt's own notices (such as a missing runtime directory) are no concern of a batch run;
@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "--help" || command == "-h") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "framara-cli " FRAMARA_VERSION "\n";
     return 0;
   }
   if (command == "frame") RunFrame(rest, argv[0]);

@@ -1,0 +1,49 @@
+# What `cmake --install` puts under the prefix: the two programs, the desktop entry, the icon,
+# the AppStream metadata, the manual pages, the bash completion and the package documents.
+include(GNUInstallDirs)
+
+set(FRAMARA_APP_ID org.example.framara)
+set(FRAMARA_DATA ${PROJECT_SOURCE_DIR}/packaging)
+set(FRAMARA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/framara)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Both programs answer --version with the project's version.
+foreach(program framara framara-cli)
+  target_compile_definitions(${program} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
+endforeach()
+
+install(TARGETS framara framara-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The PNG is the SVG rendered once and kept in the repository, so that building needs no SVG
+# renderer: rsvg-convert -w 256 -h 256 org.example.framara.svg -o org.example.framara.png
+install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${FRAMARA_DATA}/framara-cli.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME framara-cli)
+install(FILES ${FRAMARA_DATA}/copyright DESTINATION ${FRAMARA_DOC_DIR})
+
+# The manual pages and the changelog are installed gzipped, as Debian keeps them; -n leaves
+# the name and time out of the gzip header, so that the same sources give the same package.
+find_program(FRAMARA_GZIP gzip REQUIRED)
+set(FRAMARA_GZIPPED)
+foreach(document framara.1 framara-cli.1 changelog)
+  set(gzipped ${CMAKE_BINARY_DIR}/packaging/${document}.gz)
+  add_custom_command(
+    OUTPUT ${gzipped}
+    COMMAND ${FRAMARA_GZIP} -9n -c ${FRAMARA_DATA}/${document} > ${gzipped}
+    DEPENDS ${FRAMARA_DATA}/${document}
+    COMMENT "Compressing ${document}")
+  list(APPEND FRAMARA_GZIPPED ${gzipped})
+endforeach()
+add_custom_target(framara_documents ALL DEPENDS ${FRAMARA_GZIPPED})
+
+install(FILES ${CMAKE_BINARY_DIR}/packaging/framara.1.gz ${CMAKE_BINARY_DIR}/packaging/framara-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${FRAMARA_DOC_DIR})
