@@ -42,6 +42,8 @@ struct ExifRecord {
 
   // Sets FileName, FileDate and FileSize when a file of that name exists.
   void SetFileInfo(const std::string& fileName);
+
+  friend bool operator==(const ExifRecord&, const ExifRecord&) = default;
 };
 
 // One stored segment of a JPEG file: its two length bytes and its payload. The TIFF path keeps
