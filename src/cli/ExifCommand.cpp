@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exif/EXIFINFO.h"
+#include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
 #include "exif/TextBytes.h"
 #include "pipeline/CameraCaption.h"
@@ -68,8 +68,9 @@ class JsonObject {
 };
 
 std::string FileReport(const std::string& file, bool listing) {
-  const EXIFINFO record(file);
-  const TImageInfo& info = ImageInfo;  // the scan that built the record
+  const ExifScan scan = ScanExifFile(file);
+  const CameraInfo record = CameraInfoOf(scan);
+  const ExifRecord& info = scan.Record;
   JsonObject object;
   object.Add("file", JsonString(file));
   object.Add("valid", record.Valid ? "true" : "false");

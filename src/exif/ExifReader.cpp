@@ -11,12 +11,9 @@
 
 #include "exif/ByteReader.h"
 #include "exif/ExifValues.h"
-#include "exif/Msdata.h"
+#include "exif/MakerNotes.h"
 
 namespace framara {
-
-TImageInfo ImageInfo;
-TExifModule ExifModule;
 
 namespace {
 
@@ -27,12 +24,11 @@ constexpr int kMaxSubDirectoryDepth = 3;
 // Sub-directories may point at each other many times over; their entries in one scan are
 // limited so that such data cannot make the listing grow without bound.
 constexpr int kMaxSubDirectoryEntries = 8192;
-int subDirectoryEntriesLeft = 0;
 
 constexpr std::size_t kTiffDataLength = 2042;
 constexpr std::int64_t kJpegBase = 8;
 constexpr std::int64_t kTiffBase = -8;
-constexpr std::int32_t kMaxSections = 20;
+constexpr std::int32_t kMaxSegments = 20;
 
 enum class PictureKind { None, Jpeg, Tiff };
 
@@ -77,8 +73,8 @@ class ScanInput {
   std::istream& stream_;
 };
 
-std::int32_t RoundedNumber(const TDirectoryEntry& entry) {
-  const double rounded = std::nearbyint(ValueToNumber(entry.Value, entry.Format));
+std::int32_t RoundedNumber(const DirectoryEntry& entry) {
+  const double rounded = std::nearbyint(EntryNumber(entry));
   // A count that no 32-bit field can hold is as malformed as a zero denominator.
   if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
         rounded <= std::numeric_limits<std::int32_t>::max())) {
@@ -87,11 +83,7 @@ std::int32_t RoundedNumber(const TDirectoryEntry& entry) {
   return static_cast<std::int32_t>(rounded);
 }
 
-double Number(const TDirectoryEntry& entry) {
-  return ValueToNumber(entry.Value, entry.Format);
-}
-
-std::string TrimmedText(const TDirectoryEntry& entry) {
+std::string TrimmedText(const DirectoryEntry& entry) {
   return std::string(TrimControls(TextBytes(entry)));
 }
 
@@ -99,247 +91,260 @@ std::string Cut(std::string_view text, std::size_t capacity) {
   return std::string(text.substr(0, capacity));
 }
 
-void StoreFocalPlaneUnit(std::int32_t unit) {
+// Millimetres per focal-plane resolution unit; an unknown unit keeps the value stored before.
+void StoreFocalPlaneUnit(std::int32_t unit, double& millimetres) {
   switch (unit) {
     case 1:
-      ExifModule.FocalplaneUnits = 25.4;
+      millimetres = 25.4;
       break;
     case 2:
-      ExifModule.FocalplaneUnits = 1000.0;
+      millimetres = 1000.0;
       break;
     case 3:
-      ExifModule.FocalplaneUnits = 10.0;
+      millimetres = 10.0;
       break;
     case 4:
-      ExifModule.FocalplaneUnits = 1.0;
+      millimetres = 1.0;
       break;
     case 5:
-      ExifModule.FocalplaneUnits = 0.001;
+      millimetres = 0.001;
       break;
     default:
       break;
   }
 }
 
-void DecodeDirectoryAt(std::int64_t start, std::int64_t base, std::int64_t length,
-                       std::span<const TTagTable> table, int depth);
+// One scan of one file, writing into the scanner's record and state.
+class ScanPass {
+ public:
+  ScanPass(ExifRecord& record, ExifScanState& state) : record_(record), state_(state) {}
 
-// A fault inside a sub-directory ends only that sub-directory.
-void DecodeSubDirectory(const ByteReader& data, const TDirectoryEntry& entry, std::int64_t base,
-                        std::int64_t length, std::span<const TTagTable> table, int depth) {
-  if (depth >= kMaxSubDirectoryDepth) return;
-  try {
-    DecodeDirectoryAt(base + data.S32(entry.ValueIndex), base, length, table, depth + 1);
-  } catch (const ExifDataError&) {
+  // Everything of the scan after the file information, for a file already open. Errors end
+  // the scan as "Illegal Exif construction".
+  bool Scan(const std::string& fileName, std::istream& stream) {
+    try {
+      record_.ErrorText = kNotExifFile;
+      const PictureKind kind = KindOfName(fileName);
+      if (kind == PictureKind::None) return false;
+      if (!stream) throw ExifDataError{};
+      ScanInput input(stream);
+      state_.TiffFile = kind == PictureKind::Tiff;
+      const bool read = state_.TiffFile ? ReadTiffHeader(input) : WalkJpegSegments(input);
+      if (!read) return false;
+      record_.ErrorText = kNoError;
+      record_.MakerNoteDecoded = ListMakerNote(record_, state_);
+      return true;
+    } catch (...) {
+      record_.ErrorText = kIllegalExif;
+      return false;
+    }
   }
-}
 
-void StoreValue(const ByteReader& data, const TDirectoryEntry& entry, std::int64_t base,
-                std::int64_t length, int depth) {
-  TImageInfo& info = ImageInfo;
-  switch (entry.Tag) {
-    case 0x010F:
-      info.Make = Cut(TextBytes(entry), kMakeCapacity);
-      break;
-    case 0x0110:
-      info.Model = Cut(TextBytes(entry), kModelCapacity);
-      break;
-    case 0x0132:
-    case 0x9003:
-      info.DateTime = Cut(TrimmedText(entry), kDateTimeCapacity);
-      break;
-    case 0x829A:
-      info.ExposureTime = Number(entry);
-      break;
-    case 0x829D:
-      info.FNumber = Number(entry);
-      break;
-    case 0x9201:
-      if (info.ExposureTime == -1.0) info.ExposureTime = 1.0 / std::pow(2.0, Number(entry));
-      break;
-    case 0x9202:
-    case 0x9205:
-      if (info.FNumber == 0.0) info.FNumber = std::pow(2.0, Number(entry) / 2);
-      break;
-    case 0x9206:
-      info.SubjectDistance = Number(entry);
-      break;
-    case 0x9209:
-      info.Flash = RoundedNumber(entry);
-      break;
-    case 0x920A:
-      info.FocalLength = Number(entry);
-      break;
-    case 0x927C:
-      info.MakerNote = std::string(entry.Value);
-      ExifModule.MakerOffset = entry.ValueIndex;
-      break;
-    case 0x9286:
-      info.UserComment = TrimmedText(entry);
-      break;
-    case 0xA002:
-      info.Width = ExifModule.ExifImageWidth = RoundedNumber(entry);
-      break;
-    case 0xA003:
-      info.Height = RoundedNumber(entry);
-      break;
-    case 0xA20E:
-      ExifModule.FocalplaneXRes = Number(entry);
-      break;
-    case 0xA210:
-      StoreFocalPlaneUnit(RoundedNumber(entry));
-      break;
-    case 0x8769:
-    case 0xA005:
-      DecodeSubDirectory(data, entry, base, length, ExifTagTable, depth);
-      break;
-    case 0x8825:
-      DecodeSubDirectory(data, entry, base, length, GpsTagTable, depth);
-      break;
-    default:
-      break;
+ private:
+  bool WalkJpegSegments(ScanInput& input) {
+    if (input.Byte() != 0xFF || input.Byte() != 0xD8) return false;
+    state_.SegmentCount = 0;
+    while (true) {
+      std::uint8_t marker = input.Byte();
+      while (marker == 0xFF) marker = input.Byte();
+      ++state_.SegmentCount;
+      const std::uint8_t high = input.Byte();
+      const std::uint8_t low = input.Byte();
+      const std::int32_t size = high * 256 + low;
+      if (size < 2) throw ExifDataError{};
+      JpegSegment& segment = state_.Slot(state_.SegmentCount);
+      segment.marker = marker;
+      segment.size = size;
+      segment.data = std::string{static_cast<char>(high), static_cast<char>(low)};
+      const std::string payload = input.Bytes(static_cast<std::size_t>(size - 2));
+      segment.data += payload;
+      if (payload.size() != static_cast<std::size_t>(size - 2)) return true;
+      if (marker == 0xD9 || marker == 0xDA) break;
+      switch (marker) {
+        case 0xE0:
+          state_.HeaderSegment = state_.SegmentCount;
+          break;
+        case 0xE1:
+          if (state_.SegmentCount <= 2) {
+            state_.ExifSegment = state_.SegmentCount;
+            DecodeExifSegment();
+          } else {
+            --state_.SegmentCount;
+          }
+          break;
+        case 0xED:
+          state_.IPTCSegment = state_.SegmentCount;
+          break;
+        case 0xFE:
+          state_.CommentSegment = state_.SegmentCount;
+          break;
+        default:
+          break;
+      }
+      if (state_.SegmentCount >= kMaxSegments) break;
+    }
+    return state_.ExifSegment >= 0 || state_.CommentSegment >= 0 || state_.IPTCSegment >= 0;
   }
-}
 
-void DecodeDirectoryAt(std::int64_t start, std::int64_t base, std::int64_t length,
-                       std::span<const TTagTable> table, int depth) {
-  const ByteReader data(ExifModule.LastExifRefd, ExifModule.MotorolaOrder);
-  const std::int64_t count = data.U16(start);
-  if (start + 2 + 12 * count > base + length) ImageInfo.ErrorText = "Illegally sized directory";
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (depth > 0 && subDirectoryEntriesLeft-- <= 0) throw ExifDataError{};
-    const TDirectoryEntry entry = ReadDirectoryEntry(data, start + 2 + 12 * i, base);
-    const TTagTable* row = FindTag(table, entry.Tag);
-    const std::string text = EntryText(entry, row, true);
-    ImageInfo.TagListing += ListingLine(row != nullptr ? row->Name : "Unknown", text);
-    if (row != nullptr) StoreValue(data, entry, base, length, depth);
+  bool ReadTiffHeader(ScanInput& input) {
+    const std::string order = input.ExactBytes(2);
+    if (order != "II" && order != "MM") return false;
+    input.ExactBytes(6);
+    JpegSegment& segment = state_.Slot(1);
+    segment.data = input.ExactBytes(kTiffDataLength);
+    segment.size = static_cast<std::int32_t>(kTiffDataLength);
+    segment.marker = 0;
+    state_.SegmentCount = 1;
+    state_.ExifSegment = 1;
+    record_.TagListing.clear();
+    state_.ExifData = segment.data;
+    state_.BigEndian = order == "MM";
+    ResetFocalPlane();
+    DecodeDirectory(0, kTiffBase, kTiffDataLength, ExifTagTable);
+    ComputeCcdWidth();
+    return true;
   }
-}
 
-void ComputeCcdWidth() {
-  if (ExifModule.FocalplaneXRes != 0) {
-    ImageInfo.CCDWidth =
-        ExifModule.ExifImageWidth * ExifModule.FocalplaneUnits / ExifModule.FocalplaneXRes;
+  void DecodeExifSegment() {
+    record_.Flash = 0;
+    ResetFocalPlane();
+    const JpegSegment& segment = state_.Slot(state_.ExifSegment);
+    const ByteReader bytes(segment.data, true);
+    if (bytes.Substring(2, 5) != validHeader) {
+      record_.ErrorText = "Incorrect Exif header";
+      return;
+    }
+    const std::string_view order = bytes.Substring(8, 2);
+    if (order != "II" && order != "MM") {
+      record_.ErrorText = "Invalid Exif alignment marker";
+      return;
+    }
+    state_.BigEndian = order == "MM";
+    record_.TagListing.clear();
+    state_.ExifData = segment.data;
+    DecodeDirectory(16, kJpegBase, static_cast<std::int64_t>(segment.size) - 6, ExifTagTable);
+    ComputeCcdWidth();
   }
-}
 
-void ResetFocalPlane() {
-  ExifModule.FocalplaneXRes = 0;
-  ExifModule.FocalplaneUnits = 0;
-  ExifModule.ExifImageWidth = 0;
-}
-
-void DecodeExifSegment() {
-  ImageInfo.Flash = 0;
-  ResetFocalPlane();
-  const tSection& section = ExifModule.Slot(ExifModule.ExifSegment);
-  const ByteReader segment(section.data, true);
-  if (segment.Substring(2, 5) != validHeader) {
-    ImageInfo.ErrorText = "Incorrect Exif header";
-    return;
+  void ResetFocalPlane() {
+    state_.FocalPlaneXResolution = 0;
+    state_.FocalPlaneUnit = 0;
+    state_.ExifImageWidth = 0;
   }
-  const std::string_view order = segment.Substring(8, 2);
-  if (order != "II" && order != "MM") {
-    ImageInfo.ErrorText = "Invalid Exif alignment marker";
-    return;
-  }
-  ExifModule.MotorolaOrder = order == "MM";
-  ImageInfo.TagListing.clear();
-  ExifModule.LastExifRefd = section.data;
-  DecodeDirectory(16, kJpegBase, static_cast<std::int64_t>(section.size) - 6, ExifTagTable);
-  ComputeCcdWidth();
-}
 
-bool WalkJpegSegments(ScanInput& input) {
-  TExifModule& module = ExifModule;
-  ImageInfo.ClearSections();
-  if (input.Byte() != 0xFF || input.Byte() != 0xD8) return false;
-  module.SectionCnt = 0;
-  while (true) {
-    std::uint8_t marker = input.Byte();
-    while (marker == 0xFF) marker = input.Byte();
-    ++module.SectionCnt;
-    const std::uint8_t high = input.Byte();
-    const std::uint8_t low = input.Byte();
-    const std::int32_t size = high * 256 + low;
-    if (size < 2) throw ExifDataError{};
-    tSection& section = module.Slot(module.SectionCnt);
-    section.marker = marker;
-    section.size = size;
-    section.data = std::string{static_cast<char>(high), static_cast<char>(low)};
-    const std::string payload = input.Bytes(static_cast<std::size_t>(size - 2));
-    section.data += payload;
-    if (payload.size() != static_cast<std::size_t>(size - 2)) return true;
-    if (marker == 0xD9 || marker == 0xDA) break;
-    switch (marker) {
-      case 0xE0:
-        module.HeaderSegment = module.SectionCnt;
+  void ComputeCcdWidth() {
+    if (state_.FocalPlaneXResolution != 0) {
+      record_.CCDWidth =
+          state_.ExifImageWidth * state_.FocalPlaneUnit / state_.FocalPlaneXResolution;
+    }
+  }
+
+  // Decodes the directory whose count is at `start` in ExifData; value offsets count from
+  // `base`, `length` serves the size check. Follows the Exif, Interoperability and GPS
+  // sub-directories. Raises ExifDataError when this directory itself is malformed.
+  void DecodeDirectory(std::int64_t start, std::int64_t base, std::int64_t length,
+                       std::span<const TagTableRow> table) {
+    subDirectoryEntriesLeft_ = kMaxSubDirectoryEntries;
+    DecodeDirectoryAt(start, base, length, table, 0);
+  }
+
+  void DecodeDirectoryAt(std::int64_t start, std::int64_t base, std::int64_t length,
+                         std::span<const TagTableRow> table, int depth) {
+    const ByteReader data(state_.ExifData, state_.BigEndian);
+    const std::int64_t count = data.U16(start);
+    if (start + 2 + 12 * count > base + length) record_.ErrorText = "Illegally sized directory";
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (depth > 0 && subDirectoryEntriesLeft_-- <= 0) throw ExifDataError{};
+      const DirectoryEntry entry = ReadDirectoryEntry(data, start + 2 + 12 * i, base);
+      const TagTableRow* row = FindTag(table, entry.Tag);
+      const std::string text = EntryText(entry, row, true);
+      record_.TagListing += ListingLine(row != nullptr ? row->Name : "Unknown", text);
+      if (row != nullptr) StoreValue(data, entry, base, length, depth);
+    }
+  }
+
+  // A fault inside a sub-directory ends only that sub-directory.
+  void DecodeSubDirectory(const ByteReader& data, const DirectoryEntry& entry, std::int64_t base,
+                          std::int64_t length, std::span<const TagTableRow> table, int depth) {
+    if (depth >= kMaxSubDirectoryDepth) return;
+    try {
+      DecodeDirectoryAt(base + data.S32(entry.ValueIndex), base, length, table, depth + 1);
+    } catch (const ExifDataError&) {
+    }
+  }
+
+  void StoreValue(const ByteReader& data, const DirectoryEntry& entry, std::int64_t base,
+                  std::int64_t length, int depth) {
+    switch (entry.Tag) {
+      case 0x010F:
+        record_.Make = Cut(TextBytes(entry), kMakeCapacity);
         break;
-      case 0xE1:
-        if (module.SectionCnt <= 2) {
-          module.ExifSegment = module.SectionCnt;
-          DecodeExifSegment();
-        } else {
-          --module.SectionCnt;
+      case 0x0110:
+        record_.Model = Cut(TextBytes(entry), kModelCapacity);
+        break;
+      case 0x0132:
+      case 0x9003:
+        record_.DateTime = Cut(TrimmedText(entry), kDateTimeCapacity);
+        break;
+      case 0x829A:
+        record_.ExposureTime = EntryNumber(entry);
+        break;
+      case 0x829D:
+        record_.FNumber = EntryNumber(entry);
+        break;
+      case 0x9201:
+        if (record_.ExposureTime == -1.0) {
+          record_.ExposureTime = 1.0 / std::pow(2.0, EntryNumber(entry));
         }
         break;
-      case 0xED:
-        module.IPTCSegment = module.SectionCnt;
+      case 0x9202:
+      case 0x9205:
+        if (record_.FNumber == 0.0) record_.FNumber = std::pow(2.0, EntryNumber(entry) / 2);
         break;
-      case 0xFE:
-        module.CommentSegment = module.SectionCnt;
+      case 0x9206:
+        record_.SubjectDistance = EntryNumber(entry);
+        break;
+      case 0x9209:
+        record_.Flash = RoundedNumber(entry);
+        break;
+      case 0x920A:
+        record_.FocalLength = EntryNumber(entry);
+        break;
+      case 0x927C:
+        record_.MakerNote = std::string(entry.Value);
+        state_.MakerNoteIndex = entry.ValueIndex;
+        break;
+      case 0x9286:
+        record_.UserComment = TrimmedText(entry);
+        break;
+      case 0xA002:
+        record_.Width = state_.ExifImageWidth = RoundedNumber(entry);
+        break;
+      case 0xA003:
+        record_.Height = RoundedNumber(entry);
+        break;
+      case 0xA20E:
+        state_.FocalPlaneXResolution = EntryNumber(entry);
+        break;
+      case 0xA210:
+        StoreFocalPlaneUnit(RoundedNumber(entry), state_.FocalPlaneUnit);
+        break;
+      case 0x8769:
+      case 0xA005:
+        DecodeSubDirectory(data, entry, base, length, ExifTagTable, depth);
+        break;
+      case 0x8825:
+        DecodeSubDirectory(data, entry, base, length, GpsTagTable, depth);
         break;
       default:
         break;
     }
-    if (module.SectionCnt >= kMaxSections) break;
   }
-  return module.ExifSegment >= 0 || module.CommentSegment >= 0 || module.IPTCSegment >= 0;
-}
 
-bool ReadTiffHeader(ScanInput& input) {
-  TExifModule& module = ExifModule;
-  ImageInfo.ClearSections();
-  const std::string order = input.ExactBytes(2);
-  if (order != "II" && order != "MM") return false;
-  input.ExactBytes(6);
-  tSection& section = module.Slot(1);
-  section.data = input.ExactBytes(kTiffDataLength);
-  section.size = static_cast<std::int32_t>(kTiffDataLength);
-  section.marker = 0;
-  module.SectionCnt = 1;
-  module.ExifSegment = 1;
-  ImageInfo.TagListing.clear();
-  module.LastExifRefd = section.data;
-  module.MotorolaOrder = order == "MM";
-  ResetFocalPlane();
-  DecodeDirectory(0, kTiffBase, kTiffDataLength, ExifTagTable);
-  ComputeCcdWidth();
-  return true;
-}
-
-// Everything of the scan after the file information, for a file already open. Errors end the
-// scan as "Illegal Exif construction".
-bool ScanPicture(const std::string& fileName, std::istream& stream) {
-  try {
-    ImageInfo.ErrorText = kNotExifFile;
-    const PictureKind kind = KindOfName(fileName);
-    if (kind == PictureKind::None) return false;
-    if (!stream) throw ExifDataError{};
-    ScanInput input(stream);
-    ExifModule.TiffFmt = kind == PictureKind::Tiff;
-    ExifModule.MakerOffset = 0;
-    const bool read = ExifModule.TiffFmt ? ReadTiffHeader(input) : WalkJpegSegments(input);
-    if (!read) return false;
-    ImageInfo.ErrorText = kNoError;
-    ImageInfo.MakerNoteDecoded = ReadMSData(ImageInfo);
-    ImageInfo.MakerName = gblUCMaker;
-    return true;
-  } catch (...) {
-    ImageInfo.ErrorText = kIllegalExif;
-    return false;
-  }
-}
+  ExifRecord& record_;
+  ExifScanState& state_;
+  int subDirectoryEntriesLeft_ = 0;
+};
 
 // A read-only stream over bytes held elsewhere.
 class MemoryBuffer : public std::streambuf {
@@ -372,14 +377,7 @@ double DateTimeValue(std::filesystem::file_time_type time) {
 
 }  // namespace
 
-void TImageInfo::ClearSections() {
-  ExifModule.ExifSegment = -1;
-  ExifModule.CommentSegment = -1;
-  ExifModule.IPTCSegment = -1;
-  ExifModule.HeaderSegment = -1;
-}
-
-void TImageInfo::SetFileInfo(const std::string& fileName) {
+void ExifRecord::SetFileInfo(const std::string& fileName) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(fileName, error);
   if (error || !std::filesystem::exists(status)) return;
@@ -391,38 +389,36 @@ void TImageInfo::SetFileInfo(const std::string& fileName) {
   FileSize = error ? 0 : ClampedSize(size);
 }
 
-std::uint16_t ReadUInt16(std::int64_t index) {
-  return ByteReader(ExifModule.LastExifRefd, ExifModule.MotorolaOrder).U16(index);
-}
-
-std::int32_t ReadUInt32(std::int64_t index) {
-  return ByteReader(ExifModule.LastExifRefd, ExifModule.MotorolaOrder).S32(index);
-}
-
-void DecodeDirectory(std::int64_t start, std::int64_t base, std::int64_t length,
-                     std::span<const TTagTable> table) {
-  subDirectoryEntriesLeft = kMaxSubDirectoryEntries;
-  DecodeDirectoryAt(start, base, length, table, 0);
-}
-
-bool ProcessFile(const std::string& fileName) {
-  ImageInfo.Init();
-  ImageInfo.ClearSections();
-  ImageInfo.SetFileInfo(fileName);
+bool ExifScanner::ProcessFile(const std::string& fileName) {
+  record_ = ExifRecord();
+  state_ = ExifScanState();
+  record_.SetFileInfo(fileName);
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) return false;
   std::ifstream file(fileName, std::ios::in | std::ios::binary);
-  return ScanPicture(fileName, file);
+  return ScanPass(record_, state_).Scan(fileName, file);
 }
 
-bool ProcessMemory(const std::string& fileName, std::string_view bytes) {
-  ImageInfo.Init();
-  ImageInfo.ClearSections();
-  ImageInfo.FileName = fileName;
-  ImageInfo.FileSize = ClampedSize(bytes.size());
+bool ExifScanner::ProcessMemory(const std::string& fileName, std::string_view bytes) {
+  record_ = ExifRecord();
+  state_ = ExifScanState();
+  record_.FileName = fileName;
+  record_.FileSize = ClampedSize(bytes.size());
   MemoryBuffer buffer(bytes);
   std::istream stream(&buffer);
-  return ScanPicture(fileName, stream);
+  return ScanPass(record_, state_).Scan(fileName, stream);
+}
+
+ExifScan ScanExifFile(const std::string& path) {
+  ExifScanner scanner;
+  const bool read = scanner.ProcessFile(path);
+  return {read, scanner.TakeRecord()};
+}
+
+ExifScan ScanExifMemory(const std::string& fileName, std::string_view bytes) {
+  ExifScanner scanner;
+  const bool read = scanner.ProcessMemory(fileName, bytes);
+  return {read, scanner.TakeRecord()};
 }
 
 }  // namespace framara

@@ -5,7 +5,7 @@
 namespace framara {
 
 // clang-format off
-constexpr std::array<TTagTable, 87> ExifTagTable{{
+constexpr std::array<TagTableRow, 87> ExifTagTable{{
     {0x0001, "InteroperabilityIndex", "", nullptr},
     {0x0002, "InteroperabilityVersion", "", nullptr},
     {0x0100, "ImageWidth", "", nullptr},
@@ -95,7 +95,7 @@ constexpr std::array<TTagTable, 87> ExifTagTable{{
     {0x0000, "", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 27> GpsTagTable{{
+constexpr std::array<TagTableRow, 27> GpsTagTable{{
     {0x00, "GPSVersionID", "", nullptr},
     {0x01, "GPSLatitudeRef", "", nullptr},
     {0x02, "GPSLatitude", "", GpsPosn},
@@ -126,8 +126,8 @@ constexpr std::array<TTagTable, 27> GpsTagTable{{
 }};
 // clang-format on
 
-const TTagTable* FindTag(std::span<const TTagTable> table, std::uint16_t tag) {
-  for (const TTagTable& row : table) {
+const TagTableRow* FindTag(std::span<const TagTableRow> table, std::uint16_t tag) {
+  for (const TagTableRow& row : table) {
     if (row.Tag == tag) return &row;
   }
   return nullptr;

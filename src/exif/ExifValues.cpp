@@ -5,8 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "exif/ExifReader.h"
-
 namespace framara {
 
 namespace {
@@ -25,24 +23,20 @@ bool IsRationalFormat(std::uint16_t format) {
   return format == 5 || format == 10;
 }
 
-ByteReader CurrentOrder(std::string_view bytes) {
-  return ByteReader(bytes, ExifModule.MotorolaOrder);
-}
-
 struct Fraction {
   std::int32_t Numerator;
   std::int32_t Denominator;
 };
 
-Fraction ReadFraction(std::string_view bytes) {
-  return {FoldBytes(bytes.substr(0, 4)),
-          FoldBytes(bytes.substr(std::min<std::size_t>(4, bytes.size()), 4))};
+Fraction ReadFraction(std::string_view bytes, bool bigEndian) {
+  return {FoldBytes(bytes.substr(0, 4), bigEndian),
+          FoldBytes(bytes.substr(std::min<std::size_t>(4, bytes.size()), 4), bigEndian)};
 }
 
-// The IEEE value of `width` bytes in the current byte order; a cut value is outside the data.
-std::uint64_t FoldWide(std::string_view value, std::size_t width) {
+// The IEEE value of `width` bytes in the given byte order; a cut value is outside the data.
+std::uint64_t FoldWide(std::string_view value, std::size_t width, bool bigEndian) {
   if (value.size() < width) throw ExifDataError{};
-  const ByteReader order = CurrentOrder(value);
+  const ByteReader order(value, bigEndian);
   const std::uint64_t first = order.Fold(value.substr(0, width / 2));
   const std::uint64_t second = order.Fold(value.substr(width / 2, width / 2));
   return order.BigEndian() ? (first << (4 * width)) | second : (second << (4 * width)) | first;
@@ -79,23 +73,26 @@ std::int32_t FormatSize(std::uint16_t format) {
   return format < BytesPerFormat.size() ? BytesPerFormat[format] : 1;
 }
 
-std::int32_t FoldBytes(std::string_view bytes) {
-  return static_cast<std::int32_t>(CurrentOrder(bytes).Fold(bytes));
+std::int32_t FoldBytes(std::string_view bytes, bool bigEndian) {
+  return static_cast<std::int32_t>(ByteReader(bytes, bigEndian).Fold(bytes));
 }
 
-double ValueToNumber(std::string_view value, std::uint16_t format) {
-  if (IsIntegerFormat(format)) return FoldBytes(value);
+double ValueToNumber(std::string_view value, std::uint16_t format, bool bigEndian) {
+  if (IsIntegerFormat(format)) return FoldBytes(value, bigEndian);
   if (IsRationalFormat(format)) {
-    const Fraction fraction = ReadFraction(value);
+    const Fraction fraction = ReadFraction(value, bigEndian);
     if (fraction.Denominator == 0) throw ExifDataError{};
     return static_cast<double>(fraction.Numerator) / fraction.Denominator;
   }
-  if (format == 11) return std::bit_cast<float>(static_cast<std::uint32_t>(FoldWide(value, 4)));
-  if (format == 12) return std::bit_cast<double>(FoldWide(value, 8));
+  if (format == 11) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(FoldWide(value, 4, bigEndian)));
+  }
+  if (format == 12) return std::bit_cast<double>(FoldWide(value, 8, bigEndian));
   return 0.0;
 }
 
-std::string RenderValue(std::string_view value, std::uint16_t format, std::string_view values) {
+std::string RenderValue(std::string_view value, std::uint16_t format, std::string_view values,
+                        bool bigEndian) {
   const std::size_t size = static_cast<std::size_t>(FormatSize(format));
   if (size == 0) throw ExifDataError{};
   std::string text;
@@ -104,9 +101,9 @@ std::string RenderValue(std::string_view value, std::uint16_t format, std::strin
     if (!text.empty()) text += ExifDataSep;
     std::string number;
     if (IsIntegerFormat(format)) {
-      number = std::to_string(FoldBytes(component));
+      number = std::to_string(FoldBytes(component, bigEndian));
     } else if (IsRationalFormat(format)) {
-      const Fraction fraction = ReadFraction(component);
+      const Fraction fraction = ReadFraction(component, bigEndian);
       number = FormatText("%d/%d", fraction.Numerator, fraction.Denominator);
     } else {
       text += format == 11 || format == 12 ? "-9999.99" : "?";
@@ -188,10 +185,10 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
-TDirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
-                                   std::int64_t valueOrigin) {
+DirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
+                                  std::int64_t valueOrigin) {
   data.Require(entry, 12);
-  TDirectoryEntry result;
+  DirectoryEntry result;
   result.Tag = data.U16(entry);
   result.Format = data.U16(entry + 2);
   result.Components = data.S32(entry + 4);
@@ -199,15 +196,16 @@ TDirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
                                           static_cast<std::uint32_t>(result.Components));
   result.ValueIndex = result.Size > 4 ? valueOrigin + data.S32(entry + 8) : entry + 8;
   result.Value = data.Substring(result.ValueIndex, result.Size);
+  result.BigEndian = data.BigEndian();
   return result;
 }
 
-std::string_view TextBytes(const TDirectoryEntry& entry) {
+std::string_view TextBytes(const DirectoryEntry& entry) {
   const std::int64_t length = static_cast<std::int64_t>(entry.Size) - 1;
   return entry.Value.substr(0, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool convert) {
+std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool convert) {
   const TagConversion routine = convert && row != nullptr ? row->Convert : nullptr;
   std::string text;
   if (entry.Format == 2 || entry.Format == 7) {
@@ -217,9 +215,14 @@ std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool c
   } else {
     const std::string_view shown = entry.Value.substr(
         0, kRenderedComponents * static_cast<std::size_t>(FormatSize(entry.Format)));
-    text = RenderValue(shown, entry.Format, row != nullptr ? row->Values : std::string_view());
+    text = RenderValue(shown, entry.Format, row != nullptr ? row->Values : std::string_view(),
+                       entry.BigEndian);
   }
   return routine != nullptr ? routine(text) : MakePrintable(text);
+}
+
+double EntryNumber(const DirectoryEntry& entry) {
+  return ValueToNumber(entry.Value, entry.Format, entry.BigEndian);
 }
 
 std::string ListingLine(std::string_view name, const std::string& text) {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <optional>
 
-#include "exif/EXIFINFO.h"
+#include "exif/CameraInfo.h"
 #include "exif/TextBytes.h"
 #include "imaging/PixelBuffer.h"
 
@@ -45,7 +45,7 @@ QFont CaptionFont() {
 
 }  // namespace
 
-std::string CameraCaptionText(const EXIFINFO& info) {
+std::string CameraCaptionText(const CameraInfo& info) {
   const std::string model = info.Model.substr(0, info.Model.find('\0'));
   const double exposure = info.ExposureTime;
   const std::optional<int> denominator = ExposureDenominator(exposure);
@@ -60,7 +60,7 @@ std::string CameraCaptionText(const EXIFINFO& info) {
 
 void DrawCameraCaption(TPixelBuffer& canvas, const std::string& sourcePath,
                        const CaptionPlace& place) {
-  const EXIFINFO info(sourcePath);
+  const CameraInfo info = CameraInfoOf(ScanExifFile(sourcePath));
   if (!info.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
   const QString text = QString::fromUtf8(TextBytesAsUtf8(CameraCaptionText(info)));
   // Wraps the canvas rows in place: the text lands straight in the pixel memory.

@@ -9,7 +9,7 @@
 
 #include "ExifFixture.h"
 #include "TestFiles.h"
-#include "exif/EXIFINFO.h"
+#include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
 
 namespace framara {
@@ -33,7 +33,7 @@ TEST(CameraRecordTest, CopiesOnlyAfterASuccessfulScan) {
       "broken.jpg", fixture::Jpeg({fixture::ExifSegment(
                         w.Tiff({{w.Ascii(0x0110, "Broken"), w.Raw(0x0112, 0, 1, 0)}}))}));
 
-  const EXIFINFO first(good);
+  const CameraInfo first = CameraInfoOf(ScanExifFile(good));
   EXPECT_TRUE(first.Valid);
   EXPECT_EQ(first.Model, std::string("D70\0\0", 5));  // zero bytes kept, the last one dropped
   EXPECT_EQ(first.DateTime, "2004:01:02 03:04:05");
@@ -41,16 +41,17 @@ TEST(CameraRecordTest, CopiesOnlyAfterASuccessfulScan) {
   EXPECT_DOUBLE_EQ(first.FNumber, 11.0);
 
   // The next scan starts from the initial values, not from the last file's.
-  const EXIFINFO second(noExposure);
+  const CameraInfo second = CameraInfoOf(ScanExifFile(noExposure));
   EXPECT_TRUE(second.Valid);
   EXPECT_EQ(second.Model, "Second");
   EXPECT_EQ(second.ExposureTime, -1.0);
   EXPECT_EQ(second.FNumber, -1.0);
 
-  const EXIFINFO third(broken);
+  const ExifScan brokenScan = ScanExifFile(broken);
+  const CameraInfo third = CameraInfoOf(brokenScan);
   EXPECT_FALSE(third.Valid);
-  EXPECT_EQ(ImageInfo.Model, "Broken");  // the reader kept what it read ...
-  EXPECT_EQ(third.Model, "");            // ... but the record copies nothing
+  EXPECT_EQ(brokenScan.Record.Model, "Broken");  // the reader kept what it read ...
+  EXPECT_EQ(third.Model, "");                    // ... but the record copies nothing
   EXPECT_EQ(third.DateTime, "");
 }
 
@@ -78,16 +79,17 @@ std::string Shortest(double value) {
 
 TEST(CameraRecordTest, AgreesWithExiftool) {
   if (std::system("exiftool -ver >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool not found";
+  ExifScanner scanner;
   for (const fixture::CameraFile& file : fixture::CameraFiles()) {
     SCOPED_TRACE(file.Name);
     const std::string path = fixture::WriteTestFile(file.Name, file.Bytes);
-    ASSERT_TRUE(ProcessFile(path));
+    ASSERT_TRUE(scanner.ProcessFile(path));
     const std::vector<std::string> expected = ExiftoolValues(path);
     ASSERT_EQ(expected.size(), 4u);
-    EXPECT_EQ(ImageInfo.Make, expected[0]);
-    EXPECT_EQ(ImageInfo.Model, expected[1]);
-    EXPECT_EQ(Shortest(ImageInfo.ExposureTime), expected[2]);
-    EXPECT_EQ(Shortest(ImageInfo.FNumber), expected[3]);
+    EXPECT_EQ(scanner.Record().Make, expected[0]);
+    EXPECT_EQ(scanner.Record().Model, expected[1]);
+    EXPECT_EQ(Shortest(scanner.Record().ExposureTime), expected[2]);
+    EXPECT_EQ(Shortest(scanner.Record().FNumber), expected[3]);
   }
 }
 

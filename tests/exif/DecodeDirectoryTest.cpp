@@ -15,11 +15,17 @@ using fixture::Directory;
 using fixture::Entry;
 using fixture::Writer;
 
-bool ScanJpeg(const Writer& writer, const Directory& first) {
-  return ProcessMemory("a.jpg", fixture::Jpeg({fixture::ExifSegment(writer.Tiff(first))}));
-}
+class DecodeDirectoryTest : public ::testing::Test {
+ protected:
+  bool ScanJpeg(const Writer& writer, const Directory& first) {
+    return scanner.ProcessMemory("a.jpg",
+                                 fixture::Jpeg({fixture::ExifSegment(writer.Tiff(first))}));
+  }
 
-TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
+  ExifScanner scanner;
+};
+
+TEST_F(DecodeDirectoryTest, ListingLinesInEitherOrder) {
   for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
     SCOPED_TRACE(order == ByteOrder::Big ? "MM" : "II");
     const Writer w(order);
@@ -29,7 +35,7 @@ TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
                       w.Rational(0x9204, {{-1, 3}}, 10), w.Bytes(0x9000, 7, "0210"),
                       w.Short(0x0102, {8, 8, 8}), w.Raw(0x0001, 11, 1, 0), w.Raw(0x0002, 13, 2, 0),
                       w.Ascii(0x010E, std::string(60, 'd')), w.Ascii(0x0131, "tab\there")}}));
-    EXPECT_EQ(ImageInfo.TagListing,
+    EXPECT_EQ(scanner.Record().TagListing,
               "\r\nMake = \"Maker\""
               "\r\nOrientation = Rotated 180\xB0 (3)"
               "\r\nOrientation =  (5)"
@@ -43,11 +49,11 @@ TEST(DecodeDirectoryTest, ListingLinesInEitherOrder) {
               "\r\nInteroperabilityVersion = ?, ?"
               "\r\nImageDescription = \"" +
                   std::string(49, 'd') + "\r\nSoftware = \"tab.here\"");
-    EXPECT_EQ(ImageInfo.Make, "Maker");
+    EXPECT_EQ(scanner.Record().Make, "Maker");
   }
 }
 
-TEST(DecodeDirectoryTest, ValueBytesAreCutToTheData) {
+TEST_F(DecodeDirectoryTest, ValueBytesAreCutToTheData) {
   const Writer w(ByteOrder::Little);
   const Directory first{{
       w.Raw(0x0103, 1, 6, 0xFFFFFF00),   // offset before the data: starts at index 0
@@ -56,30 +62,30 @@ TEST(DecodeDirectoryTest, ValueBytesAreCutToTheData) {
       w.Raw(0x0111, 3, 0xFFFFFFFF, 5),   // 2 x -1 is -2: in the entry, and no bytes
   }};
   const std::string jpeg = fixture::Jpeg({fixture::ExifSegment(w.Tiff(first))});
-  ASSERT_TRUE(ProcessMemory("a.jpg", jpeg));
+  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", jpeg));
   // Index 0 of the Exif data is the segment length, then the Exif header.
   const std::string lengthLow = std::to_string(static_cast<std::uint8_t>(jpeg[5]));
-  EXPECT_EQ(ImageInfo.TagListing, "\r\nCompression = 0, " + lengthLow +
-                                      ", 69, 120, 105, 102"
-                                      "\r\nImageLength = "
-                                      "\r\nRowsPerStrip = 77"
-                                      "\r\nStripOffsets = ");
+  EXPECT_EQ(scanner.Record().TagListing, "\r\nCompression = 0, " + lengthLow +
+                                             ", 69, 120, 105, 102"
+                                             "\r\nImageLength = "
+                                             "\r\nRowsPerStrip = 77"
+                                             "\r\nStripOffsets = ");
 }
 
-TEST(DecodeDirectoryTest, StoredTexts) {
+TEST_F(DecodeDirectoryTest, StoredTexts) {
   const Writer w(ByteOrder::Big);
   ASSERT_TRUE(ScanJpeg(w, {{w.Bytes(0x010F, 2, std::string("NIKON") + std::string(27, '\0')),
                             w.Ascii(0x0110, std::string(45, 'M')),
                             w.Bytes(0x0132, 2, std::string(" 2003:05:17 14:21:00\0", 21)),
                             w.Pointer(0x8769, {{w.Bytes(0x9286, 7, "  hello \x01 ")}})}}));
-  EXPECT_EQ(ImageInfo.Make, std::string("NIKON") + std::string(26, '\0'));
-  EXPECT_EQ(ImageInfo.Model, std::string(40, 'M'));
-  EXPECT_EQ(ImageInfo.DateTime, "2003:05:17 14:21:00");
+  EXPECT_EQ(scanner.Record().Make, std::string("NIKON") + std::string(26, '\0'));
+  EXPECT_EQ(scanner.Record().Model, std::string(40, 'M'));
+  EXPECT_EQ(scanner.Record().DateTime, "2003:05:17 14:21:00");
   // The comment loses its last byte, then the blanks and control bytes at both ends.
-  EXPECT_EQ(ImageInfo.UserComment, "hello");
+  EXPECT_EQ(scanner.Record().UserComment, "hello");
 }
 
-TEST(DecodeDirectoryTest, ConditionalStores) {
+TEST_F(DecodeDirectoryTest, ConditionalStores) {
   const Writer w(ByteOrder::Little);
   const Entry aperture = w.Rational(0x9202, {{5, 1}});
   const Entry maxAperture = w.Rational(0x9205, {{5, 1}});
@@ -111,23 +117,23 @@ TEST(DecodeDirectoryTest, ConditionalStores) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ScanJpeg(w, {{w.Pointer(0x8769, {c.entries})}}));
-    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, c.exposure);
-    EXPECT_DOUBLE_EQ(ImageInfo.FNumber, c.fNumber);
+    EXPECT_DOUBLE_EQ(scanner.Record().ExposureTime, c.exposure);
+    EXPECT_DOUBLE_EQ(scanner.Record().FNumber, c.fNumber);
   }
 }
 
-TEST(DecodeDirectoryTest, NumbersFoldEveryByteWithoutSignExtension) {
+TEST_F(DecodeDirectoryTest, NumbersFoldEveryByteWithoutSignExtension) {
   const Writer w(ByteOrder::Little);
   ASSERT_TRUE(ScanJpeg(
       w, {{w.Bytes(0x9209, 8, "\xFF\xFF"), w.Short(0xA002, {1, 2}), w.Raw(0xA003, 9, 1, 0xFFFFFFFE),
            w.Bytes(0x920A, 12, std::string("\0\0\0\0\0\0\x14\x40", 8))}}));
-  EXPECT_EQ(ImageInfo.Flash, 65535);          // SSHORT 0xFFFF
-  EXPECT_EQ(ImageInfo.Width, 2 * 65536 + 1);  // both components folded
-  EXPECT_EQ(ImageInfo.Height, -2);            // SLONG
-  EXPECT_DOUBLE_EQ(ImageInfo.FocalLength, 5.0);
+  EXPECT_EQ(scanner.Record().Flash, 65535);          // SSHORT 0xFFFF
+  EXPECT_EQ(scanner.Record().Width, 2 * 65536 + 1);  // both components folded
+  EXPECT_EQ(scanner.Record().Height, -2);            // SLONG
+  EXPECT_DOUBLE_EQ(scanner.Record().FocalLength, 5.0);
 }
 
-TEST(DecodeDirectoryTest, FaultInASubDirectoryEndsOnlyThatDirectory) {
+TEST_F(DecodeDirectoryTest, FaultInASubDirectoryEndsOnlyThatDirectory) {
   const Writer w(ByteOrder::Big);
   struct Case {
     const char* name;
@@ -146,34 +152,34 @@ TEST(DecodeDirectoryTest, FaultInASubDirectoryEndsOnlyThatDirectory) {
              w.Pointer(0x8769, {{w.Rational(0x829A, {{1, 250}}), w.Rational(0x829D, {{8, 1}}),
                                  c.fault, w.Rational(0x920A, {{50, 1}}), w.Short(0xA002, {640})}}),
              w.Ascii(0x0131, "after")}}));
-    EXPECT_EQ(ImageInfo.ErrorText, "<none>");
-    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, 1.0 / 250);
-    EXPECT_DOUBLE_EQ(ImageInfo.FNumber, 8.0);
-    EXPECT_EQ(ImageInfo.FocalLength, -1.0);
-    EXPECT_EQ(ImageInfo.Width, -1);
-    EXPECT_NE(ImageInfo.TagListing.find("\r\nSoftware = \"after\""), std::string::npos);
+    EXPECT_EQ(scanner.Record().ErrorText, "<none>");
+    EXPECT_DOUBLE_EQ(scanner.Record().ExposureTime, 1.0 / 250);
+    EXPECT_DOUBLE_EQ(scanner.Record().FNumber, 8.0);
+    EXPECT_EQ(scanner.Record().FocalLength, -1.0);
+    EXPECT_EQ(scanner.Record().Width, -1);
+    EXPECT_NE(scanner.Record().TagListing.find("\r\nSoftware = \"after\""), std::string::npos);
   }
 }
 
-TEST(DecodeDirectoryTest, SubDirectoryOffsetsThatLoopBackEnd) {
+TEST_F(DecodeDirectoryTest, SubDirectoryOffsetsThatLoopBackEnd) {
   const Writer w(ByteOrder::Little);
   // Both pointers lead back to the first directory at TIFF offset 8.
   ASSERT_TRUE(
       ScanJpeg(w, {{w.Ascii(0x0110, "Loop"), w.Raw(0x8769, 4, 1, 8), w.Raw(0x8825, 4, 1, 8)}}));
-  EXPECT_EQ(ImageInfo.Model, "Loop");
-  EXPECT_LT(ImageInfo.TagListing.size(), 100000u);
+  EXPECT_EQ(scanner.Record().Model, "Loop");
+  EXPECT_LT(scanner.Record().TagListing.size(), 100000u);
 }
 
-TEST(DecodeDirectoryTest, SecondDirectoryIsNotRead) {
+TEST_F(DecodeDirectoryTest, SecondDirectoryIsNotRead) {
   const Writer w(ByteOrder::Little);
   Directory first{{w.Ascii(0x0110, "Main")}};
   first.Next = std::make_shared<Directory>(std::vector<Entry>{w.Ascii(0x010F, "Thumb")});
   ASSERT_TRUE(ScanJpeg(w, first));
-  EXPECT_EQ(ImageInfo.Make, "");
-  EXPECT_EQ(ImageInfo.TagListing, "\r\nModel = \"Main\"");
+  EXPECT_EQ(scanner.Record().Make, "");
+  EXPECT_EQ(scanner.Record().TagListing, "\r\nModel = \"Main\"");
 }
 
-TEST(DecodeDirectoryTest, GpsDirectoryConversions) {
+TEST_F(DecodeDirectoryTest, GpsDirectoryConversions) {
   const Writer w(ByteOrder::Big);
   ASSERT_TRUE(ScanJpeg(
       w,
@@ -181,7 +187,7 @@ TEST(DecodeDirectoryTest, GpsDirectoryConversions) {
                             w.Rational(0x0004, {{127, 1}, {2, 1}, {15, 1}}),
                             w.Rational(0x0007, {{14, 1}, {5, 1}, {3, 1}}), w.Short(0x0005, {0}),
                             w.Ascii(0x0110, "not stored")}})}}));
-  EXPECT_EQ(ImageInfo.TagListing,
+  EXPECT_EQ(scanner.Record().TagListing,
             "\r\nGPSInfo = 26"  // the sub-directory's offset
             "\r\nGPSLatitudeRef = \"N\""
             "\r\nGPSLatitude = 37 Degrees 30 Minutes 30 Seconds"
@@ -189,7 +195,7 @@ TEST(DecodeDirectoryTest, GpsDirectoryConversions) {
             "\r\nGPSTimeStamp = 14:5:3"
             "\r\nGPSAltitudeRef = Sealevel (0)"
             "\r\nUnknown = \"not stored\"");
-  EXPECT_EQ(ImageInfo.Model, "");
+  EXPECT_EQ(scanner.Record().Model, "");
 }
 
 }  // namespace

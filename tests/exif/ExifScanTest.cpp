@@ -29,7 +29,12 @@ std::string App(std::uint8_t marker) {
   return Segment(marker, "payload");
 }
 
-TEST(ExifScanTest, FailureTable) {
+class ExifScanTest : public ::testing::Test {
+ protected:
+  ExifScanner scanner;
+};
+
+TEST_F(ExifScanTest, FailureTable) {
   const std::string camera = Jpeg({ModelExif("X100")});
   const std::string exifOnlyCut = camera.substr(0, camera.find("X100") + 2);
   const std::string cameraThenCutComment =
@@ -69,38 +74,38 @@ TEST(ExifScanTest, FailureTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ProcessMemory(c.fileName, c.bytes), c.result);
-    EXPECT_EQ(ImageInfo.ErrorText, c.errorText);
-    EXPECT_EQ(ImageInfo.Model, c.model);
-    EXPECT_EQ(ImageInfo.ExposureTime, -1.0);
+    EXPECT_EQ(scanner.ProcessMemory(c.fileName, c.bytes), c.result);
+    EXPECT_EQ(scanner.Record().ErrorText, c.errorText);
+    EXPECT_EQ(scanner.Record().Model, c.model);
+    EXPECT_EQ(scanner.Record().ExposureTime, -1.0);
   }
 }
 
-TEST(ExifScanTest, FilesOnDiskTakeTheSamePath) {
+TEST_F(ExifScanTest, FilesOnDiskTakeTheSamePath) {
   const std::string bytes = Jpeg({ModelExif("X100")});
   const std::string path = fixture::WriteTestFile("disk.jpg", bytes);
-  ASSERT_TRUE(ProcessFile(path));
-  EXPECT_EQ(ImageInfo.FileName, path);
-  EXPECT_EQ(ImageInfo.FileSize, static_cast<std::int32_t>(bytes.size()));
-  EXPECT_GT(ImageInfo.FileDate, 36526.0);  // after the year 2000
-  EXPECT_EQ(ImageInfo.Model, "X100");
-  const std::string listing = ImageInfo.TagListing;
-  ASSERT_TRUE(ProcessMemory("disk.jpg", bytes));
-  EXPECT_EQ(ImageInfo.TagListing, listing);
+  ASSERT_TRUE(scanner.ProcessFile(path));
+  EXPECT_EQ(scanner.Record().FileName, path);
+  EXPECT_EQ(scanner.Record().FileSize, static_cast<std::int32_t>(bytes.size()));
+  EXPECT_GT(scanner.Record().FileDate, 36526.0);  // after the year 2000
+  EXPECT_EQ(scanner.Record().Model, "X100");
+  const std::string listing = scanner.Record().TagListing;
+  ASSERT_TRUE(scanner.ProcessMemory("disk.jpg", bytes));
+  EXPECT_EQ(scanner.Record().TagListing, listing);
 
-  EXPECT_FALSE(ProcessFile(path + ".missing.jpg"));
-  EXPECT_EQ(ImageInfo.ErrorText, "<none>");
-  EXPECT_EQ(ImageInfo.FileName, "");
-  EXPECT_EQ(ImageInfo.FileSize, -1);
+  EXPECT_FALSE(scanner.ProcessFile(path + ".missing.jpg"));
+  EXPECT_EQ(scanner.Record().ErrorText, "<none>");
+  EXPECT_EQ(scanner.Record().FileName, "");
+  EXPECT_EQ(scanner.Record().FileSize, -1);
 
   // A folder with a picture's name exists but cannot be read as a file.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path() / "folder.jpg";
   std::filesystem::create_directory(folder);
-  EXPECT_FALSE(ProcessFile(folder.string()));
-  EXPECT_EQ(ImageInfo.ErrorText, "Illegal Exif construction");
+  EXPECT_FALSE(scanner.ProcessFile(folder.string()));
+  EXPECT_EQ(scanner.Record().ErrorText, "Illegal Exif construction");
 }
 
-TEST(ExifScanTest, ExtensionsChooseThePath) {
+TEST_F(ExifScanTest, ExtensionsChooseThePath) {
   const std::string jpeg = Jpeg({ModelExif("X100")});
   const std::string tiff = fixture::TiffFile(kIntel.Tiff({{kIntel.Ascii(0x0110, "X100")}}));
   struct Case {
@@ -122,15 +127,15 @@ TEST(ExifScanTest, ExtensionsChooseThePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ProcessMemory(c.fileName, c.isTiff ? tiff : jpeg), c.read);
-    EXPECT_EQ(ImageInfo.Model, c.read ? "X100" : "");
+    EXPECT_EQ(scanner.ProcessMemory(c.fileName, c.isTiff ? tiff : jpeg), c.read);
+    EXPECT_EQ(scanner.Record().Model, c.read ? "X100" : "");
     if (c.read) {
-      EXPECT_EQ(ExifModule.TiffFmt, c.isTiff);
+      EXPECT_EQ(scanner.State().TiffFile, c.isTiff);
     }
   }
 }
 
-TEST(ExifScanTest, SlotRules) {
+TEST_F(ExifScanTest, SlotRules) {
   struct Case {
     const char* name;
     std::vector<std::string> segments;
@@ -152,48 +157,48 @@ TEST(ExifScanTest, SlotRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ProcessMemory("a.jpg", Jpeg(c.segments)), c.result);
-    EXPECT_EQ(ImageInfo.Model, c.model);
-    EXPECT_EQ(ExifModule.ExifSegment, c.exifSegment);
-    EXPECT_EQ(ExifModule.CommentSegment, c.commentSegment);
+    EXPECT_EQ(scanner.ProcessMemory("a.jpg", Jpeg(c.segments)), c.result);
+    EXPECT_EQ(scanner.Record().Model, c.model);
+    EXPECT_EQ(scanner.State().ExifSegment, c.exifSegment);
+    EXPECT_EQ(scanner.State().CommentSegment, c.commentSegment);
   }
   // The failed header check of the second APP1 still set Flash back to 0.
-  ProcessMemory("a.jpg", Jpeg({ModelExif("X100"), App(0xE1)}));
-  EXPECT_EQ(ImageInfo.Flash, 0);
+  scanner.ProcessMemory("a.jpg", Jpeg({ModelExif("X100"), App(0xE1)}));
+  EXPECT_EQ(scanner.Record().Flash, 0);
 }
 
-TEST(ExifScanTest, WalkStopsAfterTwentySegmentsAndSkipsFillBytes) {
+TEST_F(ExifScanTest, WalkStopsAfterTwentySegmentsAndSkipsFillBytes) {
   std::string bytes = "\xFF\xD8" + ModelExif("X100");
   for (int i = 0; i < 19; ++i) bytes += App(0xE5);
   // Nothing follows: reading one more marker would fail the scan.
-  ASSERT_TRUE(ProcessMemory("a.jpg", bytes));
-  EXPECT_EQ(ExifModule.SectionCnt, 20);
-  EXPECT_EQ(ImageInfo.Model, "X100");
+  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", bytes));
+  EXPECT_EQ(scanner.State().SegmentCount, 20);
+  EXPECT_EQ(scanner.Record().Model, "X100");
 
   const std::string filled = "\xFF\xD8\xFF\xFF\xFF" + ModelExif("X100").substr(1);
-  ASSERT_TRUE(ProcessMemory("a.jpg", filled + App(0xDA)));
-  EXPECT_EQ(ImageInfo.Model, "X100");
-  EXPECT_EQ(ExifModule.SectionCnt, 2);
+  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", filled + App(0xDA)));
+  EXPECT_EQ(scanner.Record().Model, "X100");
+  EXPECT_EQ(scanner.State().SegmentCount, 2);
 }
 
-TEST(ExifScanTest, TiffPathReadsTheHeaderInEitherOrder) {
+TEST_F(ExifScanTest, TiffPathReadsTheHeaderInEitherOrder) {
   for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
     SCOPED_TRACE(order == ByteOrder::Big ? "MM" : "II");
     const Writer w(order);
     const std::string tiff = w.Tiff({{w.Ascii(0x0110, "T1"), w.Rational(0x829A, {{1, 60}})}});
-    ASSERT_TRUE(ProcessMemory("a.tif", fixture::TiffFile(tiff)));
-    EXPECT_EQ(ImageInfo.Model, "T1");
-    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, 1.0 / 60);
-    EXPECT_EQ(ImageInfo.Flash, -1);  // not reset on the TIFF path
-    EXPECT_EQ(ExifModule.MotorolaOrder, order == ByteOrder::Big);
-    EXPECT_EQ(ExifModule.LastExifRefd.size(), 2042u);
+    ASSERT_TRUE(scanner.ProcessMemory("a.tif", fixture::TiffFile(tiff)));
+    EXPECT_EQ(scanner.Record().Model, "T1");
+    EXPECT_DOUBLE_EQ(scanner.Record().ExposureTime, 1.0 / 60);
+    EXPECT_EQ(scanner.Record().Flash, -1);  // not reset on the TIFF path
+    EXPECT_EQ(scanner.State().BigEndian, order == ByteOrder::Big);
+    EXPECT_EQ(scanner.State().ExifData.size(), 2042u);
   }
   // Exactly 2050 bytes is enough.
   const std::string exact = kIntel.Tiff({{kIntel.Ascii(0x0110, "T1")}});
-  EXPECT_TRUE(ProcessMemory("a.tif", exact + std::string(2050 - exact.size(), '\0')));
+  EXPECT_TRUE(scanner.ProcessMemory("a.tif", exact + std::string(2050 - exact.size(), '\0')));
 }
 
-TEST(ExifScanTest, CcdWidthFromTheFocalPlane) {
+TEST_F(ExifScanTest, CcdWidthFromTheFocalPlane) {
   // An unknown unit leaves the factor at 0, so the width comes out as 0.
   for (const auto& [unit, expected] :
        {std::pair{2, 640 * 1000.0 / 200}, {3, 640 * 10.0 / 200}, {4, 640 * 1.0 / 200}, {9, 0.0}}) {
@@ -203,9 +208,9 @@ TEST(ExifScanTest, CcdWidthFromTheFocalPlane) {
     const std::string tiff =
         w.Tiff({{w.Pointer(0x8769, {{w.Short(0xA002, {640}), w.Rational(0xA20E, {{200, 1}}),
                                      w.Short(0xA210, {units})}})}});
-    ASSERT_TRUE(ProcessMemory("a.jpg", Jpeg({fixture::ExifSegment(tiff)})));
-    EXPECT_DOUBLE_EQ(ImageInfo.CCDWidth, expected);
-    EXPECT_EQ(ImageInfo.Width, 640);
+    ASSERT_TRUE(scanner.ProcessMemory("a.jpg", Jpeg({fixture::ExifSegment(tiff)})));
+    EXPECT_DOUBLE_EQ(scanner.Record().CCDWidth, expected);
+    EXPECT_EQ(scanner.Record().Width, 640);
   }
 }
 

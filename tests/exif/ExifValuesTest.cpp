@@ -1,7 +1,6 @@
 // The value routines that the listings share.
 #include <gtest/gtest.h>
 
-#include "exif/ExifReader.h"
 #include "exif/ExifValues.h"
 
 namespace framara {
@@ -36,19 +35,16 @@ TEST(ExifValuesTest, DescribeAndPrintable) {
   EXPECT_EQ(MakePrintable(std::string(80, 'x')), std::string(50, 'x'));
 }
 
-TEST(ExifValuesTest, NumbersInTheCurrentOrder) {
-  const bool saved = ExifModule.MotorolaOrder;
-  ExifModule.MotorolaOrder = true;
-  EXPECT_EQ(FoldBytes("\x01\x02"), 0x0102);
-  EXPECT_EQ(FoldBytes("\xFF\xFF\xFF\xFF"), -1);
-  EXPECT_DOUBLE_EQ(ValueToNumber(std::string("\0\0\0\x03\0\0\0\x04", 8), 5), 0.75);
-  EXPECT_DOUBLE_EQ(ValueToNumber(std::string("\x40\x20\0\0", 4), 11), 2.5);
-  EXPECT_THROW(ValueToNumber(std::string("\0\0\0\x03\0\0\0\0", 8), 10), ExifDataError);
-  EXPECT_THROW(RenderValue("ab", 0, ""), ExifDataError);
-  ExifModule.MotorolaOrder = false;
-  EXPECT_EQ(FoldBytes("\x01\x02"), 0x0201);
-  EXPECT_EQ(RenderValue(std::string("\x03\0\x05\0\x07", 5), 3, "3:Three"), "Three (3),  (5)");
-  ExifModule.MotorolaOrder = saved;
+TEST(ExifValuesTest, NumbersInTheGivenOrder) {
+  EXPECT_EQ(FoldBytes("\x01\x02", true), 0x0102);
+  EXPECT_EQ(FoldBytes("\xFF\xFF\xFF\xFF", true), -1);
+  EXPECT_DOUBLE_EQ(ValueToNumber(std::string("\0\0\0\x03\0\0\0\x04", 8), 5, true), 0.75);
+  EXPECT_DOUBLE_EQ(ValueToNumber(std::string("\x40\x20\0\0", 4), 11, true), 2.5);
+  EXPECT_THROW(ValueToNumber(std::string("\0\0\0\x03\0\0\0\0", 8), 10, true), ExifDataError);
+  EXPECT_THROW(RenderValue("ab", 0, "", true), ExifDataError);
+  EXPECT_EQ(FoldBytes("\x01\x02", false), 0x0201);
+  EXPECT_EQ(RenderValue(std::string("\x03\0\x05\0\x07", 5), 3, "3:Three", false),
+            "Three (3),  (5)");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "ExifFixture.h"
 #include "exif/ExifReader.h"
-#include "exif/Msdata.h"
+#include "exif/MakerNotes.h"
 
 namespace framara {
 namespace {
@@ -15,7 +15,12 @@ using fixture::Entry;
 using fixture::Maker;
 using fixture::Writer;
 
-TEST(MakerNoteTest, EachMakeListsItsNoteWithItsTable) {
+class MakerNoteTest : public ::testing::Test {
+ protected:
+  ExifScanner scanner;
+};
+
+TEST_F(MakerNoteTest, EachMakeListsItsNoteWithItsTable) {
   struct Case {
     const char* name;
     Maker maker;
@@ -44,14 +49,14 @@ TEST(MakerNoteTest, EachMakeListsItsNoteWithItsTable) {
                      (tiff ? " TIFF" : " JPEG"));
         const Writer w(order);
         const std::string bytes = w.Tiff(fixture::CameraDirectory(w, c.maker));
-        ASSERT_TRUE(tiff ? ProcessMemory("a.tif", fixture::TiffFile(bytes))
-                         : ProcessMemory("a.jpg", fixture::Jpeg({fixture::ExifSegment(bytes)})));
-        EXPECT_EQ(ImageInfo.MakerNoteListing, c.listing);
-        EXPECT_TRUE(ImageInfo.MakerNoteDecoded);
-        EXPECT_EQ(ImageInfo.MakerName, fixture::MakeOf(c.maker));
-        EXPECT_EQ(gblUCMaker, fixture::MakeOf(c.maker));
+        ASSERT_TRUE(
+            tiff ? scanner.ProcessMemory("a.tif", fixture::TiffFile(bytes))
+                 : scanner.ProcessMemory("a.jpg", fixture::Jpeg({fixture::ExifSegment(bytes)})));
+        EXPECT_EQ(scanner.Record().MakerNoteListing, c.listing);
+        EXPECT_TRUE(scanner.Record().MakerNoteDecoded);
+        EXPECT_EQ(scanner.Record().MakerName, fixture::MakeOf(c.maker));
         // The Fuji note is little-endian; the Exif data's own order is back afterwards.
-        EXPECT_EQ(ExifModule.MotorolaOrder, order == ByteOrder::Big);
+        EXPECT_EQ(scanner.State().BigEndian, order == ByteOrder::Big);
       }
     }
   }
@@ -64,22 +69,22 @@ std::string CameraWithNote(const Writer& w, const std::string& make, const Entry
                   {{w.Rational(0x829A, {{1, 30}}), w.Rational(0x829D, {{28, 10}}), note}})}}))});
 }
 
-TEST(MakerNoteTest, MakeMatchesInAnyLetterCase) {
+TEST_F(MakerNoteTest, MakeMatchesInAnyLetterCase) {
   const Writer w(ByteOrder::Little);
   const Entry note = fixture::MakerNote({"", ByteOrder::Little}, {{w.Short(0x0008, {12})}});
   for (const char* make : {"Canon", "canon inc.", "CANON"}) {
     SCOPED_TRACE(make);
-    ASSERT_TRUE(ProcessMemory("a.jpg", CameraWithNote(w, make, note)));
-    EXPECT_EQ(ImageInfo.MakerNoteListing, "\r\nImageNumber = 12");
-    EXPECT_EQ(ImageInfo.MakerName, make);
+    ASSERT_TRUE(scanner.ProcessMemory("a.jpg", CameraWithNote(w, make, note)));
+    EXPECT_EQ(scanner.Record().MakerNoteListing, "\r\nImageNumber = 12");
+    EXPECT_EQ(scanner.Record().MakerName, make);
   }
-  ASSERT_TRUE(ProcessMemory("a.jpg", CameraWithNote(w, "Pentax", note)));
-  EXPECT_EQ(ImageInfo.MakerNoteListing, "");
-  EXPECT_FALSE(ImageInfo.MakerNoteDecoded);
-  EXPECT_EQ(ImageInfo.MakerName, "");
+  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", CameraWithNote(w, "Pentax", note)));
+  EXPECT_EQ(scanner.Record().MakerNoteListing, "");
+  EXPECT_FALSE(scanner.Record().MakerNoteDecoded);
+  EXPECT_EQ(scanner.Record().MakerName, "");
 }
 
-TEST(MakerNoteTest, NoteThatCannotBeWalkedEndsOnlyTheNote) {
+TEST_F(MakerNoteTest, NoteThatCannotBeWalkedEndsOnlyTheNote) {
   const Writer w(ByteOrder::Big);
   // Current Olympus notes put a TIFF-like header where the count is looked for.
   std::string olympus = std::string("OLYMPUS\0MM\0\x03\0\x02", 14);
@@ -107,19 +112,18 @@ TEST(MakerNoteTest, NoteThatCannotBeWalkedEndsOnlyTheNote) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(ProcessMemory("a.jpg", CameraWithNote(w, c.make, c.note)));
-    EXPECT_EQ(ImageInfo.ErrorText, "<none>");
-    EXPECT_EQ(ImageInfo.Model, "Model 1");
-    EXPECT_DOUBLE_EQ(ImageInfo.ExposureTime, 1.0 / 30);
-    EXPECT_DOUBLE_EQ(ImageInfo.FNumber, 2.8);
-    EXPECT_EQ(ImageInfo.MakerNoteListing, c.listing);
-    EXPECT_FALSE(ImageInfo.MakerNoteDecoded);
-    EXPECT_EQ(ImageInfo.MakerName, "");
-    EXPECT_EQ(gblUCMaker, "");
+    ASSERT_TRUE(scanner.ProcessMemory("a.jpg", CameraWithNote(w, c.make, c.note)));
+    EXPECT_EQ(scanner.Record().ErrorText, "<none>");
+    EXPECT_EQ(scanner.Record().Model, "Model 1");
+    EXPECT_DOUBLE_EQ(scanner.Record().ExposureTime, 1.0 / 30);
+    EXPECT_DOUBLE_EQ(scanner.Record().FNumber, 2.8);
+    EXPECT_EQ(scanner.Record().MakerNoteListing, c.listing);
+    EXPECT_FALSE(scanner.Record().MakerNoteDecoded);
+    EXPECT_EQ(scanner.Record().MakerName, "");
   }
 }
 
-TEST(MakerNoteTest, NikonLensText) {
+TEST_F(MakerNoteTest, NikonLensText) {
   EXPECT_EQ(NikonLens("180/10, 700/10, 35/10, 45/10"), "18.0-70.0(mm)  F3.5-F4.5");
   // A piece without a separator is empty, and the rest stays the whole text.
   EXPECT_EQ(NikonLens("180/10, 700/10"), "18.0-0.0(mm)  F0.0-F70.0");

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "exif/EXIFINFO.h"
+#include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/CameraCaption.h"
 
 namespace framara {
 namespace {
 
-EXIFINFO Record(std::string model, double exposure, double fNumber) {
-  EXIFINFO info("");
+CameraInfo Record(std::string model, double exposure, double fNumber) {
+  CameraInfo info;
   info.Valid = true;
   info.Model = std::move(model);
   info.ExposureTime = exposure;
@@ -24,7 +24,7 @@ EXIFINFO Record(std::string model, double exposure, double fNumber) {
 TEST(CameraCaptionTest, Text) {
   struct Case {
     const char* name;
-    EXIFINFO info;
+    CameraInfo info;
     std::string text;
   };
   const Case cases[] = {

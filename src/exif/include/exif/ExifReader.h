@@ -5,19 +5,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "exif/ExifTags.h"
 
 namespace framara {
 
-// Capacities of the fixed-size texts of TImageInfo; longer values are cut.
+// Capacities of the fixed-size texts of ExifRecord; longer values are cut.
 inline constexpr std::size_t kMakeCapacity = 32;
 inline constexpr std::size_t kModelCapacity = 40;
 inline constexpr std::size_t kDateTimeCapacity = 20;
 
 // What one scan found in a picture file.
-class TImageInfo {
- public:
+struct ExifRecord {
   std::string FileName;
   double FileDate = 0;  // last write, local time, in days since 30 December 1899
   std::int32_t FileSize = -1;
@@ -38,38 +38,40 @@ class TImageInfo {
   std::string TagListing;
   std::string MakerNoteListing;
   bool MakerNoteDecoded = false;
-  std::string MakerName;
+  std::string MakerName;  // the make whose maker note was walked to its end; empty otherwise
 
-  void Init() { *this = TImageInfo(); }
-  void ClearSections();
   // Sets FileName, FileDate and FileSize when a file of that name exists.
   void SetFileInfo(const std::string& fileName);
+
+  friend bool operator==(const ExifRecord&, const ExifRecord&) = default;
 };
 
-// One stored JPEG segment: its two length bytes and its payload.
-struct tSection {
+// One stored segment of a JPEG file: its two length bytes and its payload. The TIFF path keeps
+// its header data in the first slot.
+struct JpegSegment {
   std::string data;
   std::uint8_t marker = 0;
   std::int32_t size = 0;
 };
 
-// The reader's state, kept from one scan to the next; every scan overwrites it.
-struct TExifModule {
-  std::array<tSection, 21> sections;  // slot n (1 to 21) is sections[n - 1]
-  std::int32_t SectionCnt = 0;
+// What the scanner keeps while it reads one file: the stored segments and the facts about the
+// Exif data that the directory and maker-note decoding share.
+struct ExifScanState {
+  std::array<JpegSegment, 21> Segments;  // slot n (1 to 21) is Segments[n - 1]
+  std::int32_t SegmentCount = 0;
   std::int32_t ExifSegment = -1;
   std::int32_t CommentSegment = -1;
   std::int32_t IPTCSegment = -1;
   std::int32_t HeaderSegment = -1;
-  bool MotorolaOrder = false;
-  std::string LastExifRefd;  // the data that the directory decoding reads
-  bool TiffFmt = false;
-  std::int64_t MakerOffset = 0;  // index of the maker note in LastExifRefd
-  double FocalplaneXRes = 0;
-  double FocalplaneUnits = 0;
+  bool BigEndian = false;  // the byte order of the Exif data
+  std::string ExifData;    // the data that the directory decoding reads
+  bool TiffFile = false;
+  std::int64_t MakerNoteIndex = 0;  // index of the maker note in ExifData
+  double FocalPlaneXResolution = 0;
+  double FocalPlaneUnit = 0;  // millimetres per focal-plane resolution unit
   std::int32_t ExifImageWidth = 0;
 
-  tSection& Slot(std::int32_t number) { return sections[static_cast<std::size_t>(number - 1)]; }
+  JpegSegment& Slot(std::int32_t number) { return Segments[static_cast<std::size_t>(number - 1)]; }
 };
 
 inline constexpr std::string_view validHeader{"Exif\0", 5};
@@ -79,24 +81,35 @@ inline constexpr std::string_view kNoError = "<none>";
 inline constexpr std::string_view kNotExifFile = "Not an EXIF file";
 inline constexpr std::string_view kIllegalExif = "Illegal Exif construction";
 
-extern TImageInfo ImageInfo;
-extern TExifModule ExifModule;
+// Reads the metadata of one picture. Every scan starts afresh, so one scanner may read many
+// files one after the other; scanners share nothing, so each thread can run its own.
+class ExifScanner {
+ public:
+  // Scans the picture file: JPEG for ".jpg" and ".jpeg", TIFF for ".tif" and ".tiff" (in any
+  // letter case). True when metadata was read; otherwise Record().ErrorText tells why. Never
+  // throws; reads only the segments before the image data.
+  bool ProcessFile(const std::string& fileName);
+  // The same scan of a file's bytes held in memory; the name chooses the path and FileSize is
+  // the byte count.
+  bool ProcessMemory(const std::string& fileName, std::string_view bytes);
 
-// Scans the picture file: JPEG for ".jpg" and ".jpeg", TIFF for ".tif" and ".tiff" (in any
-// letter case). True when metadata was read; otherwise ImageInfo.ErrorText tells why. Never
-// throws; reads only the segments before the image data.
-bool ProcessFile(const std::string& fileName);
-// The same scan of a file's bytes held in memory; the name chooses the path and FileSize is
-// the byte count.
-bool ProcessMemory(const std::string& fileName, std::string_view bytes);
+  const ExifRecord& Record() const { return record_; }
+  ExifRecord TakeRecord() { return std::move(record_); }
+  const ExifScanState& State() const { return state_; }
 
-// Decodes the directory whose count is at `start` in LastExifRefd; value offsets count from
-// `base`, `length` serves the size check. Follows the Exif, Interoperability and GPS
-// sub-directories. Raises ExifDataError when this directory itself is malformed.
-void DecodeDirectory(std::int64_t start, std::int64_t base, std::int64_t length,
-                     std::span<const TTagTable> table);
-// Two or four bytes of LastExifRefd in the current byte order.
-std::uint16_t ReadUInt16(std::int64_t index);
-std::int32_t ReadUInt32(std::int64_t index);
+ private:
+  ExifRecord record_;
+  ExifScanState state_;
+};
+
+// The result of one scan: whether metadata was read (ProcessFile's result) and the record.
+struct ExifScan {
+  bool Read = false;
+  ExifRecord Record;
+};
+
+// One scan of the file at `path`, or of a file's bytes held in memory under that name.
+ExifScan ScanExifFile(const std::string& path);
+ExifScan ScanExifMemory(const std::string& fileName, std::string_view bytes);
 
 }  // namespace framara

@@ -22,16 +22,18 @@ inline constexpr std::array<std::int32_t, 13> BytesPerFormat = {0, 1, 1, 2, 4, 8
 // that the listing shows one "?" per byte.
 std::int32_t FormatSize(std::uint16_t format);
 
-// The value routines below read multi-byte numbers in the order of MotorolaOrder.
+// The value routines below read multi-byte numbers big-endian when `bigEndian`, little-endian
+// otherwise.
 
 // The bytes as a signed 32-bit number, first byte most significant in big-endian order, no
 // sign extension for short values.
-std::int32_t FoldBytes(std::string_view bytes);
+std::int32_t FoldBytes(std::string_view bytes, bool bigEndian);
 // The value as a number; a rational with a zero denominator raises ExifDataError.
-double ValueToNumber(std::string_view value, std::uint16_t format);
+double ValueToNumber(std::string_view value, std::uint16_t format, bool bigEndian);
 // The listing text of a value: its components separated by ExifDataSep, numbers with their
 // description when the value list has one. A format without a size raises ExifDataError.
-std::string RenderValue(std::string_view value, std::uint16_t format, std::string_view values);
+std::string RenderValue(std::string_view value, std::uint16_t format, std::string_view values,
+                        bool bigEndian);
 // The description of `key` in a value list, or empty when the list lacks it.
 std::string DescribeValue(std::string_view values, std::string_view key);
 // The text without the bytes up to 0x20 at either end.
@@ -54,24 +56,27 @@ std::vector<double> SplitFractions(std::string_view text, int count);
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One 12-byte directory entry with the bytes of its value.
-struct TDirectoryEntry {
+struct DirectoryEntry {
   std::uint16_t Tag = 0;
   std::uint16_t Format = 0;
   std::int32_t Components = 0;
   std::int32_t Size = 0;  // component size times count, wrapping as 32-bit arithmetic does
   std::int64_t ValueIndex = 0;
   std::string_view Value;
+  bool BigEndian = false;  // the byte order of the directory, which its value shares
 };
 
-// The entry at index `entry`, whose whole 12 bytes must lie in the data. A value longer than
-// 4 bytes lies at `valueOrigin` plus its offset.
-TDirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
-                                   std::int64_t valueOrigin);
+// The entry at index `entry`, whose whole 12 bytes must lie in the data, read in the data's
+// byte order. A value longer than 4 bytes lies at `valueOrigin` plus its offset.
+DirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
+                                  std::int64_t valueOrigin);
 // All but the last byte of a text value.
-std::string_view TextBytes(const TDirectoryEntry& entry);
+std::string_view TextBytes(const DirectoryEntry& entry);
 // The listing text of an entry: quoted bytes for ASCII and UNDEFINED values, the rendered
 // value otherwise, then the row's routine when `convert` is set, or MakePrintable.
-std::string EntryText(const TDirectoryEntry& entry, const TTagTable* row, bool convert);
+std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool convert);
+// The entry's value as a number (ValueToNumber).
+double EntryNumber(const DirectoryEntry& entry);
 // One listing line: CR LF, the name, " = " and the text.
 std::string ListingLine(std::string_view name, const std::string& text);
 

@@ -6,7 +6,7 @@
 namespace framara {
 
 class TPixelBuffer;
-class EXIFINFO;
+struct CameraInfo;
 
 // Longest caption text in bytes; a longer one (only extreme EXIF values give one) is cut.
 inline constexpr std::size_t kCaptionTextLimit = 159;
@@ -24,7 +24,7 @@ struct CaptionPlace {
 // The caption line of a record: the model up to its first zero byte, the exposure time (as
 // 1/n below one second) and the f-number. An exposure whose 1/n has no integer n (exactly 0,
 // or one too short for a 32-bit n) is shown in seconds.
-std::string CameraCaptionText(const EXIFINFO& info);
+std::string CameraCaptionText(const CameraInfo& info);
 
 // Draws the camera data line of the picture at `sourcePath` onto the canvas, over
 // everything, glyphs only; nothing when the picture has no usable EXIF data.

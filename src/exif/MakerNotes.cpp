@@ -1,14 +1,12 @@
-#include "exif/Msdata.h"
+#include "exif/MakerNotes.h"
 
 #include "exif/ByteReader.h"
 #include "exif/ExifValues.h"
 
 namespace framara {
 
-std::string gblUCMaker;
-
 // clang-format off
-constexpr std::array<TTagTable, 11> Nikon1Table{{
+constexpr std::array<TagTableRow, 11> Nikon1Table{{
     {0x0002, "FamilyID", "", nullptr},
     {0x0003, "Quality", "1:Vga Basic,2:Vga Normal,3:Vga Fine,4:SXGA Basic,5:SXGA Normal,6:SXGA Fine,10:2 Mpixel Basic,11:2 Mpixel Normal,12:2 Mpixel Fine", nullptr},
     {0x0004, "ColorMode", "1:Color,2:Monochrome", nullptr},
@@ -22,7 +20,7 @@ constexpr std::array<TTagTable, 11> Nikon1Table{{
     {0x0F00, "Skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 19> Nikon2Table{{
+constexpr std::array<TagTableRow, 19> Nikon2Table{{
     {0x0001, "FamilyID", "", nullptr},
     {0x0002, "ISOSpeed", "", nullptr},
     {0x0003, "ColorMode", "", nullptr},
@@ -44,7 +42,7 @@ constexpr std::array<TTagTable, 19> Nikon2Table{{
     {0x0F00, "Skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 11> Olympus1Table{{
+constexpr std::array<TagTableRow, 11> Olympus1Table{{
     {0x0200, "SpecialMode", "", nullptr},
     {0x0201, "JpegQual", "1:SQ,2:HQ,3:SHQ", nullptr},
     {0x0202, "Macro", "0:Normal,1:Macro", nullptr},
@@ -58,7 +56,7 @@ constexpr std::array<TTagTable, 11> Olympus1Table{{
     {0x0F00, "Skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 26> Casio1Table{{
+constexpr std::array<TagTableRow, 26> Casio1Table{{
     {0x0001, "RecordingMode", "1:Single Shutter,2:Panorama,3:Night Scene,4:Portrait,5:Landscape", nullptr},
     {0x0002, "Quality", "1:Economy,2:Normal,3:Fine", nullptr},
     {0x0003, "FocusingMode", "2:Macro,3:Auto Focus,4:Manual Focus,5:Infinity", nullptr},
@@ -87,7 +85,7 @@ constexpr std::array<TTagTable, 26> Casio1Table{{
     {0x001A, "Skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 18> Fuji1Table{{
+constexpr std::array<TagTableRow, 18> Fuji1Table{{
     {0x0000, "Version", "", nullptr},
     {0x1000, "Quality", "", nullptr},
     {0x1001, "Sharpness", "1:Soft,2:Soft,3:Normal,4:Hard,5:Hard", nullptr},
@@ -108,7 +106,7 @@ constexpr std::array<TTagTable, 18> Fuji1Table{{
     {0x1302, "AEWarning", "0:AE good,1:Over exposure", nullptr},
 }};
 
-constexpr std::array<TTagTable, 14> Canon1Table{{
+constexpr std::array<TagTableRow, 14> Canon1Table{{
     {0x0000, "Skip", "", nullptr},
     {0x0001, "ExposureInfo1", "", nullptr},
     {0x0002, "Skip", "", nullptr},
@@ -125,7 +123,7 @@ constexpr std::array<TTagTable, 14> Canon1Table{{
     {0x0010, "Skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 12> epson1Table{{
+constexpr std::array<TagTableRow, 12> Epson1Table{{
     {0x0200, "Special Mode", "", nullptr},
     {0x0201, "JpegQuality", "", nullptr},
     {0x0202, "Macro", "", nullptr},
@@ -140,7 +138,7 @@ constexpr std::array<TTagTable, 12> epson1Table{{
     {0x0F00, "skip", "", nullptr},
 }};
 
-constexpr std::array<TTagTable, 6> Sanyo1Table{{
+constexpr std::array<TagTableRow, 6> Sanyo1Table{{
     {0x0200, "Special Mode", "", nullptr},
     {0x0201, "JpegQuality", "", nullptr},
     {0x0202, "Macro", "", nullptr},
@@ -156,7 +154,7 @@ namespace {
 struct MakerLayout {
   std::string_view MakePrefix;     // first five letters of the make, upper-cased
   std::string_view NoteSignature;  // the note must begin with these bytes
-  std::span<const TTagTable> Table;
+  std::span<const TagTableRow> Table;
   std::int64_t DirectoryIndex;
   bool OffsetsFromNote;  // value offsets count from the note's first byte, not from TIFF 0
   bool LittleEndian;     // the note is little-endian whatever the Exif data's order
@@ -170,7 +168,7 @@ constexpr std::array<MakerLayout, 8> kMakerLayouts{{
     {"CASIO", "",      Casio1Table,   0,  false, false},
     {"FUJIF", "",      Fuji1Table,    12, true,  true},
     {"CANON", "",      Canon1Table,   0,  false, false},
-    {"SEIKO", "",      epson1Table,   8,  false, false},
+    {"SEIKO", "",      Epson1Table,   8,  false, false},
     {"SANYO", "",      Sanyo1Table,   8,  false, false},
 }};
 // clang-format on
@@ -197,52 +195,36 @@ const MakerLayout* FindLayout(std::string_view make, std::string_view note) {
   return nullptr;
 }
 
-// Puts the byte order back when the walk ends, also when it ends on a fault.
-class ByteOrderScope {
- public:
-  explicit ByteOrderScope(bool motorolaOrder) : saved_(ExifModule.MotorolaOrder) {
-    ExifModule.MotorolaOrder = motorolaOrder;
-  }
-  ~ByteOrderScope() { ExifModule.MotorolaOrder = saved_; }
-  ByteOrderScope(const ByteOrderScope&) = delete;
-  ByteOrderScope& operator=(const ByteOrderScope&) = delete;
-
- private:
-  bool saved_;
-};
-
 }  // namespace
 
-void ProcessHWSpecific(TImageInfo& info, std::string_view note, std::span<const TTagTable> table,
-                       std::int64_t directoryIndex, std::int64_t valueOrigin) {
-  const ByteReader data(note, ExifModule.MotorolaOrder);
-  const std::int64_t count = data.U16(directoryIndex);
+void ListMakerNoteDirectory(std::string& listing, const ByteReader& note,
+                            std::span<const TagTableRow> table, std::int64_t directoryIndex,
+                            std::int64_t valueOrigin) {
+  const std::int64_t count = note.U16(directoryIndex);
   for (std::int64_t i = 0; i < count; ++i) {
-    const TDirectoryEntry entry =
-        ReadDirectoryEntry(data, directoryIndex + 2 + 12 * i, valueOrigin);
-    const TTagTable* row = FindTag(table, entry.Tag);
+    const DirectoryEntry entry = ReadDirectoryEntry(note, directoryIndex + 2 + 12 * i, valueOrigin);
+    const TagTableRow* row = FindTag(table, entry.Tag);
     const std::string_view name = row != nullptr ? row->Name : "Unknown";
     if (UpperAscii(name) == "SKIP") continue;
     const bool convert = row != nullptr && row != table.data();
-    info.MakerNoteListing += ListingLine(name, EntryText(entry, row, convert));
+    listing += ListingLine(name, EntryText(entry, row, convert));
   }
 }
 
-bool ReadMSData(TImageInfo& info) {
-  gblUCMaker.clear();
-  if (ExifModule.TiffFmt) ExifModule.MakerOffset += kTiffToJpegOffset;
-  const MakerLayout* layout = FindLayout(info.Make, info.MakerNote);
+bool ListMakerNote(ExifRecord& record, const ExifScanState& state) {
+  const MakerLayout* layout = FindLayout(record.Make, record.MakerNote);
   if (layout == nullptr) return false;
-  const std::int64_t noteOffset = ExifModule.MakerOffset - kJpegBase;
+  const std::int64_t noteIndex = state.MakerNoteIndex + (state.TiffFile ? kTiffToJpegOffset : 0);
+  const std::int64_t noteOffset = noteIndex - kJpegBase;
   try {
-    const ByteOrderScope order(layout->LittleEndian ? false : ExifModule.MotorolaOrder);
-    ProcessHWSpecific(info, info.MakerNote, layout->Table, layout->DirectoryIndex,
-                      layout->OffsetsFromNote ? 0 : -noteOffset);
+    const ByteReader note(record.MakerNote, layout->LittleEndian ? false : state.BigEndian);
+    ListMakerNoteDirectory(record.MakerNoteListing, note, layout->Table, layout->DirectoryIndex,
+                           layout->OffsetsFromNote ? 0 : -noteOffset);
   } catch (const ExifDataError&) {
     // A note that cannot be walked ends only its own listing; the scan keeps its result.
     return false;
   }
-  gblUCMaker = info.Make;
+  record.MakerName = record.Make;
   return true;
 }
 
