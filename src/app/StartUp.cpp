@@ -12,7 +12,7 @@ int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
     mainWindow.show();
     return eventLoop();
   } catch (...) {
-    dialogs.Message("오류가 발생했습니다", kApplicationTitle);
+    dialogs.Message(TextOf(Message::StartUpFailed), kApplicationTitle);
     return 0;
   }
 }

@@ -379,7 +379,7 @@ void TForm1::LoadStartUpSignature(const QString& path) {
     Edit4->setText(QString::number(height));
     CheckBox4->setChecked(true);
   } catch (const std::exception&) {
-    dialogs_.Message("서명파일을 열 수 없습니다. 경로를 확인하세요.", kApplicationTitle);
+    dialogs_.Message(TextOf(Message::CannotOpenSignature), kApplicationTitle);
   }
 }
 
@@ -552,7 +552,7 @@ void TForm1::Button7Click() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveMainSettings(file, MainSettingsFromControls());
-    dialogs_.Message("성공적으로 저장되었습니다", "알림");
+    dialogs_.Message(TextOf(Message::SettingsSaved), TextOf(Message::NoticeCaption));
   });
 }
 
@@ -584,7 +584,7 @@ void TForm1::Button12Click() {
 
 void TForm1::N1Click() {
   if (LMDListBox1->SelectedRow() < 0) {
-    dialogs_.Message("선택된 파일이 없습니다", kApplicationTitle);
+    dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
     return;
   }
   LMDListBox1->RemoveSelectedRow();
