@@ -1,14 +1,14 @@
 #include "app/StartUp.h"
 
 #include "app/Dialogs.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 namespace framara::app {
 
 int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
                const std::function<int()>& eventLoop) {
   try {
-    TForm1 mainWindow(dialogs, settingsPath);
+    MainWindow mainWindow(dialogs, settingsPath);
     mainWindow.show();
     return eventLoop();
   } catch (...) {

@@ -1,4 +1,4 @@
-#include "app/TForm3.h"
+#include "app/ProgressWindow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,7 +25,8 @@ QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, int 
 
 }  // namespace
 
-TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+ProgressWindow::ProgressWindow(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName("Form3");
   setWindowTitle("변환진행상태");
   setFont(InterfaceFont());
@@ -61,11 +62,11 @@ TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
   Button1 = Named(new QPushButton("닫기(&C)", this), "Button1");
   Button1->setGeometry(134, 59, 75, 25);
   Button1->setEnabled(false);
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
   PlaceLabels();
 }
 
-void TForm3::Start(int rowCount) {
+void ProgressWindow::Start(int rowCount) {
   ProgressBar1->setValue(0);
   Button1->setEnabled(false);
   ProgressBar1->setMaximum(rowCount);
@@ -77,28 +78,28 @@ void TForm3::Start(int rowCount) {
   }
 }
 
-void TForm3::ShowFile(const QString& fileName, const QString& counter) {
+void ProgressWindow::ShowFile(const QString& fileName, const QString& counter) {
   Label2->setText(fileName);
   Label3->setText(counter);
   PlaceLabels();
 }
 
-void TForm3::Advance() {
+void ProgressWindow::Advance() {
   ProgressBar1->setValue(ProgressBar1->value() + 1);
 }
 
-void TForm3::Finish() {
+void ProgressWindow::Finish() {
   Label2->setText("변환 완료");
   PlaceLabels();
   Button1->setEnabled(true);
 }
 
-void TForm3::Button1Click() {
+void ProgressWindow::Button1Click() {
   hide();
 }
 
 // The counter keeps its right edge; a long file name is cut off before the counter.
-void TForm3::PlaceLabels() {
+void ProgressWindow::PlaceLabels() {
   Label3->adjustSize();
   Label3->move(kCounterRightEdge - Label3->width(), kCounterTop);
   Label2->adjustSize();

@@ -1,4 +1,4 @@
-#include "app/TForm2.h"
+#include "app/AdvancedSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +46,8 @@ QPixmap BannerPicture() {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* owner, Dialogs& dialogs, std::string settingsPath)
+AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
+                                               std::string settingsPath)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
@@ -60,7 +61,7 @@ TForm2::TForm2(QWidget* owner, Dialogs& dialogs, std::string settingsPath)
   LoadControls(settings::LoadConfigSettings(file));
 }
 
-void TForm2::BuildControls() {
+void AdvancedSettingsDialog::BuildControls() {
   CheckBox1 = Named(new QCheckBox("흑백(GrayScale) 으로 변환 후 저장"), "CheckBox1");
   CheckBox2 = Named(new QCheckBox("생성디렉토리에 HTML 자동생성"), "CheckBox2");
   Edit1 = Named(new QLineEdit("http://"), "Edit1");
@@ -104,11 +105,11 @@ void TForm2::BuildControls() {
   Image1->setStyleSheet("QToolButton { border: none; padding: 0; }");
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setToolTip(kBannerAddress);
-  connect(Image1, &QToolButton::clicked, this, &TForm2::ClickBanner);
+  connect(Image1, &QToolButton::clicked, this, &AdvancedSettingsDialog::ClickBanner);
 
   Button1 = Named(new QPushButton("저장(&S)"), "Button1");
   Button2 = Named(new QPushButton("취소(&C)"), "Button2");
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, &AdvancedSettingsDialog::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = Row({Button1, Button2});
   buttons->insertStretch(0);
@@ -120,7 +121,7 @@ void TForm2::BuildControls() {
   window->addLayout(buttons);
 }
 
-void TForm2::LoadControls(const settings::ConfigSettings& values) {
+void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values) {
   CheckBox1->setChecked(values.Grayscale);
   CheckBox2->setChecked(values.AutoCreateHtml);
   CheckBox3->setChecked(values.Overwrite);
@@ -133,7 +134,7 @@ void TForm2::LoadControls(const settings::ConfigSettings& values) {
   if (!known) ComboBox1->setEditText(kNoSchemeText);
 }
 
-settings::ConfigSettings TForm2::ControlValues() const {
+settings::ConfigSettings AdvancedSettingsDialog::ControlValues() const {
   settings::ConfigSettings values;
   values.Grayscale = CheckBox1->isChecked();
   values.AutoCreateHtml = CheckBox2->isChecked();
@@ -147,7 +148,7 @@ settings::ConfigSettings TForm2::ControlValues() const {
 }
 
 // Saves and closes; a refused write leaves the dialog open with the error shown.
-void TForm2::Button1Click() {
+void AdvancedSettingsDialog::Button1Click() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveConfigSettings(file, ControlValues());
@@ -155,7 +156,7 @@ void TForm2::Button1Click() {
   });
 }
 
-void TForm2::ClickBanner() {
+void AdvancedSettingsDialog::ClickBanner() {
   dialogs_.OpenAddress(QUrl(kBannerAddress));
 }
 

@@ -23,17 +23,17 @@ namespace framara::app {
 class ColourSwatch;
 class Dialogs;
 class FileListBox;
-class TForm2;
-class TForm3;
+class AdvancedSettingsDialog;
+class ProgressWindow;
 
 // The main window: every option of a run, the file list with the source picking and the
 // output directory rule, and the buttons that run, preview, save the settings, open the
 // advanced settings and end the program. Its creation loads the five main sections of the
 // settings file into the controls, then creates the advanced settings dialog and the
 // progress window, which live as long as it does. Controls carry their design names.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
  public:
-  TForm1(Dialogs& dialogs, std::string settingsPath);
+  MainWindow(Dialogs& dialogs, std::string settingsPath);
 
   // What the option controls show now, as a run reads them.
   ControlValues ReadControls() const;
@@ -148,8 +148,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button8;
   QStatusBar* StatusBar1;
 
-  TForm2* Form2;
-  TForm3* Form3;
+  AdvancedSettingsDialog* Form2;
+  ProgressWindow* Form3;
 };
 
 }  // namespace framara::app

@@ -17,12 +17,12 @@ class Dialogs;
 
 // The advanced settings dialog: the seven options of the CONFIG section. It reads them once,
 // when it is created, and writes all seven when saved; a cancel keeps the edited controls.
-class TForm2 : public QDialog {
+class AdvancedSettingsDialog : public QDialog {
  public:
   // The web address the banner opens.
   static constexpr const char* kBannerAddress = "https://framara.example.org/";
 
-  TForm2(QWidget* owner, Dialogs& dialogs, std::string settingsPath);
+  AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs, std::string settingsPath);
 
  private:
   void BuildControls();

@@ -1,4 +1,4 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -18,11 +18,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/AdvancedSettingsDialog.h"
 #include "app/ColourSwatch.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
-#include "app/TForm2.h"
-#include "app/TForm3.h"
+#include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "app/WindowRunHost.h"
 #include "frontend/RunOptionsFromSettings.h"
@@ -78,7 +78,7 @@ void Indent(QLayout* layout, int left) {
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, std::string settingsPath)
+MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
     : QMainWindow(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
@@ -93,14 +93,14 @@ TForm1::TForm1(Dialogs& dialogs, std::string settingsPath)
   ConnectReactions();
   settings::IniFile file(settingsPath_);
   LoadControls(settings::LoadMainSettings(file));
-  Form2 = new TForm2(this, dialogs_, settingsPath_);
-  Form3 = new TForm3(this);
+  Form2 = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
+  Form3 = new ProgressWindow(this);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
 }
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
   auto* central = new QWidget;
   auto* window = new QVBoxLayout(central);
   window->setContentsMargins(6, 4, 6, 4);
@@ -117,7 +117,7 @@ void TForm1::BuildControls() {
   BuildStatusBar();
 }
 
-QGroupBox* TForm1::BuildBorderGroup() {
+QGroupBox* MainWindow::BuildBorderGroup() {
   struct BorderRow {
     QCheckBox*& Switch;
     const char* SwitchName;
@@ -162,7 +162,7 @@ QGroupBox* TForm1::BuildBorderGroup() {
   return group;
 }
 
-QLayout* TForm1::BuildSourceArea() {
+QLayout* MainWindow::BuildSourceArea() {
   RadioButton1 = Named(new QRadioButton("파일단위"), "RadioButton1");
   RadioButton2 = Named(new QRadioButton("디렉토리단위"), "RadioButton2");
   ExclusivePair(this, RadioButton1, RadioButton2);
@@ -199,7 +199,7 @@ QLayout* TForm1::BuildSourceArea() {
   return area;
 }
 
-QGroupBox* TForm1::BuildPictureGroup() {
+QGroupBox* MainWindow::BuildPictureGroup() {
   Edit8 = Named(new QLineEdit, "Edit8");
   Button12 = Button("파일선택", "Button12");
   RadioButton3 = Named(new QRadioButton("좌측정렬"), "RadioButton3");
@@ -262,7 +262,7 @@ QGroupBox* TForm1::BuildPictureGroup() {
   return group;
 }
 
-QGroupBox* TForm1::BuildSavingGroup() {
+QGroupBox* MainWindow::BuildSavingGroup() {
   LMDTrackBar1 = Named(new QSlider(Qt::Horizontal), "LMDTrackBar1");
   LMDTrackBar1->setRange(0, 100);
   LMDTrackBar1->setTickPosition(QSlider::NoTicks);
@@ -285,7 +285,7 @@ QGroupBox* TForm1::BuildSavingGroup() {
   return group;
 }
 
-QLayout* TForm1::BuildCommandButtons() {
+QLayout* MainWindow::BuildCommandButtons() {
   Button13 = Button("미리보기(&P)", "Button13");
   Button6 = Button("변환실행(&R)", "Button6");
   Button9 = Button("고급설정(&A)", "Button9");
@@ -296,7 +296,7 @@ QLayout* TForm1::BuildCommandButtons() {
   return buttons;
 }
 
-void TForm1::BuildStatusBar() {
+void MainWindow::BuildStatusBar() {
   StatusBar1 = Named(new QStatusBar, "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   auto* version = Text(" Framara 1.0 a");
@@ -308,33 +308,33 @@ void TForm1::BuildStatusBar() {
   setStatusBar(StatusBar1);
 }
 
-void TForm1::ConnectReactions() {
-  connect(CheckBox4, &QCheckBox::toggled, this, &TForm1::ToggleCheck);
-  connect(CheckBox5, &QCheckBox::toggled, this, &TForm1::CheckBox5Click);
-  connect(CheckBox13, &QCheckBox::toggled, this, &TForm1::SetOutputDir);
-  connect(LMDTrackBar1, &QSlider::valueChanged, this, &TForm1::changeTrack);
-  connect(LMDListBox1, &QTreeWidget::itemSelectionChanged, this, &TForm1::changePreviewFile);
-  connect(LMDListBox1, &FileListBox::PathsDropped, this, &TForm1::AddDroppedPaths);
+void MainWindow::ConnectReactions() {
+  connect(CheckBox4, &QCheckBox::toggled, this, &MainWindow::ToggleCheck);
+  connect(CheckBox5, &QCheckBox::toggled, this, &MainWindow::CheckBox5Click);
+  connect(CheckBox13, &QCheckBox::toggled, this, &MainWindow::SetOutputDir);
+  connect(LMDTrackBar1, &QSlider::valueChanged, this, &MainWindow::changeTrack);
+  connect(LMDListBox1, &QTreeWidget::itemSelectionChanged, this, &MainWindow::changePreviewFile);
+  connect(LMDListBox1, &FileListBox::PathsDropped, this, &MainWindow::AddDroppedPaths);
   connect(LMDListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     PopupMenu1->popup(LMDListBox1->viewport()->mapToGlobal(at));
   });
-  connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-  connect(A1, &QAction::triggered, this, &TForm1::Button11Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
-  connect(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
-  connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+  connect(N1, &QAction::triggered, this, &MainWindow::N1Click);
+  connect(A1, &QAction::triggered, this, &MainWindow::Button11Click);
+  connect(Button5, &QPushButton::clicked, this, &MainWindow::Button5Click);
+  connect(Button11, &QPushButton::clicked, this, &MainWindow::Button11Click);
+  connect(Button12, &QPushButton::clicked, this, &MainWindow::Button12Click);
+  connect(Button10, &QPushButton::clicked, this, &MainWindow::Button10Click);
   connect(Button13, &QPushButton::clicked, this, [this] { Button6Click(RunMode::Preview); });
   connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(RunMode::Run); });
-  connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
-  connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+  connect(Button9, &QPushButton::clicked, this, &MainWindow::Button9Click);
+  connect(Button7, &QPushButton::clicked, this, &MainWindow::Button7Click);
   connect(Button8, &QPushButton::clicked, this, &QWidget::close);
 }
 
 // The loaded values go into the controls in this order; the reactions each change sets off
 // run as they would for a click, and the rules are applied once more where a value may not
 // have changed.
-void TForm1::LoadControls(const settings::MainSettings& values) {
+void MainWindow::LoadControls(const settings::MainSettings& values) {
   keptOutputDirectory_ = FromUtf8(values.OutputDirectory);
   CheckBox1->setChecked(values.InnerBorderOn);
   CheckBox2->setChecked(values.MidBorderOn);
@@ -372,7 +372,7 @@ void TForm1::LoadControls(const settings::MainSettings& values) {
 
 // The signature named in the settings: its height becomes the bottom margin, which is
 // switched on. The picture itself is not kept.
-void TForm1::LoadStartUpSignature(const QString& path) {
+void MainWindow::LoadStartUpSignature(const QString& path) {
   Edit8->setText(path);
   try {
     int height = LoadSignature(path.toStdString()).Height;
@@ -383,7 +383,7 @@ void TForm1::LoadStartUpSignature(const QString& path) {
   }
 }
 
-settings::MainSettings TForm1::MainSettingsFromControls() const {
+settings::MainSettings MainWindow::MainSettingsFromControls() const {
   settings::MainSettings values;
   values.InnerBorderOn = CheckBox1->isChecked();
   values.MidBorderOn = CheckBox2->isChecked();
@@ -422,25 +422,25 @@ settings::MainSettings TForm1::MainSettingsFromControls() const {
 
 // The run sees the controls as the main save does, but takes the output field as it stands
 // and the camera data switch only while it is enabled.
-ControlValues TForm1::ReadControls() const {
+ControlValues MainWindow::ReadControls() const {
   ControlValues values = ControlValuesOf(MainSettingsFromControls(), Edit7->text().toStdString());
   values.WriteExif = values.WriteExif && CheckBox12->isEnabled();
   return values;
 }
 
-ColourSwatch* TForm1::Swatch(int tag) const {
+ColourSwatch* MainWindow::Swatch(int tag) const {
   ColourSwatch* swatches[] = {Panel1, Panel2, Panel3, Panel4};
   return swatches[tag - 1];
 }
 
-void TForm1::ToggleCheck() {
+void MainWindow::ToggleCheck() {
   bool on = CheckBox4->isChecked();
   for (QWidget* control : std::initializer_list<QWidget*>{Edit8, Button12, CheckBox12}) {
     control->setEnabled(on);
   }
 }
 
-void TForm1::CheckBox5Click() {
+void MainWindow::CheckBox5Click() {
   bool on = CheckBox5->isChecked();
   for (QWidget* control :
        std::initializer_list<QWidget*>{Edit12, CheckBox6, CheckBox7, CheckBox8, CheckBox9,
@@ -449,7 +449,7 @@ void TForm1::CheckBox5Click() {
   }
 }
 
-void TForm1::SetOutputDir() {
+void MainWindow::SetOutputDir() {
   bool underPicture = CheckBox13->isChecked();
   if (!underPicture) {
     Edit7->setText(keptOutputDirectory_);
@@ -462,25 +462,25 @@ void TForm1::SetOutputDir() {
   Button10->setEnabled(!underPicture);
 }
 
-void TForm1::changeTrack() {
+void MainWindow::changeTrack() {
   Label11->setText(QString::number(LMDTrackBar1->value()));
 }
 
-void TForm1::changePreviewFile() {
+void MainWindow::changePreviewFile() {
   int selected = LMDListBox1->SelectedRow();
   Label13->setText(LMDListBox1->RowCount() == 0
                        ? kNothingToPreview
                        : LMDListBox1->RowPath(selected >= 0 ? selected : 0));
 }
 
-void TForm1::Button1Click(int tag) {
+void MainWindow::Button1Click(int tag) {
   std::optional<QColor> chosen = dialogs_.PickColour(ToQColor(lastPickedColour_));
   if (!chosen) return;
   lastPickedColour_ = FromQColor(*chosen);
   Swatch(tag)->setColour(lastPickedColour_);
 }
 
-void TForm1::Button5Click() {
+void MainWindow::Button5Click() {
   if (RadioButton2->isChecked()) {
     PickSourceDirectory();
   } else {
@@ -490,7 +490,7 @@ void TForm1::Button5Click() {
 
 // Directory mode: the list is refilled from the directory's pictures; a directory without
 // any changes nothing but the source field.
-void TForm1::PickSourceDirectory() {
+void MainWindow::PickSourceDirectory() {
   std::optional<QString> chosen =
       dialogs_.PickDirectory("사진이 들어있는 디렉토리를 선택해 주세요");
   if (!chosen) return;
@@ -504,7 +504,7 @@ void TForm1::PickSourceDirectory() {
 }
 
 // File mode: one file appended, so files from several directories can be collected.
-void TForm1::PickSourceFile() {
+void MainWindow::PickSourceFile() {
   std::optional<QString> chosen = dialogs_.OpenFile(kPictureFilter);
   if (!chosen) return;
   Edit5->setText(*chosen);
@@ -513,7 +513,7 @@ void TForm1::PickSourceFile() {
 }
 
 // Dropped files and folders are appended as picked files would be.
-void TForm1::AddDroppedPaths(const QStringList& paths) {
+void MainWindow::AddDroppedPaths(const QStringList& paths) {
   std::vector<std::string> dropped;
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);
@@ -523,7 +523,7 @@ void TForm1::AddDroppedPaths(const QStringList& paths) {
   AfterSourcePick();
 }
 
-void TForm1::AfterSourcePick() {
+void MainWindow::AfterSourcePick() {
   changePreviewFile();
   if (CheckBox13->isChecked()) SetOutputDir();
 }
@@ -531,7 +531,7 @@ void TForm1::AfterSourcePick() {
 // A click on either button while a run is going on (its event processing lets clicks
 // through) is ignored, so that runs never nest. A run the window was closed during ends
 // quietly with its progress window.
-void TForm1::Button6Click(RunMode mode) {
+void MainWindow::Button6Click(RunMode mode) {
   if (running_) return;
   running_ = true;
   WindowRunHost host(*this, *Form3, dialogs_, settingsPath_);
@@ -543,12 +543,12 @@ void TForm1::Button6Click(RunMode mode) {
   running_ = false;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
   QMainWindow::closeEvent(event);
 }
 
-void TForm1::Button7Click() {
+void MainWindow::Button7Click() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveMainSettings(file, MainSettingsFromControls());
@@ -556,22 +556,22 @@ void TForm1::Button7Click() {
   });
 }
 
-void TForm1::Button9Click() {
+void MainWindow::Button9Click() {
   dialogs_.ShowModal(*Form2);
 }
 
-void TForm1::Button10Click() {
+void MainWindow::Button10Click() {
   std::optional<QString> chosen =
       dialogs_.PickDirectory("변경된 파일을 저장할 디렉토리를 선택해 주세요");
   if (chosen) Edit7->setText(*chosen);
 }
 
-void TForm1::Button11Click() {
+void MainWindow::Button11Click() {
   LMDListBox1->clear();
   Label13->setText(kNothingToPreview);
 }
 
-void TForm1::Button12Click() {
+void MainWindow::Button12Click() {
   std::optional<QString> chosen = dialogs_.OpenFile(kBitmapFilter);
   if (!chosen) return;
   Edit8->setText(*chosen);
@@ -582,7 +582,7 @@ void TForm1::Button12Click() {
   });
 }
 
-void TForm1::N1Click() {
+void MainWindow::N1Click() {
   if (LMDListBox1->SelectedRow() < 0) {
     dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
     return;
