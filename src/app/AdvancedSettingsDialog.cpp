@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ControlNames.h"
 #include "app/Dialogs.h"
 #include "app/WindowParts.h"
 
@@ -52,111 +53,111 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)) {
-  setObjectName("Form2");
   setWindowTitle("고급설정");
   setFont(InterfaceFont());
   setFixedSize(274, 341);
   BuildControls();
+  NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);
   LoadControls(settings::LoadConfigSettings(file));
 }
 
 void AdvancedSettingsDialog::BuildControls() {
-  CheckBox1 = Named(new QCheckBox("흑백(GrayScale) 으로 변환 후 저장"), "CheckBox1");
-  CheckBox2 = Named(new QCheckBox("생성디렉토리에 HTML 자동생성"), "CheckBox2");
-  Edit1 = Named(new QLineEdit("http://"), "Edit1");
-  CheckBox3 = Named(new QCheckBox("파일 존재시 Overwrite 하기"), "CheckBox3");
-  CheckBox4 = Named(new QCheckBox("변환한 파일명을 일괄 변환하기"), "CheckBox4");
-  Edit2 = Named(new QLineEdit("photo-"), "Edit2");
-  ComboBox1 = Named(new QComboBox, "ComboBox1");
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->addItems({"일련번호(숫자3자리)", "년월일-일련번호"});
-  ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setEditText(kNoSchemeText);
+  grayscale_ = new QCheckBox("흑백(GrayScale) 으로 변환 후 저장");
+  createHtml_ = new QCheckBox("생성디렉토리에 HTML 자동생성");
+  htmlAddressPrefix_ = new QLineEdit("http://");
+  overwrite_ = new QCheckBox("파일 존재시 Overwrite 하기");
+  batchNaming_ = new QCheckBox("변환한 파일명을 일괄 변환하기");
+  namePrefix_ = new QLineEdit("photo-");
+  nameScheme_ = new QComboBox;
+  nameScheme_->setEditable(true);
+  nameScheme_->setInsertPolicy(QComboBox::NoInsert);
+  nameScheme_->addItems({"일련번호(숫자3자리)", "년월일-일련번호"});
+  nameScheme_->setCurrentIndex(-1);
+  nameScheme_->setEditText(kNoSchemeText);
 
   auto* group = new QGroupBox("주요 Property 설정");
   auto* options = new QVBoxLayout(group);
   options->setSpacing(6);
-  options->addWidget(CheckBox1);
-  options->addWidget(CheckBox2);
+  options->addWidget(grayscale_);
+  options->addWidget(createHtml_);
   auto* address = new QVBoxLayout;
   address->setContentsMargins(18, 0, 0, 0);
   address->setSpacing(2);
   address->addWidget(new QLabel("이미지명 앞에 붙을 URL 경로"));
-  address->addWidget(Edit1);
+  address->addWidget(htmlAddressPrefix_);
   options->addLayout(address);
-  options->addWidget(CheckBox3);
-  options->addWidget(CheckBox4);
+  options->addWidget(overwrite_);
+  options->addWidget(batchNaming_);
   auto* naming = new QGridLayout;
   naming->setContentsMargins(18, 0, 0, 0);
   naming->addWidget(new QLabel("접두어"), 0, 0);
-  naming->addWidget(Edit2, 0, 1);
+  naming->addWidget(namePrefix_, 0, 1);
   naming->addWidget(new QLabel("구분"), 1, 0);
-  naming->addWidget(ComboBox1, 1, 1);
+  naming->addWidget(nameScheme_, 1, 1);
   options->addLayout(naming);
   options->addStretch();
 
-  Image1 = Named(new QToolButton, "Image1");
-  Image1->setFixedSize(261, 41);
-  Image1->setIconSize(QSize(258, 39));
-  Image1->setIcon(BannerPicture());
-  Image1->setAutoRaise(true);
-  Image1->setStyleSheet("QToolButton { border: none; padding: 0; }");
-  Image1->setCursor(Qt::PointingHandCursor);
-  Image1->setToolTip(kBannerAddress);
-  connect(Image1, &QToolButton::clicked, this, &AdvancedSettingsDialog::ClickBanner);
+  banner_ = new QToolButton;
+  banner_->setFixedSize(261, 41);
+  banner_->setIconSize(QSize(258, 39));
+  banner_->setIcon(BannerPicture());
+  banner_->setAutoRaise(true);
+  banner_->setStyleSheet("QToolButton { border: none; padding: 0; }");
+  banner_->setCursor(Qt::PointingHandCursor);
+  banner_->setToolTip(kBannerAddress);
+  connect(banner_, &QToolButton::clicked, this, &AdvancedSettingsDialog::OpenBannerAddress);
 
-  Button1 = Named(new QPushButton("저장(&S)"), "Button1");
-  Button2 = Named(new QPushButton("취소(&C)"), "Button2");
-  connect(Button1, &QPushButton::clicked, this, &AdvancedSettingsDialog::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = Row({Button1, Button2});
+  saveButton_ = new QPushButton("저장(&S)");
+  cancelButton_ = new QPushButton("취소(&C)");
+  connect(saveButton_, &QPushButton::clicked, this, &AdvancedSettingsDialog::SaveAndClose);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = Row({saveButton_, cancelButton_});
   buttons->insertStretch(0);
 
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(6, 6, 6, 8);
   window->addWidget(group, 1);
-  window->addWidget(Image1, 0, Qt::AlignHCenter);
+  window->addWidget(banner_, 0, Qt::AlignHCenter);
   window->addLayout(buttons);
 }
 
 void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values) {
-  CheckBox1->setChecked(values.Grayscale);
-  CheckBox2->setChecked(values.AutoCreateHtml);
-  CheckBox3->setChecked(values.Overwrite);
-  CheckBox4->setChecked(values.BatchFilenameConversion);
-  Edit1->setText(FromUtf8(values.AutoSrcUrl));
-  Edit2->setText(FromUtf8(values.Prefix));
+  grayscale_->setChecked(values.Grayscale);
+  createHtml_->setChecked(values.AutoCreateHtml);
+  overwrite_->setChecked(values.Overwrite);
+  batchNaming_->setChecked(values.BatchFilenameConversion);
+  htmlAddressPrefix_->setText(FromUtf8(values.AutoSrcUrl));
+  namePrefix_->setText(FromUtf8(values.Prefix));
   // A stored index that names no item selects nothing.
-  bool known = values.SelIndex >= 0 && values.SelIndex < ComboBox1->count();
-  ComboBox1->setCurrentIndex(known ? values.SelIndex : -1);
-  if (!known) ComboBox1->setEditText(kNoSchemeText);
+  bool known = values.SelIndex >= 0 && values.SelIndex < nameScheme_->count();
+  nameScheme_->setCurrentIndex(known ? values.SelIndex : -1);
+  if (!known) nameScheme_->setEditText(kNoSchemeText);
 }
 
-settings::ConfigSettings AdvancedSettingsDialog::ControlValues() const {
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
   settings::ConfigSettings values;
-  values.Grayscale = CheckBox1->isChecked();
-  values.AutoCreateHtml = CheckBox2->isChecked();
-  values.AutoSrcUrl = Edit1->text().toStdString();
-  values.Overwrite = CheckBox3->isChecked();
-  values.BatchFilenameConversion = CheckBox4->isChecked();
-  values.Prefix = Edit2->text().toStdString();
+  values.Grayscale = grayscale_->isChecked();
+  values.AutoCreateHtml = createHtml_->isChecked();
+  values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
+  values.Overwrite = overwrite_->isChecked();
+  values.BatchFilenameConversion = batchNaming_->isChecked();
+  values.Prefix = namePrefix_->text().toStdString();
   // The scheme is the item whose text the box shows: a text typed over it names none.
-  values.SelIndex = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
+  values.SelIndex = nameScheme_->findText(nameScheme_->currentText(), Qt::MatchExactly);
   return values;
 }
 
 // Saves and closes; a refused write leaves the dialog open with the error shown.
-void AdvancedSettingsDialog::Button1Click() {
+void AdvancedSettingsDialog::SaveAndClose() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
-    settings::SaveConfigSettings(file, ControlValues());
+    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
     accept();
   });
 }
 
-void AdvancedSettingsDialog::ClickBanner() {
+void AdvancedSettingsDialog::OpenBannerAddress() {
   dialogs_.OpenAddress(QUrl(kBannerAddress));
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/AdvancedSettingsDialog.h"
 #include "app/ColourSwatch.h"
+#include "app/ControlNames.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
 #include "app/ProgressWindow.h"
@@ -44,25 +45,21 @@ QLabel* Text(const QString& text) {
   return new QLabel(text);
 }
 
-QLineEdit* NumberField(const char* name) {
-  auto* field = Named(new QLineEdit, name);
+QLineEdit* NumberField() {
+  auto* field = new QLineEdit;
   field->setFixedWidth(kNumberFieldWidth);
   return field;
 }
 
 // Arrows only: typing is switched off, and values set from outside the range are clamped.
-QSpinBox* SpinEdit(const char* name, int maximum) {
-  auto* spin = Named(new QSpinBox, name);
+QSpinBox* SpinEdit(int maximum) {
+  auto* spin = new QSpinBox;
   spin->setRange(0, maximum);
   spin->setSingleStep(1);
   // The spin box's own line edit is not public; it is its one QLineEdit child.
   if (auto* field = spin->findChild<QLineEdit*>()) field->setReadOnly(true);
   spin->setFixedWidth(44);
   return spin;
-}
-
-QPushButton* Button(const QString& caption, const char* name) {
-  return Named(new QPushButton(caption), name);
 }
 
 // Selecting one button of the pair deselects the other.
@@ -85,16 +82,16 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)) {
   QGuiApplication::setApplicationName(kApplicationTitle);
-  setObjectName("Form1");
   setWindowTitle("Framara Ver 1.0a");
   setFont(InterfaceFont());
   setFixedSize(583, 586);
   BuildControls();
+  NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
   ConnectReactions();
   settings::IniFile file(settingsPath_);
   LoadControls(settings::LoadMainSettings(file));
-  Form2 = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
-  Form3 = new ProgressWindow(this);
+  advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
+  progress_ = new ProgressWindow(this);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -120,215 +117,213 @@ void MainWindow::BuildControls() {
 QGroupBox* MainWindow::BuildBorderGroup() {
   struct BorderRow {
     QCheckBox*& Switch;
-    const char* SwitchName;
     const char* Caption;
     QLineEdit*& Width;
-    const char* WidthName;
     ColourSwatch*& Swatch;
-    const char* SwatchName;
     QPushButton*& Pick;
-    const char* PickName;
   };
-  // clang-format off
   BorderRow rows[] = {
-    {CheckBox1, "CheckBox1", "안쪽 테두리",   Edit1, "Edit1", Panel1, "Panel1", Button1, "Button1"},
-    {CheckBox2, "CheckBox2", "중간 테두리",   Edit2, "Edit2", Panel2, "Panel2", Button2, "Button2"},
-    {CheckBox3, "CheckBox3", "바깥쪽 테두리", Edit3, "Edit3", Panel3, "Panel3", Button3, "Button3"},
-    {CheckBox4, "CheckBox4", "아래여백",      Edit4, "Edit4", Panel4, "Panel4", Button4, "Button4"},
+      {innerBorderOn_, "안쪽 테두리", innerBorderWidth_, innerBorderColour_,
+       innerBorderColourButton_},
+      {middleBorderOn_, "중간 테두리", middleBorderWidth_, middleBorderColour_,
+       middleBorderColourButton_},
+      {outerBorderOn_, "바깥쪽 테두리", outerBorderWidth_, outerBorderColour_,
+       outerBorderColourButton_},
+      {bottomMarginOn_, "아래여백", bottomMarginHeight_, bottomMarginColour_,
+       bottomMarginColourButton_},
   };
-  // clang-format on
   auto* group = new QGroupBox("테두리 설정");
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
-  int tag = 1;
+  int line = 0;
   for (BorderRow& row : rows) {
-    int line = tag - 1;
-    row.Switch = Named(new QCheckBox(row.Caption), row.SwitchName);
-    row.Width = NumberField(row.WidthName);
-    row.Swatch = Named(new ColourSwatch, row.SwatchName);
+    row.Switch = new QCheckBox(row.Caption);
+    row.Width = NumberField();
+    row.Swatch = new ColourSwatch;
     row.Swatch->setFixedSize(34, 20);
-    row.Pick = Button("선택", row.PickName);
+    row.Pick = new QPushButton("선택");
     row.Pick->setFixedWidth(44);
-    connect(row.Pick, &QPushButton::clicked, this, [this, tag] { Button1Click(tag); });
+    ColourSwatch* swatch = row.Swatch;
+    connect(row.Pick, &QPushButton::clicked, this, [this, swatch] { PickSwatchColour(*swatch); });
     grid->addWidget(row.Switch, line, 0);
     grid->addWidget(row.Width, line, 1);
     grid->addWidget(Text("px"), line, 2);
     grid->addWidget(row.Swatch, line, 3);
     grid->addWidget(row.Pick, line, 4);
-    ++tag;
+    ++line;
   }
   grid->setColumnStretch(0, 1);
   return group;
 }
 
 QLayout* MainWindow::BuildSourceArea() {
-  RadioButton1 = Named(new QRadioButton("파일단위"), "RadioButton1");
-  RadioButton2 = Named(new QRadioButton("디렉토리단위"), "RadioButton2");
-  ExclusivePair(this, RadioButton1, RadioButton2);
-  Button11 = Button("지우기(&D)", "Button11");
-  Edit5 = Named(new QLineEdit, "Edit5");
-  Edit5->setReadOnly(true);
-  Button5 = Button("이미지 선택(&T)", "Button5");
+  fileMode_ = new QRadioButton("파일단위");
+  directoryMode_ = new QRadioButton("디렉토리단위");
+  ExclusivePair(this, fileMode_, directoryMode_);
+  clearListButton_ = new QPushButton("지우기(&D)");
+  sourcePath_ = new QLineEdit;
+  sourcePath_->setReadOnly(true);
+  sourceButton_ = new QPushButton("이미지 선택(&T)");
 
-  LMDListBox1 = Named(new FileListBox, "LMDListBox1");
-  LMDListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  N1 = Named(PopupMenu1->addAction("현재 파일을 목록에서 삭제(&D)"), "N1");
-  A1 = Named(PopupMenu1->addAction("전체목록삭제(&A)"), "A1");
+  fileList_ = new FileListBox;
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  fileListMenu_ = new QMenu(this);
+  removeRowAction_ = fileListMenu_->addAction("현재 파일을 목록에서 삭제(&D)");
+  clearListAction_ = fileListMenu_->addAction("전체목록삭제(&A)");
 
-  Label13 = Named(new QLabel(kNothingToPreview), "Label13");
-  Label13->setTextFormat(Qt::PlainText);  // a path is shown as it is, never read as markup
-  QPalette grey = Label13->palette();
+  previewTarget_ = new QLabel(kNothingToPreview);
+  previewTarget_->setTextFormat(Qt::PlainText);  // a path is shown as it is, never read as markup
+  QPalette grey = previewTarget_->palette();
   grey.setColor(QPalette::WindowText, Qt::gray);
-  Label13->setPalette(grey);
+  previewTarget_->setPalette(grey);
   // A long path is cut off at the window's edge instead of widening the window.
-  Label13->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  previewTarget_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  auto* mode = Row({RadioButton1, RadioButton2});
+  auto* mode = Row({fileMode_, directoryMode_});
   mode->addStretch();
-  mode->addWidget(Button11);
-  auto* preview = Row({Text("미리보기 대상 :  "), Label13});
+  mode->addWidget(clearListButton_);
+  auto* preview = Row({Text("미리보기 대상 :  "), previewTarget_});
   preview->setStretch(1, 1);
   auto* area = new QVBoxLayout;
   area->setSpacing(3);
   area->addLayout(mode);
-  area->addLayout(Row({Edit5, Button5}));
-  area->addWidget(LMDListBox1, 1);
+  area->addLayout(Row({sourcePath_, sourceButton_}));
+  area->addWidget(fileList_, 1);
   area->addLayout(preview);
   return area;
 }
 
 QGroupBox* MainWindow::BuildPictureGroup() {
-  Edit8 = Named(new QLineEdit, "Edit8");
-  Button12 = Button("파일선택", "Button12");
-  RadioButton3 = Named(new QRadioButton("좌측정렬"), "RadioButton3");
-  RadioButton4 = Named(new QRadioButton("우측정렬"), "RadioButton4");
-  ExclusivePair(this, RadioButton3, RadioButton4);
-  CheckBox5 = Named(new QCheckBox("자동 Resize 기능 사용"), "CheckBox5");
-  Edit12 = NumberField("Edit12");
-  CheckBox6 =
-      Named(new QCheckBox("지정너비 > 이미지너비 이면 Resize 하지않음  (권장)"), "CheckBox6");
-  CheckBox7 = Named(new QCheckBox("세로 > 가로 이면, 지정너비를 높이로 간주 (권장)"), "CheckBox7");
+  signaturePath_ = new QLineEdit;
+  signatureButton_ = new QPushButton("파일선택");
+  signatureLeft_ = new QRadioButton("좌측정렬");
+  signatureRight_ = new QRadioButton("우측정렬");
+  ExclusivePair(this, signatureLeft_, signatureRight_);
+  autoResizeOn_ = new QCheckBox("자동 Resize 기능 사용");
+  resizeWidth_ = NumberField();
+  noUpscale_ = new QCheckBox("지정너비 > 이미지너비 이면 Resize 하지않음  (권장)");
+  portraitByHeight_ = new QCheckBox("세로 > 가로 이면, 지정너비를 높이로 간주 (권장)");
   auto* bicubic = Text("* Resize using bicubic interpolation algorithm");
   QPalette red = bicubic->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   bicubic->setPalette(red);
-  CheckBox8 = Named(new QCheckBox("Sharpen 필터 적용후에 Resize"), "CheckBox8");
-  LMDSpinEdit2 = SpinEdit("LMDSpinEdit2", 10);
-  CheckBox9 = Named(new QCheckBox("Resize 후 가우시안 Blur 적용"), "CheckBox9");
-  LMDSpinEdit1 = SpinEdit("LMDSpinEdit1", 5);
-  CheckBox11 = Named(new QCheckBox("Resize 후 Invert ( negative image)  효과주기"), "CheckBox11");
-  CheckBox10 = Named(new QCheckBox("Resize 후 Emboss 효과주기"), "CheckBox10");
-  CheckBox12 =
-      Named(new QCheckBox("Exif Info 존재시 여백에 기록 ('아래여백' 체크 요) "), "CheckBox12");
+  sharpenBeforeResize_ = new QCheckBox("Sharpen 필터 적용후에 Resize");
+  sharpenStrength_ = SpinEdit(10);
+  blurAfterResize_ = new QCheckBox("Resize 후 가우시안 Blur 적용");
+  blurStrength_ = SpinEdit(5);
+  invertAfterResize_ = new QCheckBox("Resize 후 Invert ( negative image)  효과주기");
+  embossAfterResize_ = new QCheckBox("Resize 후 Emboss 효과주기");
+  writeCameraData_ = new QCheckBox("Exif Info 존재시 여백에 기록 ('아래여백' 체크 요) ");
 
   auto* group = new QGroupBox("이미지 기타 속성");
   auto* lines = new QVBoxLayout(group);
   lines->setSpacing(2);
-  lines->addLayout(Row({Text("서명 bitmap 삽입 : "), Edit8, Button12}));
-  auto* alignment = Row({RadioButton3, RadioButton4, Text("( '아래여백'이 체크 되어야 선택가능)")});
+  lines->addLayout(Row({Text("서명 bitmap 삽입 : "), signaturePath_, signatureButton_}));
+  auto* alignment =
+      Row({signatureLeft_, signatureRight_, Text("( '아래여백'이 체크 되어야 선택가능)")});
   alignment->addStretch();
   lines->addLayout(alignment);
-  auto* resize =
-      Row({CheckBox5, Text("( 너비지정 : "), Edit12, Text("px 로 변경하기 : 높이는 비율조정) ")});
+  auto* resize = Row({autoResizeOn_, Text("( 너비지정 : "), resizeWidth_,
+                      Text("px 로 변경하기 : 높이는 비율조정) ")});
   resize->addStretch();
   lines->addLayout(resize);
   // The options of the auto resize are set in under it.
   auto* resizeOptions = new QVBoxLayout;
   Indent(resizeOptions, 18);
   resizeOptions->setSpacing(2);
-  resizeOptions->addWidget(CheckBox6);
-  resizeOptions->addWidget(CheckBox7);
+  resizeOptions->addWidget(noUpscale_);
+  resizeOptions->addWidget(portraitByHeight_);
   resizeOptions->addWidget(bicubic);
   // The two filters with a strength, their spin edits one above the other.
   auto* strengths = new QGridLayout;
   strengths->setVerticalSpacing(2);
-  strengths->addWidget(CheckBox8, 0, 0);
+  strengths->addWidget(sharpenBeforeResize_, 0, 0);
   strengths->addWidget(Text("( Sharpen 강도 :"), 0, 1, Qt::AlignRight);
-  strengths->addWidget(LMDSpinEdit2, 0, 2);
+  strengths->addWidget(sharpenStrength_, 0, 2);
   strengths->addWidget(Text(")"), 0, 3);
-  strengths->addWidget(CheckBox9, 1, 0);
+  strengths->addWidget(blurAfterResize_, 1, 0);
   strengths->addWidget(Text("( Blur 강도 :"), 1, 1, Qt::AlignRight);
-  strengths->addWidget(LMDSpinEdit1, 1, 2);
+  strengths->addWidget(blurStrength_, 1, 2);
   strengths->addWidget(Text(")"), 1, 3);
   strengths->setColumnStretch(4, 1);
   resizeOptions->addLayout(strengths);
-  auto* effects = Row({CheckBox11, CheckBox10});
+  auto* effects = Row({invertAfterResize_, embossAfterResize_});
   effects->addStretch();
   resizeOptions->addLayout(effects);
   lines->addLayout(resizeOptions);
-  lines->addWidget(CheckBox12);
+  lines->addWidget(writeCameraData_);
   return group;
 }
 
 QGroupBox* MainWindow::BuildSavingGroup() {
-  LMDTrackBar1 = Named(new QSlider(Qt::Horizontal), "LMDTrackBar1");
-  LMDTrackBar1->setRange(0, 100);
-  LMDTrackBar1->setTickPosition(QSlider::NoTicks);
-  Label11 = Named(new QLabel("0"), "Label11");
-  Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label11->setFixedWidth(24);
-  CheckBox13 =
-      Named(new QCheckBox("현재 이미지 디렉토리 밑에 output 디렉토리를 만들고 그 밑에 저장 "),
-            "CheckBox13");
-  Edit7 = Named(new QLineEdit, "Edit7");
-  Button10 = Button("선택", "Button10");
-  Button10->setFixedWidth(44);
+  qualitySlider_ = new QSlider(Qt::Horizontal);
+  qualitySlider_->setRange(0, 100);
+  qualitySlider_->setTickPosition(QSlider::NoTicks);
+  qualityLabel_ = new QLabel("0");
+  qualityLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  qualityLabel_->setFixedWidth(24);
+  saveUnderPicture_ =
+      new QCheckBox("현재 이미지 디렉토리 밑에 output 디렉토리를 만들고 그 밑에 저장 ");
+  outputDirectory_ = new QLineEdit;
+  outputDirectoryButton_ = new QPushButton("선택");
+  outputDirectoryButton_->setFixedWidth(44);
 
   auto* group = new QGroupBox("저장관련 설정");
   auto* lines = new QVBoxLayout(group);
   lines->setSpacing(2);
-  lines->addLayout(Row({Text("저장 품질 : "), LMDTrackBar1, Label11, Text("%")}));
-  lines->addWidget(CheckBox13);
-  lines->addLayout(Row({Text("Output 저장 디렉토리 : "), Edit7, Button10}));
+  lines->addLayout(Row({Text("저장 품질 : "), qualitySlider_, qualityLabel_, Text("%")}));
+  lines->addWidget(saveUnderPicture_);
+  lines->addLayout(
+      Row({Text("Output 저장 디렉토리 : "), outputDirectory_, outputDirectoryButton_}));
   return group;
 }
 
 QLayout* MainWindow::BuildCommandButtons() {
-  Button13 = Button("미리보기(&P)", "Button13");
-  Button6 = Button("변환실행(&R)", "Button6");
-  Button9 = Button("고급설정(&A)", "Button9");
-  Button7 = Button("설정저장(&S)", "Button7");
-  Button8 = Button("종료(&X)", "Button8");
-  auto* buttons = Row({Button13, Button6, Button9, Button7, Button8});
+  previewButton_ = new QPushButton("미리보기(&P)");
+  runButton_ = new QPushButton("변환실행(&R)");
+  advancedButton_ = new QPushButton("고급설정(&A)");
+  saveSettingsButton_ = new QPushButton("설정저장(&S)");
+  exitButton_ = new QPushButton("종료(&X)");
+  auto* buttons =
+      Row({previewButton_, runButton_, advancedButton_, saveSettingsButton_, exitButton_});
   buttons->insertStretch(0);
   return buttons;
 }
 
 void MainWindow::BuildStatusBar() {
-  StatusBar1 = Named(new QStatusBar, "StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
+  statusBar_ = new QStatusBar;
+  statusBar_->setSizeGripEnabled(false);
   auto* version = Text(" Framara 1.0 a");
   version->setFixedWidth(100);
   auto* credit = Text("Framara 프로젝트 · 사진 테두리 일괄 변환 ");
   credit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  StatusBar1->addWidget(version);
-  StatusBar1->addWidget(credit, 1);
-  setStatusBar(StatusBar1);
+  statusBar_->addWidget(version);
+  statusBar_->addWidget(credit, 1);
+  setStatusBar(statusBar_);
 }
 
 void MainWindow::ConnectReactions() {
-  connect(CheckBox4, &QCheckBox::toggled, this, &MainWindow::ToggleCheck);
-  connect(CheckBox5, &QCheckBox::toggled, this, &MainWindow::CheckBox5Click);
-  connect(CheckBox13, &QCheckBox::toggled, this, &MainWindow::SetOutputDir);
-  connect(LMDTrackBar1, &QSlider::valueChanged, this, &MainWindow::changeTrack);
-  connect(LMDListBox1, &QTreeWidget::itemSelectionChanged, this, &MainWindow::changePreviewFile);
-  connect(LMDListBox1, &FileListBox::PathsDropped, this, &MainWindow::AddDroppedPaths);
-  connect(LMDListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    PopupMenu1->popup(LMDListBox1->viewport()->mapToGlobal(at));
+  connect(bottomMarginOn_, &QCheckBox::toggled, this, &MainWindow::ApplyBottomMarginRule);
+  connect(autoResizeOn_, &QCheckBox::toggled, this, &MainWindow::ApplyAutoResizeRule);
+  connect(saveUnderPicture_, &QCheckBox::toggled, this, &MainWindow::ApplyOutputDirectoryRule);
+  connect(qualitySlider_, &QSlider::valueChanged, this, &MainWindow::ShowQuality);
+  connect(fileList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::ShowPreviewTarget);
+  connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddDroppedPaths);
+  connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    fileListMenu_->popup(fileList_->viewport()->mapToGlobal(at));
   });
-  connect(N1, &QAction::triggered, this, &MainWindow::N1Click);
-  connect(A1, &QAction::triggered, this, &MainWindow::Button11Click);
-  connect(Button5, &QPushButton::clicked, this, &MainWindow::Button5Click);
-  connect(Button11, &QPushButton::clicked, this, &MainWindow::Button11Click);
-  connect(Button12, &QPushButton::clicked, this, &MainWindow::Button12Click);
-  connect(Button10, &QPushButton::clicked, this, &MainWindow::Button10Click);
-  connect(Button13, &QPushButton::clicked, this, [this] { Button6Click(RunMode::Preview); });
-  connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(RunMode::Run); });
-  connect(Button9, &QPushButton::clicked, this, &MainWindow::Button9Click);
-  connect(Button7, &QPushButton::clicked, this, &MainWindow::Button7Click);
-  connect(Button8, &QPushButton::clicked, this, &QWidget::close);
+  connect(removeRowAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedRow);
+  connect(clearListAction_, &QAction::triggered, this, &MainWindow::ClearFileList);
+  connect(sourceButton_, &QPushButton::clicked, this, &MainWindow::PickSource);
+  connect(clearListButton_, &QPushButton::clicked, this, &MainWindow::ClearFileList);
+  connect(signatureButton_, &QPushButton::clicked, this, &MainWindow::PickSignature);
+  connect(outputDirectoryButton_, &QPushButton::clicked, this, &MainWindow::PickOutputDirectory);
+  connect(previewButton_, &QPushButton::clicked, this, [this] { RunOrPreview(RunMode::Preview); });
+  connect(runButton_, &QPushButton::clicked, this, [this] { RunOrPreview(RunMode::Run); });
+  connect(advancedButton_, &QPushButton::clicked, this, &MainWindow::ShowAdvancedSettings);
+  connect(saveSettingsButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
+  connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 // The loaded values go into the controls in this order; the reactions each change sets off
@@ -336,48 +331,48 @@ void MainWindow::ConnectReactions() {
 // have changed.
 void MainWindow::LoadControls(const settings::MainSettings& values) {
   keptOutputDirectory_ = FromUtf8(values.OutputDirectory);
-  CheckBox1->setChecked(values.InnerBorderOn);
-  CheckBox2->setChecked(values.MidBorderOn);
-  CheckBox3->setChecked(values.OuterBorderOn);
-  CheckBox4->setChecked(values.BottomSpaceOn);
-  CheckBox12->setChecked(values.WriteExif);
-  CheckBox13->setChecked(values.SaveToOutput);
-  SetOutputDir();
-  CheckBox8->setChecked(values.SharpenBeforeResize);
-  CheckBox9->setChecked(values.GaussianBlurAfterResize);
-  CheckBox10->setChecked(values.EmbossAfterResize);
-  CheckBox11->setChecked(values.InvertAfterResize);
-  LMDSpinEdit2->setValue(values.SharpLevel);
-  LMDSpinEdit1->setValue(values.BlurLevel);
-  Edit1->setText(FromUtf8(values.InnerBorder));
-  Edit2->setText(FromUtf8(values.MidBorder));
-  Edit3->setText(FromUtf8(values.OuterBorder));
-  Edit4->setText(FromUtf8(values.BottomSpace));
-  Panel1->setColour(values.Color1);
-  Panel2->setColour(values.Color2);
-  Panel3->setColour(values.Color3);
-  Panel4->setColour(values.Color4);
-  LMDTrackBar1->setValue(values.Quality);
-  changeTrack();
-  (values.DirectorySelect ? RadioButton2 : RadioButton1)->setChecked(true);
-  (values.LeftAlign ? RadioButton3 : RadioButton4)->setChecked(true);
-  ToggleCheck();
+  innerBorderOn_->setChecked(values.InnerBorderOn);
+  middleBorderOn_->setChecked(values.MidBorderOn);
+  outerBorderOn_->setChecked(values.OuterBorderOn);
+  bottomMarginOn_->setChecked(values.BottomSpaceOn);
+  writeCameraData_->setChecked(values.WriteExif);
+  saveUnderPicture_->setChecked(values.SaveToOutput);
+  ApplyOutputDirectoryRule();
+  sharpenBeforeResize_->setChecked(values.SharpenBeforeResize);
+  blurAfterResize_->setChecked(values.GaussianBlurAfterResize);
+  embossAfterResize_->setChecked(values.EmbossAfterResize);
+  invertAfterResize_->setChecked(values.InvertAfterResize);
+  sharpenStrength_->setValue(values.SharpLevel);
+  blurStrength_->setValue(values.BlurLevel);
+  innerBorderWidth_->setText(FromUtf8(values.InnerBorder));
+  middleBorderWidth_->setText(FromUtf8(values.MidBorder));
+  outerBorderWidth_->setText(FromUtf8(values.OuterBorder));
+  bottomMarginHeight_->setText(FromUtf8(values.BottomSpace));
+  innerBorderColour_->setColour(values.Color1);
+  middleBorderColour_->setColour(values.Color2);
+  outerBorderColour_->setColour(values.Color3);
+  bottomMarginColour_->setColour(values.Color4);
+  qualitySlider_->setValue(values.Quality);
+  ShowQuality();
+  (values.DirectorySelect ? directoryMode_ : fileMode_)->setChecked(true);
+  (values.LeftAlign ? signatureLeft_ : signatureRight_)->setChecked(true);
+  ApplyBottomMarginRule();
   if (!values.SignatureFile.empty()) LoadStartUpSignature(FromUtf8(values.SignatureFile));
-  CheckBox5->setChecked(values.UseAutoResize);
-  CheckBox6->setChecked(values.Option1);
-  CheckBox7->setChecked(values.Option2);
-  Edit12->setText(FromUtf8(values.FixedWidth));
-  CheckBox5Click();
+  autoResizeOn_->setChecked(values.UseAutoResize);
+  noUpscale_->setChecked(values.Option1);
+  portraitByHeight_->setChecked(values.Option2);
+  resizeWidth_->setText(FromUtf8(values.FixedWidth));
+  ApplyAutoResizeRule();
 }
 
 // The signature named in the settings: its height becomes the bottom margin, which is
 // switched on. The picture itself is not kept.
 void MainWindow::LoadStartUpSignature(const QString& path) {
-  Edit8->setText(path);
+  signaturePath_->setText(path);
   try {
     int height = LoadSignature(path.toStdString()).Height;
-    Edit4->setText(QString::number(height));
-    CheckBox4->setChecked(true);
+    bottomMarginHeight_->setText(QString::number(height));
+    bottomMarginOn_->setChecked(true);
   } catch (const std::exception&) {
     dialogs_.Message(TextOf(Message::CannotOpenSignature), kApplicationTitle);
   }
@@ -385,103 +380,101 @@ void MainWindow::LoadStartUpSignature(const QString& path) {
 
 settings::MainSettings MainWindow::MainSettingsFromControls() const {
   settings::MainSettings values;
-  values.InnerBorderOn = CheckBox1->isChecked();
-  values.MidBorderOn = CheckBox2->isChecked();
-  values.OuterBorderOn = CheckBox3->isChecked();
-  values.BottomSpaceOn = CheckBox4->isChecked();
-  values.InnerBorder = Edit1->text().toStdString();
-  values.MidBorder = Edit2->text().toStdString();
-  values.OuterBorder = Edit3->text().toStdString();
-  values.BottomSpace = Edit4->text().toStdString();
-  values.SignatureFile = Edit8->text().toStdString();
-  values.LeftAlign = RadioButton3->isChecked();
-  values.Quality = LMDTrackBar1->value();
-  values.WriteExif = CheckBox12->isChecked();
-  values.SaveToOutput = CheckBox13->isChecked();
-  values.DirectorySelect = RadioButton2->isChecked();
+  values.InnerBorderOn = innerBorderOn_->isChecked();
+  values.MidBorderOn = middleBorderOn_->isChecked();
+  values.OuterBorderOn = outerBorderOn_->isChecked();
+  values.BottomSpaceOn = bottomMarginOn_->isChecked();
+  values.InnerBorder = innerBorderWidth_->text().toStdString();
+  values.MidBorder = middleBorderWidth_->text().toStdString();
+  values.OuterBorder = outerBorderWidth_->text().toStdString();
+  values.BottomSpace = bottomMarginHeight_->text().toStdString();
+  values.SignatureFile = signaturePath_->text().toStdString();
+  values.LeftAlign = signatureLeft_->isChecked();
+  values.Quality = qualitySlider_->value();
+  values.WriteExif = writeCameraData_->isChecked();
+  values.SaveToOutput = saveUnderPicture_->isChecked();
+  values.DirectorySelect = directoryMode_->isChecked();
   // While the output field shows a derived directory or the prompt, the fixed output
   // directory the file holds is the one kept from start-up.
   values.OutputDirectory =
-      (CheckBox13->isChecked() ? keptOutputDirectory_ : Edit7->text()).toStdString();
-  values.UseAutoResize = CheckBox5->isChecked();
-  values.FixedWidth = Edit12->text().toStdString();
-  values.Option1 = CheckBox6->isChecked();
-  values.Option2 = CheckBox7->isChecked();
-  values.SharpenBeforeResize = CheckBox8->isChecked();
-  values.GaussianBlurAfterResize = CheckBox9->isChecked();
-  values.EmbossAfterResize = CheckBox10->isChecked();
-  values.InvertAfterResize = CheckBox11->isChecked();
-  values.SharpLevel = LMDSpinEdit2->value();
-  values.BlurLevel = LMDSpinEdit1->value();
-  values.Color1 = Panel1->colour();
-  values.Color2 = Panel2->colour();
-  values.Color3 = Panel3->colour();
-  values.Color4 = Panel4->colour();
+      (saveUnderPicture_->isChecked() ? keptOutputDirectory_ : outputDirectory_->text())
+          .toStdString();
+  values.UseAutoResize = autoResizeOn_->isChecked();
+  values.FixedWidth = resizeWidth_->text().toStdString();
+  values.Option1 = noUpscale_->isChecked();
+  values.Option2 = portraitByHeight_->isChecked();
+  values.SharpenBeforeResize = sharpenBeforeResize_->isChecked();
+  values.GaussianBlurAfterResize = blurAfterResize_->isChecked();
+  values.EmbossAfterResize = embossAfterResize_->isChecked();
+  values.InvertAfterResize = invertAfterResize_->isChecked();
+  values.SharpLevel = sharpenStrength_->value();
+  values.BlurLevel = blurStrength_->value();
+  values.Color1 = innerBorderColour_->colour();
+  values.Color2 = middleBorderColour_->colour();
+  values.Color3 = outerBorderColour_->colour();
+  values.Color4 = bottomMarginColour_->colour();
   return values;
 }
 
 // The run sees the controls as the main save does, but takes the output field as it stands
 // and the camera data switch only while it is enabled.
 ControlValues MainWindow::ReadControls() const {
-  ControlValues values = ControlValuesOf(MainSettingsFromControls(), Edit7->text().toStdString());
-  values.WriteExif = values.WriteExif && CheckBox12->isEnabled();
+  ControlValues values =
+      ControlValuesOf(MainSettingsFromControls(), outputDirectory_->text().toStdString());
+  values.WriteExif = values.WriteExif && writeCameraData_->isEnabled();
   return values;
 }
 
-ColourSwatch* MainWindow::Swatch(int tag) const {
-  ColourSwatch* swatches[] = {Panel1, Panel2, Panel3, Panel4};
-  return swatches[tag - 1];
-}
-
-void MainWindow::ToggleCheck() {
-  bool on = CheckBox4->isChecked();
-  for (QWidget* control : std::initializer_list<QWidget*>{Edit8, Button12, CheckBox12}) {
-    control->setEnabled(on);
-  }
-}
-
-void MainWindow::CheckBox5Click() {
-  bool on = CheckBox5->isChecked();
+void MainWindow::ApplyBottomMarginRule() {
+  bool on = bottomMarginOn_->isChecked();
   for (QWidget* control :
-       std::initializer_list<QWidget*>{Edit12, CheckBox6, CheckBox7, CheckBox8, CheckBox9,
-                                       CheckBox10, CheckBox11, LMDSpinEdit1, LMDSpinEdit2}) {
+       std::initializer_list<QWidget*>{signaturePath_, signatureButton_, writeCameraData_}) {
     control->setEnabled(on);
   }
 }
 
-void MainWindow::SetOutputDir() {
-  bool underPicture = CheckBox13->isChecked();
-  if (!underPicture) {
-    Edit7->setText(keptOutputDirectory_);
-  } else if (LMDListBox1->RowCount() == 0) {
-    Edit7->setText(kNoSourcePrompt);
-  } else {
-    Edit7->setText(FromUtf8(DeriveOutputDirectory(Edit5->text().toStdString())));
+void MainWindow::ApplyAutoResizeRule() {
+  bool on = autoResizeOn_->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           resizeWidth_, noUpscale_, portraitByHeight_, sharpenBeforeResize_, blurAfterResize_,
+           embossAfterResize_, invertAfterResize_, blurStrength_, sharpenStrength_}) {
+    control->setEnabled(on);
   }
-  Edit7->setReadOnly(underPicture);
-  Button10->setEnabled(!underPicture);
 }
 
-void MainWindow::changeTrack() {
-  Label11->setText(QString::number(LMDTrackBar1->value()));
+void MainWindow::ApplyOutputDirectoryRule() {
+  bool underPicture = saveUnderPicture_->isChecked();
+  if (!underPicture) {
+    outputDirectory_->setText(keptOutputDirectory_);
+  } else if (fileList_->RowCount() == 0) {
+    outputDirectory_->setText(kNoSourcePrompt);
+  } else {
+    outputDirectory_->setText(FromUtf8(DeriveOutputDirectory(sourcePath_->text().toStdString())));
+  }
+  outputDirectory_->setReadOnly(underPicture);
+  outputDirectoryButton_->setEnabled(!underPicture);
 }
 
-void MainWindow::changePreviewFile() {
-  int selected = LMDListBox1->SelectedRow();
-  Label13->setText(LMDListBox1->RowCount() == 0
-                       ? kNothingToPreview
-                       : LMDListBox1->RowPath(selected >= 0 ? selected : 0));
+void MainWindow::ShowQuality() {
+  qualityLabel_->setText(QString::number(qualitySlider_->value()));
 }
 
-void MainWindow::Button1Click(int tag) {
+void MainWindow::ShowPreviewTarget() {
+  int selected = fileList_->SelectedRow();
+  previewTarget_->setText(fileList_->RowCount() == 0
+                              ? kNothingToPreview
+                              : fileList_->RowPath(selected >= 0 ? selected : 0));
+}
+
+void MainWindow::PickSwatchColour(ColourSwatch& swatch) {
   std::optional<QColor> chosen = dialogs_.PickColour(ToQColor(lastPickedColour_));
   if (!chosen) return;
   lastPickedColour_ = FromQColor(*chosen);
-  Swatch(tag)->setColour(lastPickedColour_);
+  swatch.setColour(lastPickedColour_);
 }
 
-void MainWindow::Button5Click() {
-  if (RadioButton2->isChecked()) {
+void MainWindow::PickSource() {
+  if (directoryMode_->isChecked()) {
     PickSourceDirectory();
   } else {
     PickSourceFile();
@@ -495,11 +488,11 @@ void MainWindow::PickSourceDirectory() {
       dialogs_.PickDirectory("사진이 들어있는 디렉토리를 선택해 주세요");
   if (!chosen) return;
   std::string directory = WithoutTrailingSlash(chosen->toStdString());
-  Edit5->setText(FromUtf8(directory));
+  sourcePath_->setText(FromUtf8(directory));
   std::vector<std::string> names = PictureEntries(directory);
   if (names.empty()) return;
-  LMDListBox1->clear();
-  for (const std::string& name : names) LMDListBox1->AddRow(FromUtf8(JoinPath(directory, name)));
+  fileList_->clear();
+  for (const std::string& name : names) fileList_->AddRow(FromUtf8(JoinPath(directory, name)));
   AfterSourcePick();
 }
 
@@ -507,8 +500,8 @@ void MainWindow::PickSourceDirectory() {
 void MainWindow::PickSourceFile() {
   std::optional<QString> chosen = dialogs_.OpenFile(kPictureFilter);
   if (!chosen) return;
-  Edit5->setText(*chosen);
-  LMDListBox1->AddRow(*chosen);
+  sourcePath_->setText(*chosen);
+  fileList_->AddRow(*chosen);
   AfterSourcePick();
 }
 
@@ -518,27 +511,27 @@ void MainWindow::AddDroppedPaths(const QStringList& paths) {
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);
   if (pictures.Rows.empty()) return;
-  for (const std::string& row : pictures.Rows) LMDListBox1->AddRow(FromUtf8(row));
-  Edit5->setText(FromUtf8(pictures.LastSource));
+  for (const std::string& row : pictures.Rows) fileList_->AddRow(FromUtf8(row));
+  sourcePath_->setText(FromUtf8(pictures.LastSource));
   AfterSourcePick();
 }
 
 void MainWindow::AfterSourcePick() {
-  changePreviewFile();
-  if (CheckBox13->isChecked()) SetOutputDir();
+  ShowPreviewTarget();
+  if (saveUnderPicture_->isChecked()) ApplyOutputDirectoryRule();
 }
 
 // A click on either button while a run is going on (its event processing lets clicks
 // through) is ignored, so that runs never nest. A run the window was closed during ends
 // quietly with its progress window.
-void MainWindow::Button6Click(RunMode mode) {
+void MainWindow::RunOrPreview(RunMode mode) {
   if (running_) return;
   running_ = true;
-  WindowRunHost host(*this, *Form3, dialogs_, settingsPath_);
+  WindowRunHost host(*this, *progress_, dialogs_, settingsPath_);
   try {
     RunReaction(dialogs_, [&] { RunConversion(host, mode); });
   } catch (const RunAbandoned&) {
-    Form3->hide();
+    progress_->hide();
   }
   running_ = false;
 }
@@ -548,7 +541,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void MainWindow::Button7Click() {
+void MainWindow::SaveSettings() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveMainSettings(file, MainSettingsFromControls());
@@ -556,39 +549,39 @@ void MainWindow::Button7Click() {
   });
 }
 
-void MainWindow::Button9Click() {
-  dialogs_.ShowModal(*Form2);
+void MainWindow::ShowAdvancedSettings() {
+  dialogs_.ShowModal(*advancedSettings_);
 }
 
-void MainWindow::Button10Click() {
+void MainWindow::PickOutputDirectory() {
   std::optional<QString> chosen =
       dialogs_.PickDirectory("변경된 파일을 저장할 디렉토리를 선택해 주세요");
-  if (chosen) Edit7->setText(*chosen);
+  if (chosen) outputDirectory_->setText(*chosen);
 }
 
-void MainWindow::Button11Click() {
-  LMDListBox1->clear();
-  Label13->setText(kNothingToPreview);
+void MainWindow::ClearFileList() {
+  fileList_->clear();
+  previewTarget_->setText(kNothingToPreview);
 }
 
-void MainWindow::Button12Click() {
+void MainWindow::PickSignature() {
   std::optional<QString> chosen = dialogs_.OpenFile(kBitmapFilter);
   if (!chosen) return;
-  Edit8->setText(*chosen);
+  signaturePath_->setText(*chosen);
   RunReaction(dialogs_, [this, &chosen] {
     int height = LoadSignature(chosen->toStdString()).Height;
-    Edit4->setText(QString::number(height));
-    CheckBox4->setChecked(true);
+    bottomMarginHeight_->setText(QString::number(height));
+    bottomMarginOn_->setChecked(true);
   });
 }
 
-void MainWindow::N1Click() {
-  if (LMDListBox1->SelectedRow() < 0) {
+void MainWindow::RemoveSelectedRow() {
+  if (fileList_->SelectedRow() < 0) {
     dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
     return;
   }
-  LMDListBox1->RemoveSelectedRow();
-  Label13->setText(LMDListBox1->RowCount() == 0 ? kNothingToPreview : LMDListBox1->RowPath(0));
+  fileList_->RemoveSelectedRow();
+  previewTarget_->setText(fileList_->RowCount() == 0 ? kNothingToPreview : fileList_->RowPath(0));
 }
 
 }  // namespace framara::app

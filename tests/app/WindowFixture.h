@@ -15,7 +15,7 @@
 
 namespace framara::app::testing {
 
-// The control of that design name below `root`; a missing one fails the test at once.
+// The control of that object name below `root`; a missing one fails the test at once.
 template <typename Control>
 Control* Find(const QObject& root, const char* name) {
   auto* control = root.findChild<Control*>(name);

@@ -20,24 +20,25 @@ class QStatusBar;
 
 namespace framara::app {
 
+class AdvancedSettingsDialog;
 class ColourSwatch;
 class Dialogs;
 class FileListBox;
-class AdvancedSettingsDialog;
 class ProgressWindow;
 
 // The main window: every option of a run, the file list with the source picking and the
 // output directory rule, and the buttons that run, preview, save the settings, open the
 // advanced settings and end the program. Its creation loads the five main sections of the
 // settings file into the controls, then creates the advanced settings dialog and the
-// progress window, which live as long as it does. Controls carry their design names.
+// progress window, which live as long as it does. Its controls take their object names from
+// ControlNames.
 class MainWindow : public QMainWindow {
  public:
   MainWindow(Dialogs& dialogs, std::string settingsPath);
 
   // What the option controls show now, as a run reads them.
   ControlValues ReadControls() const;
-  const FileListBox& FileList() const { return *LMDListBox1; }
+  const FileListBox& FileList() const { return *fileList_; }
   // True once the window was closed: the program is ending.
   bool IsClosing() const { return closing_; }
 
@@ -45,6 +46,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend struct ControlNames;
+
   void BuildControls();
   QGroupBox* BuildBorderGroup();
   QLayout* BuildSourceArea();
@@ -57,28 +60,27 @@ class MainWindow : public QMainWindow {
   void LoadControls(const settings::MainSettings& values);
   void LoadStartUpSignature(const QString& path);
   settings::MainSettings MainSettingsFromControls() const;
-  ColourSwatch* Swatch(int tag) const;
 
   // Enable rules and label updates, run whenever their control changes.
-  void ToggleCheck();
-  void CheckBox5Click();
-  void SetOutputDir();
-  void changeTrack();
-  void changePreviewFile();
+  void ApplyBottomMarginRule();
+  void ApplyAutoResizeRule();
+  void ApplyOutputDirectoryRule();
+  void ShowQuality();
+  void ShowPreviewTarget();
 
-  void Button1Click(int tag);
-  void Button5Click();
+  void PickSwatchColour(ColourSwatch& swatch);
+  void PickSource();
   void PickSourceDirectory();
   void PickSourceFile();
   void AddDroppedPaths(const QStringList& paths);
   void AfterSourcePick();
-  void Button6Click(RunMode mode);
-  void Button7Click();
-  void Button9Click();
-  void Button10Click();
-  void Button11Click();
-  void Button12Click();
-  void N1Click();
+  void RunOrPreview(RunMode mode);
+  void SaveSettings();
+  void ShowAdvancedSettings();
+  void PickOutputDirectory();
+  void ClearFileList();
+  void PickSignature();
+  void RemoveSelectedRow();
 
   Dialogs& dialogs_;
   std::string settingsPath_;
@@ -90,66 +92,66 @@ class MainWindow : public QMainWindow {
   bool running_ = false;
   bool closing_ = false;
 
-  // Border settings.
-  QCheckBox* CheckBox1;
-  QCheckBox* CheckBox2;
-  QCheckBox* CheckBox3;
-  QCheckBox* CheckBox4;
-  QLineEdit* Edit1;
-  QLineEdit* Edit2;
-  QLineEdit* Edit3;
-  QLineEdit* Edit4;
-  ColourSwatch* Panel1;
-  ColourSwatch* Panel2;
-  ColourSwatch* Panel3;
-  ColourSwatch* Panel4;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Button3;
-  QPushButton* Button4;
+  // Border settings: per band a switch, a width, a colour and the button that picks it.
+  QCheckBox* innerBorderOn_;
+  QCheckBox* middleBorderOn_;
+  QCheckBox* outerBorderOn_;
+  QCheckBox* bottomMarginOn_;
+  QLineEdit* innerBorderWidth_;
+  QLineEdit* middleBorderWidth_;
+  QLineEdit* outerBorderWidth_;
+  QLineEdit* bottomMarginHeight_;
+  ColourSwatch* innerBorderColour_;
+  ColourSwatch* middleBorderColour_;
+  ColourSwatch* outerBorderColour_;
+  ColourSwatch* bottomMarginColour_;
+  QPushButton* innerBorderColourButton_;
+  QPushButton* middleBorderColourButton_;
+  QPushButton* outerBorderColourButton_;
+  QPushButton* bottomMarginColourButton_;
   // Source and file list.
-  QLineEdit* Edit5;
-  QPushButton* Button5;
-  FileListBox* LMDListBox1;
-  QMenu* PopupMenu1;
-  QAction* N1;
-  QAction* A1;
-  QRadioButton* RadioButton1;
-  QRadioButton* RadioButton2;
-  QPushButton* Button11;
-  QLabel* Label13;
+  QLineEdit* sourcePath_;
+  QPushButton* sourceButton_;
+  FileListBox* fileList_;
+  QMenu* fileListMenu_;
+  QAction* removeRowAction_;
+  QAction* clearListAction_;
+  QRadioButton* fileMode_;
+  QRadioButton* directoryMode_;
+  QPushButton* clearListButton_;
+  QLabel* previewTarget_;
   // Other picture properties.
-  QLineEdit* Edit8;
-  QPushButton* Button12;
-  QRadioButton* RadioButton3;
-  QRadioButton* RadioButton4;
-  QCheckBox* CheckBox5;
-  QLineEdit* Edit12;
-  QCheckBox* CheckBox6;
-  QCheckBox* CheckBox7;
-  QCheckBox* CheckBox8;
-  QSpinBox* LMDSpinEdit2;
-  QCheckBox* CheckBox9;
-  QSpinBox* LMDSpinEdit1;
-  QCheckBox* CheckBox10;
-  QCheckBox* CheckBox11;
-  QCheckBox* CheckBox12;
+  QLineEdit* signaturePath_;
+  QPushButton* signatureButton_;
+  QRadioButton* signatureLeft_;
+  QRadioButton* signatureRight_;
+  QCheckBox* autoResizeOn_;
+  QLineEdit* resizeWidth_;
+  QCheckBox* noUpscale_;
+  QCheckBox* portraitByHeight_;
+  QCheckBox* sharpenBeforeResize_;
+  QSpinBox* sharpenStrength_;
+  QCheckBox* blurAfterResize_;
+  QSpinBox* blurStrength_;
+  QCheckBox* embossAfterResize_;
+  QCheckBox* invertAfterResize_;
+  QCheckBox* writeCameraData_;
   // Saving.
-  QSlider* LMDTrackBar1;
-  QLabel* Label11;
-  QCheckBox* CheckBox13;
-  QLineEdit* Edit7;
-  QPushButton* Button10;
+  QSlider* qualitySlider_;
+  QLabel* qualityLabel_;
+  QCheckBox* saveUnderPicture_;
+  QLineEdit* outputDirectory_;
+  QPushButton* outputDirectoryButton_;
   // Commands.
-  QPushButton* Button13;
-  QPushButton* Button6;
-  QPushButton* Button9;
-  QPushButton* Button7;
-  QPushButton* Button8;
-  QStatusBar* StatusBar1;
+  QPushButton* previewButton_;
+  QPushButton* runButton_;
+  QPushButton* advancedButton_;
+  QPushButton* saveSettingsButton_;
+  QPushButton* exitButton_;
+  QStatusBar* statusBar_;
 
-  AdvancedSettingsDialog* Form2;
-  ProgressWindow* Form3;
+  AdvancedSettingsDialog* advancedSettings_;
+  ProgressWindow* progress_;
 };
 
 }  // namespace framara::app

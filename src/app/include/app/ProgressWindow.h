@@ -24,15 +24,16 @@ class ProgressWindow : public QWidget {
   void Finish();
 
  private:
-  void Button1Click();
+  friend struct ControlNames;
+
   void PlaceLabels();
 
-  QFrame* Panel1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QProgressBar* ProgressBar1;
-  QPushButton* Button1;
+  QFrame* lightPanel_;
+  QLabel* fileNameCaption_;
+  QLabel* fileName_;
+  QLabel* counter_;
+  QProgressBar* progressBar_;
+  QPushButton* closeButton_;
 };
 
 }  // namespace framara::app
