@@ -3,9 +3,11 @@
 #include <exception>
 #include <new>
 
-#include "common/UserError.h"
-
 namespace framara::app {
+
+QString TextOf(Message message) {
+  return QString::fromStdString(FormatMessage(message));
+}
 
 QString DefaultErrorText(const QString& text) {
   if (!text.isEmpty() && text.back() > QChar(u'.')) return text + u'.';
@@ -20,7 +22,7 @@ void RunReaction(Dialogs& dialogs, const std::function<void()>& reaction) {
   try {
     reaction();
   } catch (const std::bad_alloc&) {
-    ShowDefaultError(dialogs, QString::fromStdString(FormatMessage(Message::OutOfMemory)));
+    ShowDefaultError(dialogs, TextOf(Message::OutOfMemory));
   } catch (const std::exception& error) {
     ShowDefaultError(dialogs, QString::fromUtf8(error.what()));
   }

@@ -47,11 +47,13 @@ PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner)
   PreviewLayout layout = PreviewLayoutFor(QSize(canvas.Width, canvas.Height));
   outer_ = layout.Outer;
 
-  auto* picture = Named(new QLabel(this), "Picture");
+  auto* picture = new QLabel(this);
+  picture->setObjectName("Picture");
   picture->setGeometry(layout.Picture);
   picture->setPixmap(CanvasPixmap(canvas));
 
-  auto* close = Named(new QPushButton("닫기(&C)", this), "CloseButton");
+  auto* close = new QPushButton("닫기(&C)", this);
+  close->setObjectName("CloseButton");
   close->setGeometry(layout.CloseButton);
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

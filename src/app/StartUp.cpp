@@ -1,18 +1,18 @@
 #include "app/StartUp.h"
 
 #include "app/Dialogs.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 namespace framara::app {
 
 int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
                const std::function<int()>& eventLoop) {
   try {
-    TForm1 mainWindow(dialogs, settingsPath);
+    MainWindow mainWindow(dialogs, settingsPath);
     mainWindow.show();
     return eventLoop();
   } catch (...) {
-    dialogs.Message("오류가 발생했습니다", kApplicationTitle);
+    dialogs.Message(TextOf(Message::StartUpFailed), kApplicationTitle);
     return 0;
   }
 }

@@ -5,16 +5,16 @@
 
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
+#include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
-#include "app/TForm1.h"
-#include "app/TForm3.h"
+#include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "frontend/RunOptionsFromSettings.h"
 #include "settings/Settings.h"
 
 namespace framara::app {
 
-WindowRunHost::WindowRunHost(TForm1& mainWindow, TForm3& progress, Dialogs& dialogs,
+WindowRunHost::WindowRunHost(MainWindow& mainWindow, ProgressWindow& progress, Dialogs& dialogs,
                              std::string settingsPath)
     : mainWindow_(mainWindow),
       progress_(progress),

@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 12> kTexts = {
+constexpr std::array<std::string_view, 17> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -20,9 +20,14 @@ constexpr std::array<std::string_view, 12> kTexts = {
   "The picture is too large to be framed (%s)",
   "The borders leave no room for the picture (%s)",
   "The picture holds too many scans to be decoded (more than %d)",
+  "서명파일을 열 수 없습니다. 경로를 확인하세요.",
+  "성공적으로 저장되었습니다",
+  "선택된 파일이 없습니다",
+  "오류가 발생했습니다",
+  "알림",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::TooManyScans) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::NoticeCaption) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

@@ -109,14 +109,14 @@ TEST_F(MainWindowStartUpTest, ControlsShowTheLoadedValues) {
     SCOPED_TRACE(row.name);
     testing::ScriptedDialogs dialogs;
     if (row.settings) WriteSettings(row.settings);
-    TForm1 window(dialogs, SettingsPath());
+    MainWindow window(dialogs, SettingsPath());
     ExpectShown(window, row.shown);
     EXPECT_TRUE(dialogs.Messages.empty());
   }
 }
 
 TEST_F(MainWindowStartUpTest, BuiltInColoursAndWindowFrame) {
-  TForm1& window = Window();
+  MainWindow& window = Window();
   Colour expected[] = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
   const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4"};
   for (int i = 0; i < 4; ++i) {
@@ -140,7 +140,7 @@ TEST_F(MainWindowStartUpTest, SignatureNamedInTheSettingsSetsTheBottomMargin) {
   QString signature = MakePicture("sig.bmp", 12, 30, "BMP");
   WriteSettings("[USEORNOT]\nBOTTOM_SPACE=0\n[SETTING]\nBOTTOM_SPACE=20\nSIGNATURE_FILE=\"" +
                 signature.toUtf8() + "\"\n");
-  TForm1& window = Window();
+  MainWindow& window = Window();
   ExpectShown(window, {{"CheckBox4", "checked", true},
                        {"Edit4", "text", "30"},
                        {"Edit8", "text", signature},
@@ -153,7 +153,7 @@ TEST_F(MainWindowStartUpTest, SignatureNamedInTheSettingsSetsTheBottomMargin) {
 TEST_F(MainWindowStartUpTest, MissingSignatureIsReportedAndChangesNothingElse) {
   QString missing = Path("gone.bmp");
   WriteSettings("[SETTING]\nBOTTOM_SPACE=20\nSIGNATURE_FILE=" + missing.toUtf8() + "\n");
-  TForm1& window = Window();
+  MainWindow& window = Window();
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text, "서명파일을 열 수 없습니다. 경로를 확인하세요.");
   EXPECT_EQ(dialogs_.Messages[0].Caption, "Framara");

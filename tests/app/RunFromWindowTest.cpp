@@ -46,9 +46,9 @@ class RunFromWindowTest : public testing::WindowTest {
     Press("Button5");
   }
   void Press(const char* button) { Find<QPushButton>(Window(), button)->click(); }
-  QWidget& ProgressWindow() { return *Find<QWidget>(Window(), "Form3"); }
+  QWidget& ProgressWidget() { return *Find<QWidget>(Window(), "Form3"); }
   Progress Shown() {
-    QWidget& window = ProgressWindow();
+    QWidget& window = ProgressWidget();
     auto* bar = Find<QProgressBar>(window, "ProgressBar1");
     return {window.isVisible(),
             Find<QLabel>(window, "Label2")->text(),
@@ -67,7 +67,7 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
   EXPECT_EQ(Shown(), (Progress{true, "변환 완료", "2 / 2", 2, 2, true}));
   EXPECT_EQ(dialogs_.Sounds, 1);
   // A file name is never read as markup.
-  EXPECT_EQ(Find<QLabel>(ProgressWindow(), "Label2")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Find<QLabel>(ProgressWidget(), "Label2")->textFormat(), Qt::PlainText);
 
   // A second run without closing the window starts from an empty bar, close button off.
   std::vector<Progress> duringQuestions;
@@ -84,8 +84,8 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
   EXPECT_EQ(Shown(), (Progress{true, "변환 완료", "2 / 2", 2, 2, true}));
   EXPECT_EQ(dialogs_.Sounds, 2);
 
-  Find<QPushButton>(ProgressWindow(), "Button1")->click();
-  EXPECT_FALSE(ProgressWindow().isVisible());
+  Find<QPushButton>(ProgressWidget(), "Button1")->click();
+  EXPECT_FALSE(ProgressWidget().isVisible());
 }
 
 TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
@@ -128,7 +128,7 @@ TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunEndsItWithoutAskingMore)
   Press("Button6");
   EXPECT_EQ(dialogs_.Questions.size(), 1u);
   EXPECT_TRUE(dialogs_.Errors.empty());
-  EXPECT_FALSE(ProgressWindow().isVisible());
+  EXPECT_FALSE(ProgressWidget().isVisible());
   EXPECT_EQ(dialogs_.Sounds, 1);
   EXPECT_FALSE(Window().isVisible());
 }
@@ -153,7 +153,7 @@ TEST_F(RunFromWindowTest, RunErrorsAreShownAndLeaveTheProgressAsItWas) {
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text, "변환할 파일을 선택해 주세요");
   EXPECT_EQ(dialogs_.Messages[0].Caption, "알림");
-  EXPECT_FALSE(ProgressWindow().isVisible());
+  EXPECT_FALSE(ProgressWidget().isVisible());
 
   QString missing = Path("photos/missing.jpg");
   dialogs_.Files.push_back(missing);

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "WindowFixture.h"
-#include "app/TForm2.h"
+#include "app/AdvancedSettingsDialog.h"
 
 namespace framara::app {
 namespace {
@@ -31,7 +31,7 @@ const QByteArray kBuiltInMainText =
 
 class SettingsSaveTest : public testing::WindowTest {
  protected:
-  TForm2& Dialog() { return *Find<TForm2>(Window(), "Form2"); }
+  AdvancedSettingsDialog& Dialog() { return *Find<AdvancedSettingsDialog>(Window(), "Form2"); }
   template <typename Control>
   Control* InDialog(const char* name) {
     return Find<Control>(Dialog(), name);
@@ -44,7 +44,7 @@ class SettingsSaveTest : public testing::WindowTest {
 };
 
 TEST_F(SettingsSaveTest, MainSaveWritesEveryKeyInLoadOrder) {
-  TForm1& window = Window();
+  MainWindow& window = Window();
   Find<QPushButton>(window, "Button7")->click();
   EXPECT_EQ(SettingsText(), kBuiltInMainText);
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
@@ -56,7 +56,7 @@ TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixed
   WriteSettings(
       "; hand-written\n[CONFIG]\nGRAYSCALE=1\n[SETTING]\nQUALITY=150\n"
       "INNER_BORDER=-5\nOTHER=kept\n[IO]\nOUTPUT_DIRECTORY=/srv/framed\n");
-  TForm1& window = Window();
+  MainWindow& window = Window();
   Find<QCheckBox>(window, "CheckBox13")->setChecked(true);  // field shows a derived directory
   Find<QPushButton>(window, "Button7")->click();
   EXPECT_EQ(SettingsText(),
@@ -72,7 +72,7 @@ TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixed
 }
 
 TEST_F(SettingsSaveTest, MainSaveStopsAtAnInvalidNumberOrARefusedWrite) {
-  TForm1& window = Window();
+  MainWindow& window = Window();
   Find<QLineEdit>(window, "Edit2")->setText("abc");
   Find<QPushButton>(window, "Button7")->click();
   ASSERT_EQ(dialogs_.Errors.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(SettingsSaveTest, DialogShowsStoredTextsOnlyWhenTheirSwitchWasOn) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     WriteSettings(row.config);
-    TForm2 dialog(nullptr, dialogs_, SettingsPath());
+    AdvancedSettingsDialog dialog(nullptr, dialogs_, SettingsPath());
     EXPECT_EQ(Find<QLineEdit>(dialog, "Edit1")->text(), row.address);
     EXPECT_EQ(Find<QCheckBox>(dialog, "CheckBox4")->isChecked(), row.batch);
     EXPECT_EQ(Find<QLineEdit>(dialog, "Edit2")->text(), row.prefix);
@@ -174,7 +174,7 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
-  EXPECT_EQ(dialogs_.Addresses[0], QUrl(TForm2::kBannerAddress));
+  EXPECT_EQ(dialogs_.Addresses[0], QUrl(AdvancedSettingsDialog::kBannerAddress));
 }
 
 TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {

@@ -32,8 +32,8 @@ QString WindowTest::MakeFolder(const QString& name) const {
   return Path(name);
 }
 
-TForm1& WindowTest::Window() {
-  if (!window_) window_ = std::make_unique<TForm1>(dialogs_, SettingsPath());
+MainWindow& WindowTest::Window() {
+  if (!window_) window_ = std::make_unique<MainWindow>(dialogs_, SettingsPath());
   return *window_;
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "ScriptedDialogs.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 namespace framara::app::testing {
 
-// The control of that design name below `root`; a missing one fails the test at once.
+// The control of that object name below `root`; a missing one fails the test at once.
 template <typename Control>
 Control* Find(const QObject& root, const char* name) {
   auto* control = root.findChild<Control*>(name);
@@ -37,13 +37,13 @@ class WindowTest : public ::testing::Test {
   QString MakePicture(const QString& name, int width, int height, const char* format) const;
   QString MakeFolder(const QString& name) const;
 
-  TForm1& Window();
+  MainWindow& Window();
 
   ScriptedDialogs dialogs_;
 
  private:
   QTemporaryDir folder_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace framara::app::testing

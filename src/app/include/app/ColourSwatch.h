@@ -12,6 +12,8 @@ Colour FromQColor(const QColor& colour);
 
 // A small sunken panel whose only content is its colour.
 class ColourSwatch : public QFrame {
+  Q_OBJECT
+
  public:
   explicit ColourSwatch(QWidget* parent = nullptr);
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/UserError.h"
+
 class QDialog;
 
 namespace framara::app {
@@ -41,6 +43,9 @@ class Dialogs {
 
 // The application title: the caption of plain notices and of the default error display.
 inline const QString kApplicationTitle = QStringLiteral("Framara");
+
+// A text of the message table, for a dialog.
+QString TextOf(Message message);
 
 // The text the default error display shows: a full stop is added when the last character
 // sorts after the full stop.

@@ -11,13 +11,6 @@ namespace framara::app {
 // "Gulim", "NanumGothic" and "Noto Sans CJK KR".
 QFont InterfaceFont();
 
-// Gives a new control its design name, so that it can be found by that name.
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
 // The texts of the settings, the run and the file system are UTF-8.
 inline QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);

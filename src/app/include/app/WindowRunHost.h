@@ -7,8 +7,8 @@
 namespace framara::app {
 
 class Dialogs;
-class TForm1;
-class TForm3;
+class MainWindow;
+class ProgressWindow;
 
 // Raised out of a run when the main window was closed during it: the program is ending, so
 // the run neither goes on with the next picture nor asks anything more.
@@ -19,7 +19,8 @@ struct RunAbandoned {};
 // the preview.
 class WindowRunHost : public RunHost {
  public:
-  WindowRunHost(TForm1& mainWindow, TForm3& progress, Dialogs& dialogs, std::string settingsPath);
+  WindowRunHost(MainWindow& mainWindow, ProgressWindow& progress, Dialogs& dialogs,
+                std::string settingsPath);
 
   void ShowMessage(const std::string& text, const std::string& caption) override;
   int RowCount() const override;
@@ -38,8 +39,8 @@ class WindowRunHost : public RunHost {
   void PlayCompletionSound() override;
 
  private:
-  TForm1& mainWindow_;
-  TForm3& progress_;
+  MainWindow& mainWindow_;
+  ProgressWindow& progress_;
   Dialogs& dialogs_;
   std::string settingsPath_;
 };

@@ -6,21 +6,27 @@
 
 namespace framara {
 
-// The texts of every error that reaches a user, in one table, so that the window and the
-// command line print the same words. "%s" and "%d" are filled in by FormatMessage.
+// The texts of every error and notice that reaches a user, in one table, so that the window
+// and the command line print the same words. "%s" and "%d" are filled in by FormatMessage.
 enum class Message {
-  NotValidInteger,     // "'%s' is not a valid integer value"
-  CannotOpenFile,      // "Cannot open file %s"
-  CannotCreateFile,    // "Cannot create file %s"
+  NotValidInteger,   // "'%s' is not a valid integer value"
+  CannotOpenFile,    // "Cannot open file %s"
+  CannotCreateFile,  // "Cannot create file %s"
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  JpegError,           // "JPEG error #%d"
-  UnableToWrite,       // "Unable to write to %s"
+  JpegError,      // "JPEG error #%d"
+  UnableToWrite,  // "Unable to write to %s"
   BitmapNotValid,
   OutOfMemory,
-  PictureTooLarge,     // "The picture is too large to be framed (%s)"
-  NoRoomForPicture,    // "The borders leave no room for the picture (%s)"
-  TooManyScans,        // "The picture holds too many scans to be decoded (more than %d)"
+  PictureTooLarge,   // "The picture is too large to be framed (%s)"
+  NoRoomForPicture,  // "The borders leave no room for the picture (%s)"
+  TooManyScans,      // "The picture holds too many scans to be decoded (more than %d)"
+  // The window's notices and their caption.
+  CannotOpenSignature,  // the signature file named in the settings cannot be loaded
+  SettingsSaved,
+  NoRowSelected,  // a row removal with no row selected
+  StartUpFailed,  // an error escaped the start-up or the event loop
+  NoticeCaption,
 };
 
 // The text of a message with its one argument put in place of its "%s" or "%d".

@@ -12,9 +12,9 @@ namespace framara::app {
 // The progress window of a run: borderless, 345 x 105, with the current file name, a row
 // counter, a bar, and at the end a completion line and an enabled close button. Created
 // hidden with the main window as its owner; its close button hides it for the next run.
-class TForm3 : public QWidget {
+class ProgressWindow : public QWidget {
  public:
-  explicit TForm3(QWidget* owner);
+  explicit ProgressWindow(QWidget* owner);
 
   // A run starts: empty bar of `rowCount` steps, close button disabled, shown without
   // blocking (centred over the owner when it was hidden).
@@ -24,15 +24,16 @@ class TForm3 : public QWidget {
   void Finish();
 
  private:
-  void Button1Click();
+  friend struct ControlNames;
+
   void PlaceLabels();
 
-  QFrame* Panel1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QProgressBar* ProgressBar1;
-  QPushButton* Button1;
+  QFrame* lightPanel_;
+  QLabel* fileNameCaption_;
+  QLabel* fileName_;
+  QLabel* counter_;
+  QProgressBar* progressBar_;
+  QPushButton* closeButton_;
 };
 
 }  // namespace framara::app

@@ -17,33 +17,35 @@ class Dialogs;
 
 // The advanced settings dialog: the seven options of the CONFIG section. It reads them once,
 // when it is created, and writes all seven when saved; a cancel keeps the edited controls.
-class TForm2 : public QDialog {
+class AdvancedSettingsDialog : public QDialog {
  public:
   // The web address the banner opens.
   static constexpr const char* kBannerAddress = "https://framara.example.org/";
 
-  TForm2(QWidget* owner, Dialogs& dialogs, std::string settingsPath);
+  AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs, std::string settingsPath);
 
  private:
+  friend struct ControlNames;
+
   void BuildControls();
   void LoadControls(const settings::ConfigSettings& values);
-  settings::ConfigSettings ControlValues() const;
-  void Button1Click();
-  void ClickBanner();
+  settings::ConfigSettings ConfigSettingsFromControls() const;
+  void SaveAndClose();
+  void OpenBannerAddress();
 
   Dialogs& dialogs_;
   std::string settingsPath_;
 
-  QCheckBox* CheckBox1;
-  QCheckBox* CheckBox2;
-  QLineEdit* Edit1;
-  QCheckBox* CheckBox3;
-  QCheckBox* CheckBox4;
-  QLineEdit* Edit2;
-  QComboBox* ComboBox1;
-  QToolButton* Image1;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  QCheckBox* grayscale_;
+  QCheckBox* createHtml_;
+  QLineEdit* htmlAddressPrefix_;
+  QCheckBox* overwrite_;
+  QCheckBox* batchNaming_;
+  QLineEdit* namePrefix_;
+  QComboBox* nameScheme_;
+  QToolButton* banner_;
+  QPushButton* saveButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace framara::app

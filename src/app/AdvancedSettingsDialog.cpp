@@ -1,0 +1,164 @@
+#include "app/AdvancedSettingsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/ControlNames.h"
+#include "app/Dialogs.h"
+#include "app/WindowParts.h"
+
+namespace framara::app {
+namespace {
+
+const QString kNoSchemeText = "선택하세요";
+
+// The banner: a framed picture mark and the program's name on a soft gradient, 258 x 39.
+QPixmap BannerPicture() {
+  QPixmap banner(258, 39);
+  QPainter painter(&banner);
+  QLinearGradient sky(0, 0, 258, 0);
+  sky.setColorAt(0, QColor(38, 70, 120));
+  sky.setColorAt(1, QColor(120, 160, 210));
+  painter.fillRect(banner.rect(), sky);
+  painter.fillRect(QRect(8, 6, 34, 27), Qt::white);
+  painter.fillRect(QRect(11, 9, 28, 17), QColor(30, 30, 30));
+  painter.fillRect(QRect(13, 11, 24, 13), QColor(90, 150, 90));
+  painter.setPen(Qt::white);
+  QFont name = InterfaceFont();
+  name.setPixelSize(17);
+  name.setBold(true);
+  painter.setFont(name);
+  painter.drawText(QRect(52, 0, 200, 24), Qt::AlignLeft | Qt::AlignBottom, "Framara");
+  painter.setFont(InterfaceFont());
+  painter.drawText(QRect(52, 23, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, "프로젝트 홈페이지");
+  return banner;
+}
+
+}  // namespace
+
+AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
+                                               std::string settingsPath)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath)) {
+  setWindowTitle("고급설정");
+  setFont(InterfaceFont());
+  setFixedSize(274, 341);
+  BuildControls();
+  NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
+  settings::IniFile file(settingsPath_);
+  LoadControls(settings::LoadConfigSettings(file));
+}
+
+void AdvancedSettingsDialog::BuildControls() {
+  grayscale_ = new QCheckBox("흑백(GrayScale) 으로 변환 후 저장");
+  createHtml_ = new QCheckBox("생성디렉토리에 HTML 자동생성");
+  htmlAddressPrefix_ = new QLineEdit("http://");
+  overwrite_ = new QCheckBox("파일 존재시 Overwrite 하기");
+  batchNaming_ = new QCheckBox("변환한 파일명을 일괄 변환하기");
+  namePrefix_ = new QLineEdit("photo-");
+  nameScheme_ = new QComboBox;
+  nameScheme_->setEditable(true);
+  nameScheme_->setInsertPolicy(QComboBox::NoInsert);
+  nameScheme_->addItems({"일련번호(숫자3자리)", "년월일-일련번호"});
+  nameScheme_->setCurrentIndex(-1);
+  nameScheme_->setEditText(kNoSchemeText);
+
+  auto* group = new QGroupBox("주요 Property 설정");
+  auto* options = new QVBoxLayout(group);
+  options->setSpacing(6);
+  options->addWidget(grayscale_);
+  options->addWidget(createHtml_);
+  auto* address = new QVBoxLayout;
+  address->setContentsMargins(18, 0, 0, 0);
+  address->setSpacing(2);
+  address->addWidget(new QLabel("이미지명 앞에 붙을 URL 경로"));
+  address->addWidget(htmlAddressPrefix_);
+  options->addLayout(address);
+  options->addWidget(overwrite_);
+  options->addWidget(batchNaming_);
+  auto* naming = new QGridLayout;
+  naming->setContentsMargins(18, 0, 0, 0);
+  naming->addWidget(new QLabel("접두어"), 0, 0);
+  naming->addWidget(namePrefix_, 0, 1);
+  naming->addWidget(new QLabel("구분"), 1, 0);
+  naming->addWidget(nameScheme_, 1, 1);
+  options->addLayout(naming);
+  options->addStretch();
+
+  banner_ = new QToolButton;
+  banner_->setFixedSize(261, 41);
+  banner_->setIconSize(QSize(258, 39));
+  banner_->setIcon(BannerPicture());
+  banner_->setAutoRaise(true);
+  banner_->setStyleSheet("QToolButton { border: none; padding: 0; }");
+  banner_->setCursor(Qt::PointingHandCursor);
+  banner_->setToolTip(kBannerAddress);
+  connect(banner_, &QToolButton::clicked, this, &AdvancedSettingsDialog::OpenBannerAddress);
+
+  saveButton_ = new QPushButton("저장(&S)");
+  cancelButton_ = new QPushButton("취소(&C)");
+  connect(saveButton_, &QPushButton::clicked, this, &AdvancedSettingsDialog::SaveAndClose);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = Row({saveButton_, cancelButton_});
+  buttons->insertStretch(0);
+
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(6, 6, 6, 8);
+  window->addWidget(group, 1);
+  window->addWidget(banner_, 0, Qt::AlignHCenter);
+  window->addLayout(buttons);
+}
+
+void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values) {
+  grayscale_->setChecked(values.Grayscale);
+  createHtml_->setChecked(values.AutoCreateHtml);
+  overwrite_->setChecked(values.Overwrite);
+  batchNaming_->setChecked(values.BatchFilenameConversion);
+  htmlAddressPrefix_->setText(FromUtf8(values.AutoSrcUrl));
+  namePrefix_->setText(FromUtf8(values.Prefix));
+  // A stored index that names no item selects nothing.
+  bool known = values.SelIndex >= 0 && values.SelIndex < nameScheme_->count();
+  nameScheme_->setCurrentIndex(known ? values.SelIndex : -1);
+  if (!known) nameScheme_->setEditText(kNoSchemeText);
+}
+
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
+  settings::ConfigSettings values;
+  values.Grayscale = grayscale_->isChecked();
+  values.AutoCreateHtml = createHtml_->isChecked();
+  values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
+  values.Overwrite = overwrite_->isChecked();
+  values.BatchFilenameConversion = batchNaming_->isChecked();
+  values.Prefix = namePrefix_->text().toStdString();
+  // The scheme is the item whose text the box shows: a text typed over it names none.
+  values.SelIndex = nameScheme_->findText(nameScheme_->currentText(), Qt::MatchExactly);
+  return values;
+}
+
+// Saves and closes; a refused write leaves the dialog open with the error shown.
+void AdvancedSettingsDialog::SaveAndClose() {
+  RunReaction(dialogs_, [this] {
+    settings::IniFile file(settingsPath_);
+    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
+    accept();
+  });
+}
+
+void AdvancedSettingsDialog::OpenBannerAddress() {
+  dialogs_.OpenAddress(QUrl(kBannerAddress));
+}
+
+}  // namespace framara::app

@@ -1,0 +1,587 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/AdvancedSettingsDialog.h"
+#include "app/ColourSwatch.h"
+#include "app/ControlNames.h"
+#include "app/Dialogs.h"
+#include "app/FileListBox.h"
+#include "app/ProgressWindow.h"
+#include "app/WindowParts.h"
+#include "app/WindowRunHost.h"
+#include "frontend/RunOptionsFromSettings.h"
+#include "pipeline/PictureSources.h"
+#include "pipeline/RunConversion.h"
+#include "pipeline/SignatureLoader.h"
+
+namespace framara::app {
+namespace {
+
+const QString kNoSourcePrompt = "사진 파일/디렉토리를 선택하세요";
+const QString kNothingToPreview = "없음";
+// Qt name filters; the bracket sets make the patterns match regardless of case.
+const QString kPictureFilter = "*.JPG, *.JPEG (*.[jJ][pP]*[gG])";
+const QString kBitmapFilter = "*.bmp (*.[bB][mM][pP])";
+constexpr int kNumberFieldWidth = 42;
+
+QLabel* Text(const QString& text) {
+  return new QLabel(text);
+}
+
+QLineEdit* NumberField() {
+  auto* field = new QLineEdit;
+  field->setFixedWidth(kNumberFieldWidth);
+  return field;
+}
+
+// Arrows only: typing is switched off, and values set from outside the range are clamped.
+QSpinBox* SpinEdit(int maximum) {
+  auto* spin = new QSpinBox;
+  spin->setRange(0, maximum);
+  spin->setSingleStep(1);
+  // The spin box's own line edit is not public; it is its one QLineEdit child.
+  if (auto* field = spin->findChild<QLineEdit*>()) field->setReadOnly(true);
+  spin->setFixedWidth(44);
+  return spin;
+}
+
+// Selecting one button of the pair deselects the other.
+void ExclusivePair(QWidget* owner, QRadioButton* first, QRadioButton* second) {
+  auto* pair = new QButtonGroup(owner);
+  pair->addButton(first);
+  pair->addButton(second);
+}
+
+void Indent(QLayout* layout, int left) {
+  layout->setContentsMargins(left, 0, 0, 0);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
+    : QMainWindow(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath)) {
+  QGuiApplication::setApplicationName(kApplicationTitle);
+  setWindowTitle("Framara Ver 1.0a");
+  setFont(InterfaceFont());
+  setFixedSize(583, 586);
+  BuildControls();
+  NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
+  ConnectReactions();
+  settings::IniFile file(settingsPath_);
+  LoadControls(settings::LoadMainSettings(file));
+  advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
+  progress_ = new ProgressWindow(this);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void MainWindow::BuildControls() {
+  auto* central = new QWidget;
+  auto* window = new QVBoxLayout(central);
+  window->setContentsMargins(6, 4, 6, 4);
+  window->setSpacing(4);
+  auto* top = new QHBoxLayout;
+  top->addWidget(BuildBorderGroup());
+  top->addLayout(BuildSourceArea(), 1);
+  window->addLayout(top);
+  window->addWidget(BuildPictureGroup());
+  window->addWidget(BuildSavingGroup());
+  window->addStretch();
+  window->addLayout(BuildCommandButtons());
+  setCentralWidget(central);
+  BuildStatusBar();
+}
+
+QGroupBox* MainWindow::BuildBorderGroup() {
+  struct BorderRow {
+    QCheckBox*& Switch;
+    const char* Caption;
+    QLineEdit*& Width;
+    ColourSwatch*& Swatch;
+    QPushButton*& Pick;
+  };
+  BorderRow rows[] = {
+      {innerBorderOn_, "안쪽 테두리", innerBorderWidth_, innerBorderColour_,
+       innerBorderColourButton_},
+      {middleBorderOn_, "중간 테두리", middleBorderWidth_, middleBorderColour_,
+       middleBorderColourButton_},
+      {outerBorderOn_, "바깥쪽 테두리", outerBorderWidth_, outerBorderColour_,
+       outerBorderColourButton_},
+      {bottomMarginOn_, "아래여백", bottomMarginHeight_, bottomMarginColour_,
+       bottomMarginColourButton_},
+  };
+  auto* group = new QGroupBox("테두리 설정");
+  auto* grid = new QGridLayout(group);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(4);
+  int line = 0;
+  for (BorderRow& row : rows) {
+    row.Switch = new QCheckBox(row.Caption);
+    row.Width = NumberField();
+    row.Swatch = new ColourSwatch;
+    row.Swatch->setFixedSize(34, 20);
+    row.Pick = new QPushButton("선택");
+    row.Pick->setFixedWidth(44);
+    ColourSwatch* swatch = row.Swatch;
+    connect(row.Pick, &QPushButton::clicked, this, [this, swatch] { PickSwatchColour(*swatch); });
+    grid->addWidget(row.Switch, line, 0);
+    grid->addWidget(row.Width, line, 1);
+    grid->addWidget(Text("px"), line, 2);
+    grid->addWidget(row.Swatch, line, 3);
+    grid->addWidget(row.Pick, line, 4);
+    ++line;
+  }
+  grid->setColumnStretch(0, 1);
+  return group;
+}
+
+QLayout* MainWindow::BuildSourceArea() {
+  fileMode_ = new QRadioButton("파일단위");
+  directoryMode_ = new QRadioButton("디렉토리단위");
+  ExclusivePair(this, fileMode_, directoryMode_);
+  clearListButton_ = new QPushButton("지우기(&D)");
+  sourcePath_ = new QLineEdit;
+  sourcePath_->setReadOnly(true);
+  sourceButton_ = new QPushButton("이미지 선택(&T)");
+
+  fileList_ = new FileListBox;
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  fileListMenu_ = new QMenu(this);
+  removeRowAction_ = fileListMenu_->addAction("현재 파일을 목록에서 삭제(&D)");
+  clearListAction_ = fileListMenu_->addAction("전체목록삭제(&A)");
+
+  previewTarget_ = new QLabel(kNothingToPreview);
+  previewTarget_->setTextFormat(Qt::PlainText);  // a path is shown as it is, never read as markup
+  QPalette grey = previewTarget_->palette();
+  grey.setColor(QPalette::WindowText, Qt::gray);
+  previewTarget_->setPalette(grey);
+  // A long path is cut off at the window's edge instead of widening the window.
+  previewTarget_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  auto* mode = Row({fileMode_, directoryMode_});
+  mode->addStretch();
+  mode->addWidget(clearListButton_);
+  auto* preview = Row({Text("미리보기 대상 :  "), previewTarget_});
+  preview->setStretch(1, 1);
+  auto* area = new QVBoxLayout;
+  area->setSpacing(3);
+  area->addLayout(mode);
+  area->addLayout(Row({sourcePath_, sourceButton_}));
+  area->addWidget(fileList_, 1);
+  area->addLayout(preview);
+  return area;
+}
+
+QGroupBox* MainWindow::BuildPictureGroup() {
+  signaturePath_ = new QLineEdit;
+  signatureButton_ = new QPushButton("파일선택");
+  signatureLeft_ = new QRadioButton("좌측정렬");
+  signatureRight_ = new QRadioButton("우측정렬");
+  ExclusivePair(this, signatureLeft_, signatureRight_);
+  autoResizeOn_ = new QCheckBox("자동 Resize 기능 사용");
+  resizeWidth_ = NumberField();
+  noUpscale_ = new QCheckBox("지정너비 > 이미지너비 이면 Resize 하지않음  (권장)");
+  portraitByHeight_ = new QCheckBox("세로 > 가로 이면, 지정너비를 높이로 간주 (권장)");
+  auto* bicubic = Text("* Resize using bicubic interpolation algorithm");
+  QPalette red = bicubic->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  bicubic->setPalette(red);
+  sharpenBeforeResize_ = new QCheckBox("Sharpen 필터 적용후에 Resize");
+  sharpenStrength_ = SpinEdit(10);
+  blurAfterResize_ = new QCheckBox("Resize 후 가우시안 Blur 적용");
+  blurStrength_ = SpinEdit(5);
+  invertAfterResize_ = new QCheckBox("Resize 후 Invert ( negative image)  효과주기");
+  embossAfterResize_ = new QCheckBox("Resize 후 Emboss 효과주기");
+  writeCameraData_ = new QCheckBox("Exif Info 존재시 여백에 기록 ('아래여백' 체크 요) ");
+
+  auto* group = new QGroupBox("이미지 기타 속성");
+  auto* lines = new QVBoxLayout(group);
+  lines->setSpacing(2);
+  lines->addLayout(Row({Text("서명 bitmap 삽입 : "), signaturePath_, signatureButton_}));
+  auto* alignment =
+      Row({signatureLeft_, signatureRight_, Text("( '아래여백'이 체크 되어야 선택가능)")});
+  alignment->addStretch();
+  lines->addLayout(alignment);
+  auto* resize = Row({autoResizeOn_, Text("( 너비지정 : "), resizeWidth_,
+                      Text("px 로 변경하기 : 높이는 비율조정) ")});
+  resize->addStretch();
+  lines->addLayout(resize);
+  // The options of the auto resize are set in under it.
+  auto* resizeOptions = new QVBoxLayout;
+  Indent(resizeOptions, 18);
+  resizeOptions->setSpacing(2);
+  resizeOptions->addWidget(noUpscale_);
+  resizeOptions->addWidget(portraitByHeight_);
+  resizeOptions->addWidget(bicubic);
+  // The two filters with a strength, their spin edits one above the other.
+  auto* strengths = new QGridLayout;
+  strengths->setVerticalSpacing(2);
+  strengths->addWidget(sharpenBeforeResize_, 0, 0);
+  strengths->addWidget(Text("( Sharpen 강도 :"), 0, 1, Qt::AlignRight);
+  strengths->addWidget(sharpenStrength_, 0, 2);
+  strengths->addWidget(Text(")"), 0, 3);
+  strengths->addWidget(blurAfterResize_, 1, 0);
+  strengths->addWidget(Text("( Blur 강도 :"), 1, 1, Qt::AlignRight);
+  strengths->addWidget(blurStrength_, 1, 2);
+  strengths->addWidget(Text(")"), 1, 3);
+  strengths->setColumnStretch(4, 1);
+  resizeOptions->addLayout(strengths);
+  auto* effects = Row({invertAfterResize_, embossAfterResize_});
+  effects->addStretch();
+  resizeOptions->addLayout(effects);
+  lines->addLayout(resizeOptions);
+  lines->addWidget(writeCameraData_);
+  return group;
+}
+
+QGroupBox* MainWindow::BuildSavingGroup() {
+  qualitySlider_ = new QSlider(Qt::Horizontal);
+  qualitySlider_->setRange(0, 100);
+  qualitySlider_->setTickPosition(QSlider::NoTicks);
+  qualityLabel_ = new QLabel("0");
+  qualityLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  qualityLabel_->setFixedWidth(24);
+  saveUnderPicture_ =
+      new QCheckBox("현재 이미지 디렉토리 밑에 output 디렉토리를 만들고 그 밑에 저장 ");
+  outputDirectory_ = new QLineEdit;
+  outputDirectoryButton_ = new QPushButton("선택");
+  outputDirectoryButton_->setFixedWidth(44);
+
+  auto* group = new QGroupBox("저장관련 설정");
+  auto* lines = new QVBoxLayout(group);
+  lines->setSpacing(2);
+  lines->addLayout(Row({Text("저장 품질 : "), qualitySlider_, qualityLabel_, Text("%")}));
+  lines->addWidget(saveUnderPicture_);
+  lines->addLayout(
+      Row({Text("Output 저장 디렉토리 : "), outputDirectory_, outputDirectoryButton_}));
+  return group;
+}
+
+QLayout* MainWindow::BuildCommandButtons() {
+  previewButton_ = new QPushButton("미리보기(&P)");
+  runButton_ = new QPushButton("변환실행(&R)");
+  advancedButton_ = new QPushButton("고급설정(&A)");
+  saveSettingsButton_ = new QPushButton("설정저장(&S)");
+  exitButton_ = new QPushButton("종료(&X)");
+  auto* buttons =
+      Row({previewButton_, runButton_, advancedButton_, saveSettingsButton_, exitButton_});
+  buttons->insertStretch(0);
+  return buttons;
+}
+
+void MainWindow::BuildStatusBar() {
+  statusBar_ = new QStatusBar;
+  statusBar_->setSizeGripEnabled(false);
+  auto* version = Text(" Framara 1.0 a");
+  version->setFixedWidth(100);
+  auto* credit = Text("Framara 프로젝트 · 사진 테두리 일괄 변환 ");
+  credit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  statusBar_->addWidget(version);
+  statusBar_->addWidget(credit, 1);
+  setStatusBar(statusBar_);
+}
+
+void MainWindow::ConnectReactions() {
+  connect(bottomMarginOn_, &QCheckBox::toggled, this, &MainWindow::ApplyBottomMarginRule);
+  connect(autoResizeOn_, &QCheckBox::toggled, this, &MainWindow::ApplyAutoResizeRule);
+  connect(saveUnderPicture_, &QCheckBox::toggled, this, &MainWindow::ApplyOutputDirectoryRule);
+  connect(qualitySlider_, &QSlider::valueChanged, this, &MainWindow::ShowQuality);
+  connect(fileList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::ShowPreviewTarget);
+  connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddDroppedPaths);
+  connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    fileListMenu_->popup(fileList_->viewport()->mapToGlobal(at));
+  });
+  connect(removeRowAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedRow);
+  connect(clearListAction_, &QAction::triggered, this, &MainWindow::ClearFileList);
+  connect(sourceButton_, &QPushButton::clicked, this, &MainWindow::PickSource);
+  connect(clearListButton_, &QPushButton::clicked, this, &MainWindow::ClearFileList);
+  connect(signatureButton_, &QPushButton::clicked, this, &MainWindow::PickSignature);
+  connect(outputDirectoryButton_, &QPushButton::clicked, this, &MainWindow::PickOutputDirectory);
+  connect(previewButton_, &QPushButton::clicked, this, [this] { RunOrPreview(RunMode::Preview); });
+  connect(runButton_, &QPushButton::clicked, this, [this] { RunOrPreview(RunMode::Run); });
+  connect(advancedButton_, &QPushButton::clicked, this, &MainWindow::ShowAdvancedSettings);
+  connect(saveSettingsButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
+  connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// The loaded values go into the controls in this order; the reactions each change sets off
+// run as they would for a click, and the rules are applied once more where a value may not
+// have changed.
+void MainWindow::LoadControls(const settings::MainSettings& values) {
+  keptOutputDirectory_ = FromUtf8(values.OutputDirectory);
+  innerBorderOn_->setChecked(values.InnerBorderOn);
+  middleBorderOn_->setChecked(values.MidBorderOn);
+  outerBorderOn_->setChecked(values.OuterBorderOn);
+  bottomMarginOn_->setChecked(values.BottomSpaceOn);
+  writeCameraData_->setChecked(values.WriteExif);
+  saveUnderPicture_->setChecked(values.SaveToOutput);
+  ApplyOutputDirectoryRule();
+  sharpenBeforeResize_->setChecked(values.SharpenBeforeResize);
+  blurAfterResize_->setChecked(values.GaussianBlurAfterResize);
+  embossAfterResize_->setChecked(values.EmbossAfterResize);
+  invertAfterResize_->setChecked(values.InvertAfterResize);
+  sharpenStrength_->setValue(values.SharpLevel);
+  blurStrength_->setValue(values.BlurLevel);
+  innerBorderWidth_->setText(FromUtf8(values.InnerBorder));
+  middleBorderWidth_->setText(FromUtf8(values.MidBorder));
+  outerBorderWidth_->setText(FromUtf8(values.OuterBorder));
+  bottomMarginHeight_->setText(FromUtf8(values.BottomSpace));
+  innerBorderColour_->setColour(values.Color1);
+  middleBorderColour_->setColour(values.Color2);
+  outerBorderColour_->setColour(values.Color3);
+  bottomMarginColour_->setColour(values.Color4);
+  qualitySlider_->setValue(values.Quality);
+  ShowQuality();
+  (values.DirectorySelect ? directoryMode_ : fileMode_)->setChecked(true);
+  (values.LeftAlign ? signatureLeft_ : signatureRight_)->setChecked(true);
+  ApplyBottomMarginRule();
+  if (!values.SignatureFile.empty()) LoadStartUpSignature(FromUtf8(values.SignatureFile));
+  autoResizeOn_->setChecked(values.UseAutoResize);
+  noUpscale_->setChecked(values.Option1);
+  portraitByHeight_->setChecked(values.Option2);
+  resizeWidth_->setText(FromUtf8(values.FixedWidth));
+  ApplyAutoResizeRule();
+}
+
+// The signature named in the settings: its height becomes the bottom margin, which is
+// switched on. The picture itself is not kept.
+void MainWindow::LoadStartUpSignature(const QString& path) {
+  signaturePath_->setText(path);
+  try {
+    int height = LoadSignature(path.toStdString()).Height;
+    bottomMarginHeight_->setText(QString::number(height));
+    bottomMarginOn_->setChecked(true);
+  } catch (const std::exception&) {
+    dialogs_.Message(TextOf(Message::CannotOpenSignature), kApplicationTitle);
+  }
+}
+
+settings::MainSettings MainWindow::MainSettingsFromControls() const {
+  settings::MainSettings values;
+  values.InnerBorderOn = innerBorderOn_->isChecked();
+  values.MidBorderOn = middleBorderOn_->isChecked();
+  values.OuterBorderOn = outerBorderOn_->isChecked();
+  values.BottomSpaceOn = bottomMarginOn_->isChecked();
+  values.InnerBorder = innerBorderWidth_->text().toStdString();
+  values.MidBorder = middleBorderWidth_->text().toStdString();
+  values.OuterBorder = outerBorderWidth_->text().toStdString();
+  values.BottomSpace = bottomMarginHeight_->text().toStdString();
+  values.SignatureFile = signaturePath_->text().toStdString();
+  values.LeftAlign = signatureLeft_->isChecked();
+  values.Quality = qualitySlider_->value();
+  values.WriteExif = writeCameraData_->isChecked();
+  values.SaveToOutput = saveUnderPicture_->isChecked();
+  values.DirectorySelect = directoryMode_->isChecked();
+  // While the output field shows a derived directory or the prompt, the fixed output
+  // directory the file holds is the one kept from start-up.
+  values.OutputDirectory =
+      (saveUnderPicture_->isChecked() ? keptOutputDirectory_ : outputDirectory_->text())
+          .toStdString();
+  values.UseAutoResize = autoResizeOn_->isChecked();
+  values.FixedWidth = resizeWidth_->text().toStdString();
+  values.Option1 = noUpscale_->isChecked();
+  values.Option2 = portraitByHeight_->isChecked();
+  values.SharpenBeforeResize = sharpenBeforeResize_->isChecked();
+  values.GaussianBlurAfterResize = blurAfterResize_->isChecked();
+  values.EmbossAfterResize = embossAfterResize_->isChecked();
+  values.InvertAfterResize = invertAfterResize_->isChecked();
+  values.SharpLevel = sharpenStrength_->value();
+  values.BlurLevel = blurStrength_->value();
+  values.Color1 = innerBorderColour_->colour();
+  values.Color2 = middleBorderColour_->colour();
+  values.Color3 = outerBorderColour_->colour();
+  values.Color4 = bottomMarginColour_->colour();
+  return values;
+}
+
+// The run sees the controls as the main save does, but takes the output field as it stands
+// and the camera data switch only while it is enabled.
+ControlValues MainWindow::ReadControls() const {
+  ControlValues values =
+      ControlValuesOf(MainSettingsFromControls(), outputDirectory_->text().toStdString());
+  values.WriteExif = values.WriteExif && writeCameraData_->isEnabled();
+  return values;
+}
+
+void MainWindow::ApplyBottomMarginRule() {
+  bool on = bottomMarginOn_->isChecked();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{signaturePath_, signatureButton_, writeCameraData_}) {
+    control->setEnabled(on);
+  }
+}
+
+void MainWindow::ApplyAutoResizeRule() {
+  bool on = autoResizeOn_->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           resizeWidth_, noUpscale_, portraitByHeight_, sharpenBeforeResize_, blurAfterResize_,
+           embossAfterResize_, invertAfterResize_, blurStrength_, sharpenStrength_}) {
+    control->setEnabled(on);
+  }
+}
+
+void MainWindow::ApplyOutputDirectoryRule() {
+  bool underPicture = saveUnderPicture_->isChecked();
+  if (!underPicture) {
+    outputDirectory_->setText(keptOutputDirectory_);
+  } else if (fileList_->RowCount() == 0) {
+    outputDirectory_->setText(kNoSourcePrompt);
+  } else {
+    outputDirectory_->setText(FromUtf8(DeriveOutputDirectory(sourcePath_->text().toStdString())));
+  }
+  outputDirectory_->setReadOnly(underPicture);
+  outputDirectoryButton_->setEnabled(!underPicture);
+}
+
+void MainWindow::ShowQuality() {
+  qualityLabel_->setText(QString::number(qualitySlider_->value()));
+}
+
+void MainWindow::ShowPreviewTarget() {
+  int selected = fileList_->SelectedRow();
+  previewTarget_->setText(fileList_->RowCount() == 0
+                              ? kNothingToPreview
+                              : fileList_->RowPath(selected >= 0 ? selected : 0));
+}
+
+void MainWindow::PickSwatchColour(ColourSwatch& swatch) {
+  std::optional<QColor> chosen = dialogs_.PickColour(ToQColor(lastPickedColour_));
+  if (!chosen) return;
+  lastPickedColour_ = FromQColor(*chosen);
+  swatch.setColour(lastPickedColour_);
+}
+
+void MainWindow::PickSource() {
+  if (directoryMode_->isChecked()) {
+    PickSourceDirectory();
+  } else {
+    PickSourceFile();
+  }
+}
+
+// Directory mode: the list is refilled from the directory's pictures; a directory without
+// any changes nothing but the source field.
+void MainWindow::PickSourceDirectory() {
+  std::optional<QString> chosen =
+      dialogs_.PickDirectory("사진이 들어있는 디렉토리를 선택해 주세요");
+  if (!chosen) return;
+  std::string directory = WithoutTrailingSlash(chosen->toStdString());
+  sourcePath_->setText(FromUtf8(directory));
+  std::vector<std::string> names = PictureEntries(directory);
+  if (names.empty()) return;
+  fileList_->clear();
+  for (const std::string& name : names) fileList_->AddRow(FromUtf8(JoinPath(directory, name)));
+  AfterSourcePick();
+}
+
+// File mode: one file appended, so files from several directories can be collected.
+void MainWindow::PickSourceFile() {
+  std::optional<QString> chosen = dialogs_.OpenFile(kPictureFilter);
+  if (!chosen) return;
+  sourcePath_->setText(*chosen);
+  fileList_->AddRow(*chosen);
+  AfterSourcePick();
+}
+
+// Dropped files and folders are appended as picked files would be.
+void MainWindow::AddDroppedPaths(const QStringList& paths) {
+  std::vector<std::string> dropped;
+  for (const QString& path : paths) dropped.push_back(path.toStdString());
+  DroppedPictures pictures = PicturesFromDrop(dropped);
+  if (pictures.Rows.empty()) return;
+  for (const std::string& row : pictures.Rows) fileList_->AddRow(FromUtf8(row));
+  sourcePath_->setText(FromUtf8(pictures.LastSource));
+  AfterSourcePick();
+}
+
+void MainWindow::AfterSourcePick() {
+  ShowPreviewTarget();
+  if (saveUnderPicture_->isChecked()) ApplyOutputDirectoryRule();
+}
+
+// A click on either button while a run is going on (its event processing lets clicks
+// through) is ignored, so that runs never nest. A run the window was closed during ends
+// quietly with its progress window.
+void MainWindow::RunOrPreview(RunMode mode) {
+  if (running_) return;
+  running_ = true;
+  WindowRunHost host(*this, *progress_, dialogs_, settingsPath_);
+  try {
+    RunReaction(dialogs_, [&] { RunConversion(host, mode); });
+  } catch (const RunAbandoned&) {
+    progress_->hide();
+  }
+  running_ = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::SaveSettings() {
+  RunReaction(dialogs_, [this] {
+    settings::IniFile file(settingsPath_);
+    settings::SaveMainSettings(file, MainSettingsFromControls());
+    dialogs_.Message(TextOf(Message::SettingsSaved), TextOf(Message::NoticeCaption));
+  });
+}
+
+void MainWindow::ShowAdvancedSettings() {
+  dialogs_.ShowModal(*advancedSettings_);
+}
+
+void MainWindow::PickOutputDirectory() {
+  std::optional<QString> chosen =
+      dialogs_.PickDirectory("변경된 파일을 저장할 디렉토리를 선택해 주세요");
+  if (chosen) outputDirectory_->setText(*chosen);
+}
+
+void MainWindow::ClearFileList() {
+  fileList_->clear();
+  previewTarget_->setText(kNothingToPreview);
+}
+
+void MainWindow::PickSignature() {
+  std::optional<QString> chosen = dialogs_.OpenFile(kBitmapFilter);
+  if (!chosen) return;
+  signaturePath_->setText(*chosen);
+  RunReaction(dialogs_, [this, &chosen] {
+    int height = LoadSignature(chosen->toStdString()).Height;
+    bottomMarginHeight_->setText(QString::number(height));
+    bottomMarginOn_->setChecked(true);
+  });
+}
+
+void MainWindow::RemoveSelectedRow() {
+  if (fileList_->SelectedRow() < 0) {
+    dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
+    return;
+  }
+  fileList_->RemoveSelectedRow();
+  previewTarget_->setText(fileList_->RowCount() == 0 ? kNothingToPreview : fileList_->RowPath(0));
+}
+
+}  // namespace framara::app

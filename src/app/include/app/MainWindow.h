@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+#include "pipeline/ConversionOptions.h"
+#include "settings/Settings.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QStatusBar;
+
+namespace framara::app {
+
+class AdvancedSettingsDialog;
+class ColourSwatch;
+class Dialogs;
+class FileListBox;
+class ProgressWindow;
+
+// The main window: every option of a run, the file list with the source picking and the
+// output directory rule, and the buttons that run, preview, save the settings, open the
+// advanced settings and end the program. Its creation loads the five main sections of the
+// settings file into the controls, then creates the advanced settings dialog and the
+// progress window, which live as long as it does. Its controls take their object names from
+// ControlNames.
+class MainWindow : public QMainWindow {
+ public:
+  MainWindow(Dialogs& dialogs, std::string settingsPath);
+
+  // What the option controls show now, as a run reads them.
+  ControlValues ReadControls() const;
+  const FileListBox& FileList() const { return *fileList_; }
+  // True once the window was closed: the program is ending.
+  bool IsClosing() const { return closing_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend struct ControlNames;
+
+  void BuildControls();
+  QGroupBox* BuildBorderGroup();
+  QLayout* BuildSourceArea();
+  QGroupBox* BuildPictureGroup();
+  QGroupBox* BuildSavingGroup();
+  QLayout* BuildCommandButtons();
+  void BuildStatusBar();
+  void ConnectReactions();
+
+  void LoadControls(const settings::MainSettings& values);
+  void LoadStartUpSignature(const QString& path);
+  settings::MainSettings MainSettingsFromControls() const;
+
+  // Enable rules and label updates, run whenever their control changes.
+  void ApplyBottomMarginRule();
+  void ApplyAutoResizeRule();
+  void ApplyOutputDirectoryRule();
+  void ShowQuality();
+  void ShowPreviewTarget();
+
+  void PickSwatchColour(ColourSwatch& swatch);
+  void PickSource();
+  void PickSourceDirectory();
+  void PickSourceFile();
+  void AddDroppedPaths(const QStringList& paths);
+  void AfterSourcePick();
+  void RunOrPreview(RunMode mode);
+  void SaveSettings();
+  void ShowAdvancedSettings();
+  void PickOutputDirectory();
+  void ClearFileList();
+  void PickSignature();
+  void RemoveSelectedRow();
+
+  Dialogs& dialogs_;
+  std::string settingsPath_;
+  // OUTPUT_DIRECTORY as the main load left it; the output field falls back to it whenever
+  // saving under the picture's directory is switched off.
+  QString keptOutputDirectory_;
+  // The colour dialog opens on the colour last chosen in it.
+  Colour lastPickedColour_ = 0x000000;
+  bool running_ = false;
+  bool closing_ = false;
+
+  // Border settings: per band a switch, a width, a colour and the button that picks it.
+  QCheckBox* innerBorderOn_;
+  QCheckBox* middleBorderOn_;
+  QCheckBox* outerBorderOn_;
+  QCheckBox* bottomMarginOn_;
+  QLineEdit* innerBorderWidth_;
+  QLineEdit* middleBorderWidth_;
+  QLineEdit* outerBorderWidth_;
+  QLineEdit* bottomMarginHeight_;
+  ColourSwatch* innerBorderColour_;
+  ColourSwatch* middleBorderColour_;
+  ColourSwatch* outerBorderColour_;
+  ColourSwatch* bottomMarginColour_;
+  QPushButton* innerBorderColourButton_;
+  QPushButton* middleBorderColourButton_;
+  QPushButton* outerBorderColourButton_;
+  QPushButton* bottomMarginColourButton_;
+  // Source and file list.
+  QLineEdit* sourcePath_;
+  QPushButton* sourceButton_;
+  FileListBox* fileList_;
+  QMenu* fileListMenu_;
+  QAction* removeRowAction_;
+  QAction* clearListAction_;
+  QRadioButton* fileMode_;
+  QRadioButton* directoryMode_;
+  QPushButton* clearListButton_;
+  QLabel* previewTarget_;
+  // Other picture properties.
+  QLineEdit* signaturePath_;
+  QPushButton* signatureButton_;
+  QRadioButton* signatureLeft_;
+  QRadioButton* signatureRight_;
+  QCheckBox* autoResizeOn_;
+  QLineEdit* resizeWidth_;
+  QCheckBox* noUpscale_;
+  QCheckBox* portraitByHeight_;
+  QCheckBox* sharpenBeforeResize_;
+  QSpinBox* sharpenStrength_;
+  QCheckBox* blurAfterResize_;
+  QSpinBox* blurStrength_;
+  QCheckBox* embossAfterResize_;
+  QCheckBox* invertAfterResize_;
+  QCheckBox* writeCameraData_;
+  // Saving.
+  QSlider* qualitySlider_;
+  QLabel* qualityLabel_;
+  QCheckBox* saveUnderPicture_;
+  QLineEdit* outputDirectory_;
+  QPushButton* outputDirectoryButton_;
+  // Commands.
+  QPushButton* previewButton_;
+  QPushButton* runButton_;
+  QPushButton* advancedButton_;
+  QPushButton* saveSettingsButton_;
+  QPushButton* exitButton_;
+  QStatusBar* statusBar_;
+
+  AdvancedSettingsDialog* advancedSettings_;
+  ProgressWindow* progress_;
+};
+
+}  // namespace framara::app
