@@ -7,22 +7,26 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 12> kTexts = {
+constexpr std::array<std::string_view, 16> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
   "Cannot create directory.",
   "Unable to create directory",
-  "JPEG error #%d",
   "Unable to write to %s",
   "Bitmap image is not valid",
   "Out of memory",
   "The picture is too large to be framed (%s)",
   "The borders leave no room for the picture (%s)",
-  "The picture holds too many scans to be decoded (more than %d)",
+  "The picture holds too many scans to be decoded: %s",
+  "12-bit JPEG pictures cannot be framed: %s",
+  "Lossless JPEG pictures cannot be framed: %s",
+  "CMYK JPEG pictures cannot be framed: %s",
+  "The file is not a JPEG picture that can be read: %s",
+  "The framed picture cannot be written as a JPEG file (%s)",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::TooManyScans) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::PictureNotEncodable) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {
@@ -37,10 +41,6 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
 
 std::string FormatMessage(Message message, std::string_view argument) {
   return Fill(kTexts[static_cast<std::size_t>(message)], "%s", argument);
-}
-
-std::string FormatMessage(Message message, long long number) {
-  return Fill(kTexts[static_cast<std::size_t>(message)], "%d", std::to_string(number));
 }
 
 }  // namespace framara
