@@ -3,55 +3,111 @@
 // call, and the C++ wrappers turn a failure into a UserError afterwards.
 #include "codec/JpegCodec.h"
 
+#include <jerror.h>
 #include <jpeglib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
 
-#include "common/UserError.h"
 #include "codec/PictureLimits.h"
+#include "common/RegularFile.h"
+#include "common/UserError.h"
 
 namespace framara {
 namespace {
 
-// Real progressive pictures have a few dozen scans at most; each scan costs a pass over the
-// whole picture, so a crafted file with thousands of them would hold the run for minutes.
-constexpr int kMaxScans = 500;
+// Each scan of a multi-scan (progressive) picture costs a pass over the blocks it covers, so a
+// crafted file with hundreds of scans would hold the run for minutes. The scans may cover at
+// most this many times the blocks of the whole picture. The usual progressive sequences need
+// five to six; at this budget a file of little data is refused after about a second of work
+// per 24 megapixels.
+constexpr std::int64_t kMaxPicturePasses = 32;
 
 struct ErrorManager {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
   bool TooManyScans = false;
+  bool DataEndedEarly = false;
 };
 
 void LeaveByJump(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->Jump, 1);
 }
 
-// The library reports its progress while it reads the scans; past the limit it is left the
-// way an error leaves it.
-void LimitScans(j_common_ptr info) {
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+// The library calls its progress monitor before each step of reading, which is where the
+// work of each scan is counted: once the library has read a scan's header and before it
+// decodes the scan's first row. A scan that would take the total past the budget leaves the
+// library the way an error does.
+struct ScanBudget {
+  jpeg_progress_mgr Base;
+  int CountedScans = 0;
+  std::int64_t Blocks = 0;  // of the scans begun so far
+  std::int64_t MaxBlocks = 0;
+};
+
+void CountScanWork(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  auto* budget = reinterpret_cast<ScanBudget*>(info->progress);
+  if (info->input_scan_number == budget->CountedScans) return;
+  budget->CountedScans = info->input_scan_number;
+  budget->Blocks += std::int64_t{info->MCUs_per_row} * info->MCU_rows_in_scan * info->blocks_in_MCU;
+  if (budget->Blocks > budget->MaxBlocks) {
     reinterpret_cast<ErrorManager*>(info->err)->TooManyScans = true;
-    LeaveByJump(info);
+    LeaveByJump(common);
   }
 }
 
-// Warnings (a truncated file, for one) are not shown; the library decodes what it can.
-void IgnoreMessage(j_common_ptr) {}
+// The blocks one pass over every component of the picture covers.
+std::int64_t PictureBlocks(const jpeg_decompress_struct& info) {
+  std::int64_t blocks = 0;
+  for (int component = 0; component < info.num_components; ++component) {
+    const jpeg_component_info& plane = info.comp_info[component];
+    blocks += std::int64_t{plane.width_in_blocks} * plane.height_in_blocks;
+  }
+  return blocks;
+}
+
+// Warnings are not shown; the library decodes what it can. Data that stops before the picture
+// is complete (the file ends, or a scan's data does) is filled in and remembered.
+void NoteWarning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+    reinterpret_cast<ErrorManager*>(info->err)->DataEndedEarly = true;
+  }
+}
 
 void InstallErrorManager(ErrorManager& error) {
   jpeg_std_error(&error.Base);
   error.Base.error_exit = LeaveByJump;
-  error.Base.output_message = IgnoreMessage;
+  error.Base.emit_message = NoteWarning;
 }
 
-[[noreturn]] void ThrowLibraryError(const ErrorManager& error) {
-  if (error.TooManyScans) throw UserError(Message::TooManyScans, kMaxScans);
-  throw UserError(Message::JpegError, static_cast<long long>(error.Base.msg_code));
+// The library's failure in a sentence that names the file.
+[[noreturn]] void ThrowDecodeFailure(const jpeg_decompress_struct& info, const ErrorManager& error,
+                                     const std::string& path) {
+  if (error.TooManyScans) throw UserError(Message::TooManyScans, path);
+  const int parameter = error.Base.msg_parm.i[0];
+  switch (error.Base.msg_code) {
+    case JERR_BAD_PRECISION:
+      if (parameter == 12) throw UserError(Message::TwelveBitJpeg, path);
+      break;
+    case JERR_SOF_UNSUPPORTED:  // lossless frames are C3, C7, CB and CF; the rest hierarchical
+      if ((parameter & 0x03) == 0x03) throw UserError(Message::LosslessJpeg, path);
+      break;
+    case JERR_CONVERSION_NOTIMPL:
+      if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        throw UserError(Message::CmykJpeg, path);
+      }
+      break;
+    case JERR_IMAGE_TOO_BIG:
+      throw UserError(Message::PictureTooLarge,
+                      PictureSizeText(info.image_width, info.image_height));
+    case JERR_OUT_OF_MEMORY:
+      throw UserError(Message::OutOfMemory, std::string_view{});
+  }
+  throw UserError(Message::UnreadableJpeg, path);
 }
 
 // Copies the visible part of one decoded row into the target row at column x, expanding a
@@ -74,27 +130,27 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
 }  // namespace
 
 struct JpegDecoder::State {
+  explicit State(const std::string& path) : Path(path) {}
+
+  std::string Path;
   jpeg_decompress_struct Info{};
   ErrorManager Error{};
-  jpeg_progress_mgr Progress{};
-  std::FILE* File = nullptr;
+  ScanBudget Budget{};
+  FileHandle File;
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
 
-  ~State() {
-    jpeg_destroy_decompress(&Info);
-    if (File) std::fclose(File);
-  }
+  ~State() { jpeg_destroy_decompress(&Info); }
 
   // Each step below sets its own return point, so that no C++ object lives between the
   // setjmp and the library call that may leave by longjmp.
   bool ReadHeader() {
     if (setjmp(Error.Jump)) return false;
     jpeg_create_decompress(&Info);
-    Progress.progress_monitor = LimitScans;
-    Info.progress = &Progress;
-    jpeg_stdio_src(&Info, File);
+    Budget.Base.progress_monitor = CountScanWork;
+    Info.progress = &Budget.Base;
+    jpeg_stdio_src(&Info, File.get());
     jpeg_read_header(&Info, TRUE);
     return true;
   }
@@ -122,25 +178,21 @@ struct JpegDecoder::State {
   }
 
   void Check(bool succeeded) const {
-    if (!succeeded) ThrowLibraryError(Error);
+    if (!succeeded) ThrowDecodeFailure(Info, Error, Path);
   }
 
   bool RowsLeft() const { return Info.output_scanline < Info.output_height; }
 };
 
-JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<State>()) {
+JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<State>(path)) {
   InstallErrorManager(state_->Error);
   state_->Info.err = &state_->Error.Base;
-  state_->File = std::fopen(path.c_str(), "rb");
-  // A folder opens like a file here but holds no picture.
-  struct stat info {};
-  if (!state_->File || fstat(fileno(state_->File), &info) != 0 || S_ISDIR(info.st_mode)) {
-    throw UserError(Message::CannotOpenFile, path);
-  }
+  state_->File = OpenRegularFileOrThrow(path);
   state_->Check(state_->ReadHeader());
   state_->Width = static_cast<int>(state_->Info.image_width);
   state_->Height = static_cast<int>(state_->Info.image_height);
   RequireFramableSize(Width(), Height());
+  state_->Budget.MaxBlocks = kMaxPicturePasses * PictureBlocks(state_->Info);
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -150,6 +202,10 @@ int JpegDecoder::Width() const {
 }
 int JpegDecoder::Height() const {
   return state_->Height;
+}
+
+bool JpegDecoder::DataEndedEarly() const {
+  return state_->Error.DataEndedEarly;
 }
 
 // Rows that fit the target whole are decoded in place; the others pass through a scratch row.
@@ -222,7 +278,10 @@ void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, int quality, bool 
   info.err = &error.Base;
   const bool encoded = EncodeRows(info, error, picture, stream, quality, grayscale);
   jpeg_destroy_compress(&info);
-  if (!encoded) ThrowLibraryError(error);
+  if (encoded) return;
+  if (error.Base.msg_code == JERR_OUT_OF_MEMORY)
+    throw UserError(Message::OutOfMemory, std::string_view{});
+  throw UserError(Message::PictureNotEncodable, PictureSizeText(picture.Width, picture.Height));
 }
 
 }  // namespace framara

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -23,47 +21,57 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A target that is a symbolic link is written through the link, not over it.
-std::string ResolveLink(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
 }
 
+// The permission bits the written file gets: those of the regular file it replaces, the usual
+// ones in place of nothing or of a symbolic link. The target is looked at, never followed. A
+// target that may not be written raises `failure`.
+mode_t ModeToWrite(const std::string& target, Message failure) {
+  struct stat existing {};
+  if (lstat(target.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode)) return NewFileMode();
+  if (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0 ||
+      (existing.st_mode & S_IWUSR) == 0) {
+    throw UserError(failure, target);
+  }
+  return existing.st_mode & 07777;
+}
+
+// Makes the rename itself last through a crash. The new file is in place whatever this gives,
+// so a folder that cannot be flushed (some file systems refuse to) does not fail the write.
+void SyncFolder(const std::string& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& target, Message failure)
-    : target_(ResolveLink(target)), failure_(failure) {
-  struct stat existing {};
-  mode_t mode = NewFileMode();
-  if (stat(target_.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode) || access(target_.c_str(), W_OK) != 0 ||
-        (existing.st_mode & S_IWUSR) == 0) {
-      throw UserError(failure_, target);
-    }
-    mode = existing.st_mode & 07777;
-  }
+    : target_(target), failure_(failure) {
+  const mode_t mode = ModeToWrite(target_, failure_);
   std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int descriptor = mkstemp(name.data());
-  if (descriptor < 0) throw UserError(failure_, target);
+  // A random name, created only where nothing of that name exists, not even a link (the
+  // library draws a new name while one is taken).
+  int descriptor = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+  if (descriptor < 0) throw UserError(failure_, target_);
   temporary_ = name.data();
   if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {
     close(descriptor);
     unlink(temporary_.c_str());
-    throw UserError(failure_, target);
+    throw UserError(failure_, target_);
   }
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+  Discard();
+}
 
 void AtomicFile::Discard() {
   if (stream_) {
@@ -77,14 +85,18 @@ void AtomicFile::Discard() {
 }
 
 void AtomicFile::Commit() {
-  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
+  // The data reaches the disk before the new name does, so that a crash leaves the old file
+  // or the whole new one, never an empty one.
+  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && fsync(fileno(stream_)) == 0;
   written = std::fclose(stream_) == 0 && written;
   stream_ = nullptr;
+  // The rename replaces the target's folder entry, a symbolic link as much as a file.
   if (!written || rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();
     throw UserError(failure_, target_);
   }
   temporary_.clear();
+  SyncFolder(FolderOf(target_));
 }
 
 }  // namespace framara

@@ -7,19 +7,23 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 17> kTexts = {
+constexpr std::array<std::string_view, 21> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
   "Cannot create directory.",
   "Unable to create directory",
-  "JPEG error #%d",
   "Unable to write to %s",
   "Bitmap image is not valid",
   "Out of memory",
   "The picture is too large to be framed (%s)",
   "The borders leave no room for the picture (%s)",
-  "The picture holds too many scans to be decoded (more than %d)",
+  "The picture holds too many scans to be decoded: %s",
+  "12-bit JPEG pictures cannot be framed: %s",
+  "Lossless JPEG pictures cannot be framed: %s",
+  "CMYK JPEG pictures cannot be framed: %s",
+  "The file is not a JPEG picture that can be read: %s",
+  "The framed picture cannot be written as a JPEG file (%s)",
   "서명파일을 열 수 없습니다. 경로를 확인하세요.",
   "성공적으로 저장되었습니다",
   "선택된 파일이 없습니다",
@@ -42,10 +46,6 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
 
 std::string FormatMessage(Message message, std::string_view argument) {
   return Fill(kTexts[static_cast<std::size_t>(message)], "%s", argument);
-}
-
-std::string FormatMessage(Message message, long long number) {
-  return Fill(kTexts[static_cast<std::size_t>(message)], "%d", std::to_string(number));
 }
 
 }  // namespace framara

@@ -1,16 +1,14 @@
 #include "settings/IniFile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "common/AtomicFile.h"
 #include "common/IntegerText.h"
+#include "common/RegularFile.h"
 #include "common/UserError.h"
 #include "settings/IniText.h"
 
@@ -19,22 +17,10 @@ namespace {
 
 constexpr std::size_t kLongestString = 2047;
 
-// The file's text; nothing when it is missing or cannot be read.
-std::optional<std::string> ReadText(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return std::nullopt;
-  std::ostringstream text;
-  text << stream.rdbuf();
-  if (stream.bad()) return std::nullopt;
-  return std::move(text).str();
-}
-
 // The text a write starts from. A file that exists but cannot be read is refused: rewriting it
 // from nothing would drop every line it holds.
 std::string TextToRewrite(const std::string& path) {
-  if (auto text = ReadText(path)) return *text;
+  if (auto text = ReadRegularFile(path)) return *text;
   if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) {
     throw UserError(Message::UnableToWrite, path);
   }
@@ -94,13 +80,13 @@ std::string ChangedExtension(const std::string& path) {
 }  // namespace
 
 bool IniFile::HasSections() const {
-  auto text = ReadText(path_);
+  auto text = ReadRegularFile(path_);
   return text && IniText(*text).HasSections();
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-  auto text = ReadText(path_);
+  auto text = ReadRegularFile(path_);
   if (!text) return fallback;
   IniText lines(*text);
   auto raw = lines.RawValue(section, key);

@@ -1,5 +1,3 @@
-#include "common/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "common/AtomicFile.h"
 
 namespace framara {
 namespace {
@@ -85,16 +85,54 @@ TEST_F(AtomicFileTest, MissingFolderFailsWithTheGivenText) {
   EXPECT_THROW(AtomicFile(target, Message::CannotCreateFile), UserError);
 }
 
-TEST_F(AtomicFileTest, LinkedTargetIsWrittenThroughTheLink) {
-  std::string real = PathOf("real.jpg");
-  std::string link = PathOf("link.jpg");
-  Put(real, "old");
-  fs::create_symlink(real, link);
-  AtomicFile file(link, Message::CannotCreateFile);
-  std::fputs("new", file.Stream());
-  file.Commit();
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Get(real), "new");
+// A link planted at the target's name, by anyone who may write the folder, never leads the
+// write elsewhere: the link itself is replaced by a regular file with the usual permission
+// bits, and the file it points to keeps its bytes and its mode, read-only or not.
+TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
+  const fs::path outside = folder_.string() + "-outside";
+  fs::create_directories(outside);
+  struct Case {
+    const char* name;
+    mode_t outsideMode;  // 0: the link dangles
+  };
+  const Case cases[] = {
+      {"link to a writable file", 0640},
+      {"link to a read-only file", 0444},
+      {"dangling link", 0},
+  };
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string victim = (outside / "victim.txt").string();
+    const std::string target = PathOf("photo.html");
+    fs::remove(victim);
+    fs::remove(target);
+    if (row.outsideMode != 0) {
+      Put(victim, "precious");
+      chmod(victim.c_str(), row.outsideMode);
+    }
+    fs::create_symlink(victim, target);
+
+    AtomicFile file(target, Message::CannotCreateFile);
+    std::fputs("page", file.Stream());
+    file.Commit();
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(Get(target), "page");
+    struct stat info {};
+    ASSERT_EQ(lstat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+    if (row.outsideMode != 0) {
+      EXPECT_EQ(Get(victim), "precious");
+      ASSERT_EQ(stat(victim.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, row.outsideMode);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << "nothing is created outside";
+    }
+    EXPECT_EQ(EntryCount(), 1u);
+  }
+  fs::remove_all(outside);
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ TEST(ParseInteger, NonNumberRaisesTheInvalidIntegerText) {
 
 TEST(FormatMessage, FillsTheArgument) {
   EXPECT_EQ(FormatMessage(Message::CannotOpenFile, "/a b.jpg"), "Cannot open file /a b.jpg");
-  EXPECT_EQ(FormatMessage(Message::JpegError, 42LL), "JPEG error #42");
   EXPECT_EQ(FormatMessage(Message::CannotCreateDirectory), "Cannot create directory.");
 }
 

@@ -113,9 +113,11 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
   };
   const Case cases[] = {
       {"missing file", "", false, "Cannot open file "},
-      {"empty file", "", true, "JPEG error #"},
-      {"not a JPEG", "BM this is a bitmap", true, "JPEG error #"},
-      {"header cut short", good.substr(0, 30), true, "JPEG error #"},
+      {"empty file", "", true, "The file is not a JPEG picture that can be read: "},
+      {"not a JPEG", "BM this is a bitmap", true,
+       "The file is not a JPEG picture that can be read: "},
+      {"header cut short", good.substr(0, 30), true,
+       "The file is not a JPEG picture that can be read: "},
       {"65500 x 65500 declared", huge, true,
        "The picture is too large to be framed (65500 x 65500)"},
   };
@@ -187,7 +189,8 @@ TEST(JpegDecoderTest, RepeatedScansBeyondTheLimitAreRefused) {
     DecodeWhole(dir.Path("many-scans.jpg"), false);
     ADD_FAILURE() << "600 extra scans were decoded";
   } catch (const UserError& error) {
-    EXPECT_STREQ(error.what(), "The picture holds too many scans to be decoded (more than 500)");
+    EXPECT_EQ(error.what(),
+              "The picture holds too many scans to be decoded: " + dir.Path("many-scans.jpg"));
   }
 }
 

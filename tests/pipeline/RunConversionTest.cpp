@@ -148,7 +148,7 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
        [](RunConversionTest& t) {
          testing::WriteFileBytes(t.AddMissingRow("text.jpg"), "just text");
        },
-       "JPEG error #", 1, true},
+       "The file is not a JPEG picture that can be read: @/text.jpg", 1, true},
       {"a missing signature",
        [](RunConversionTest& t) { t.host_.Controls.SignatureFile = t.dir_.Path("src/none.bmp"); },
        "Cannot open file @/none.bmp", 0, false},

@@ -10,9 +10,12 @@
 namespace framara {
 
 // Decodes one JPEG file at full size (fancy upsampling, the library's default DCT) into the
-// pixel layout, in colour or as the file's own luminance. Every failure is a UserError:
-// "Cannot open file %s" for a file that cannot be opened, "JPEG error #%d" with the library's
-// message number for data it rejects, and a size check before any pixel memory is taken.
+// pixel layout, in colour or as the file's own luminance. Every failure is a UserError that
+// names the file: "Cannot open file %s" for a path that names no regular file or cannot be
+// opened (a FIFO or a device is never waited on), a sentence for each kind of picture it
+// cannot frame (12-bit, lossless, CMYK) and for data it cannot read, a size check before any
+// pixel memory is taken, and a work budget for the scans of a progressive picture, checked as
+// each scan begins.
 class JpegDecoder {
  public:
   // Opens the file and reads its header.
@@ -23,6 +26,11 @@ class JpegDecoder {
 
   int Width() const;
   int Height() const;
+
+  // Whether the picture data stopped before the picture was complete (the file was cut short,
+  // or a scan's data ended early): the library then fills what is missing in gray. Known once
+  // the decode has read the data, after DecodeInto or FinishRows.
+  bool DataEndedEarly() const;
 
   // Decodes the picture into `target` with its top-left pixel at (x, y). What falls outside
   // the target is clipped; a gray decode fills blue, green and red with the file's own
@@ -45,7 +53,8 @@ class JpegDecoder {
 
 // Encodes the picture as a baseline sequential JPEG into `stream`: library defaults, then the
 // quality (the library keeps it within 1..100) and, when asked, the grayscale colour space.
-// No marker beyond the library's own is written. A library error raises "JPEG error #%d".
+// No marker beyond the library's own is written. A library error raises "The framed picture
+// cannot be written as a JPEG file (W x H)" ("Out of memory" for that).
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, int quality, bool grayscale);
 
 }  // namespace framara

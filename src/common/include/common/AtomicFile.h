@@ -8,12 +8,18 @@
 namespace framara {
 
 // Writes a file that replaces another without ever leaving it half-written: the data goes to
-// a temporary file in the target's folder, and Commit() renames it over the target. Until
-// then the target stays exactly as it was; a writer destroyed without Commit() removes its
-// temporary file. A replaced file keeps its permission bits, a new one gets the usual ones.
+// a temporary file created anew in the target's folder, and Commit() flushes it to the disk
+// and renames it over the target. Until then the target stays exactly as it was; a writer
+// destroyed without Commit() removes its temporary file. A replaced file keeps its permission
+// bits, a new one gets the usual ones.
 //
-// A target that exists but may not be written (no write permission, or a read-only file,
-// one whose owner-write bit is clear) is refused with `failure`, as a direct write would be.
+// The last component of the target is never followed: a symbolic link there is replaced, as a
+// link, by the new file, and the file it pointed to is left untouched. A link counts as no
+// file at all, so it passes on no permission bits and makes no read-only target.
+//
+// A target that exists but may not be written (not a regular file, no write permission, or a
+// read-only file, one whose owner-write bit is clear) is refused with `failure`, as a direct
+// write would be.
 class AtomicFile {
  public:
   AtomicFile(const std::string& target, Message failure);
@@ -22,8 +28,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   std::FILE* Stream() const { return stream_; }
-  // Flushes, closes and renames the temporary file over the target; raises `failure` with
-  // the target's path when any of that fails (the target is then unchanged).
+  // Flushes the temporary file to the disk, closes it and renames it over the target, then
+  // flushes the folder; raises `failure` with the target's path when the file cannot be
+  // written or renamed (the target is then unchanged).
   void Commit();
 
  private:

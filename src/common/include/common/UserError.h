@@ -7,20 +7,24 @@
 namespace framara {
 
 // The texts of every error and notice that reaches a user, in one table, so that the window
-// and the command line print the same words. "%s" and "%d" are filled in by FormatMessage.
+// and the command line print the same words. "%s" is filled in by FormatMessage.
 enum class Message {
   NotValidInteger,   // "'%s' is not a valid integer value"
   CannotOpenFile,    // "Cannot open file %s"
   CannotCreateFile,  // "Cannot create file %s"
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  JpegError,      // "JPEG error #%d"
-  UnableToWrite,  // "Unable to write to %s"
+  UnableToWrite,        // "Unable to write to %s"
   BitmapNotValid,
   OutOfMemory,
-  PictureTooLarge,   // "The picture is too large to be framed (%s)"
-  NoRoomForPicture,  // "The borders leave no room for the picture (%s)"
-  TooManyScans,      // "The picture holds too many scans to be decoded (more than %d)"
+  PictureTooLarge,      // "The picture is too large to be framed (%s)"
+  NoRoomForPicture,     // "The borders leave no room for the picture (%s)"
+  TooManyScans,         // "The picture holds too many scans to be decoded: %s"
+  TwelveBitJpeg,        // "12-bit JPEG pictures cannot be framed: %s"
+  LosslessJpeg,         // "Lossless JPEG pictures cannot be framed: %s"
+  CmykJpeg,             // "CMYK JPEG pictures cannot be framed: %s"
+  UnreadableJpeg,       // "The file is not a JPEG picture that can be read: %s"
+  PictureNotEncodable,  // "The framed picture cannot be written as a JPEG file (%s)"
   // The window's notices and their caption.
   CannotOpenSignature,  // the signature file named in the settings cannot be loaded
   SettingsSaved,
@@ -29,9 +33,8 @@ enum class Message {
   NoticeCaption,
 };
 
-// The text of a message with its one argument put in place of its "%s" or "%d".
+// The text of a message with its one argument put in place of its "%s".
 std::string FormatMessage(Message message, std::string_view argument = {});
-std::string FormatMessage(Message message, long long number);
 
 // An error that ends an operation and carries the text the user is shown.
 class UserError : public std::runtime_error {
@@ -39,8 +42,6 @@ class UserError : public std::runtime_error {
   explicit UserError(const std::string& text) : std::runtime_error(text) {}
   UserError(Message message, std::string_view argument)
       : std::runtime_error(FormatMessage(message, argument)) {}
-  UserError(Message message, long long number)
-      : std::runtime_error(FormatMessage(message, number)) {}
 };
 
 }  // namespace framara

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace framara {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens an existing regular file (or a link to one) for binary reading. The file is opened
+// without blocking and checked before anything is read from it, so a FIFO, a device or a
+// folder of that name is refused at once instead of holding the caller up. Gives no handle
+// when the path names no regular file or the file cannot be opened.
+FileHandle OpenRegularFile(const std::string& path);
+
+// As OpenRegularFile, but a path that gives no handle raises "Cannot open file %s".
+FileHandle OpenRegularFileOrThrow(const std::string& path);
+
+// The whole content of a regular file; nothing when OpenRegularFile gives no handle or the
+// file cannot be read to its end.
+std::optional<std::string> ReadRegularFile(const std::string& path);
+
+}  // namespace framara

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PipelineFixtures.h"
+#include "codec/JpegCodec.h"
+#include "common/UserError.h"
+
+namespace framara {
+namespace {
+
+using testing::Gradient;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+using testing::WriteTestJpeg;
+
+// The text the decoder raises for the file, or nothing when it decodes.
+std::string DecodeFailure(const std::string& path, bool grayscale = false) {
+  try {
+    JpegDecoder decoder(path);
+    TPixelBuffer picture(decoder.Width(), decoder.Height());
+    decoder.DecodeInto(picture, 0, 0, grayscale);
+    return {};
+  } catch (const UserError& error) {
+    return error.what();
+  }
+}
+
+// A small baseline file with its frame header changed: the marker's last byte, and the sample
+// precision when given.
+std::string WithFrame(const std::string& baseline, char marker, char precision = 8) {
+  std::string bytes = baseline;
+  const auto sof = bytes.find("\xFF\xC0", 0, 2);
+  if (sof == std::string::npos) throw std::runtime_error("no frame header");
+  bytes[sof + 1] = marker;
+  bytes[sof + 4] = precision;
+  return bytes;
+}
+
+void WriteCmykJpeg(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = info.image_height = 8;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(4 * 8, 100);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+// Each kind of file the decoder cannot frame gets its own sentence naming the file, never
+// the library's bare message number.
+TEST(DecodeFailureTest, EachKindOfRefusalIsASentenceNamingTheFile) {
+  TempDir dir;
+  WriteTestJpeg(dir.Path("baseline.jpg"), 16, 16, Gradient, 90);
+  const std::string baseline = ReadFileBytes(dir.Path("baseline.jpg"));
+  std::string tooWide = baseline;
+  tooWide.replace(tooWide.find("\xFF\xC0", 0, 2) + 5, 4, "\xFF\xFF\xFF\xFF", 4);
+
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> write;
+    std::string text;  // the path follows it, unless the text ends in ')'
+    bool grayscale = false;
+  };
+  const auto bytes = [](std::string content) {
+    return [content](const std::string& path) { WriteFileBytes(path, content); };
+  };
+  const Case cases[] = {
+      {"12-bit samples", bytes(WithFrame(baseline, '\xC1', 12)),
+       "12-bit JPEG pictures cannot be framed: "},
+      {"16-bit samples", bytes(WithFrame(baseline, '\xC1', 16)),
+       "The file is not a JPEG picture that can be read: "},
+      {"lossless frame", bytes(WithFrame(baseline, '\xC3')),
+       "Lossless JPEG pictures cannot be framed: "},
+      {"lossless arithmetic frame", bytes(WithFrame(baseline, '\xCB')),
+       "Lossless JPEG pictures cannot be framed: "},
+      {"hierarchical frame", bytes(WithFrame(baseline, '\xC5')),
+       "The file is not a JPEG picture that can be read: "},
+      {"CMYK colour", WriteCmykJpeg, "CMYK JPEG pictures cannot be framed: "},
+      {"CMYK decoded gray", WriteCmykJpeg, "CMYK JPEG pictures cannot be framed: ", true},
+      {"text named like a picture", bytes("just some text\n"),
+       "The file is not a JPEG picture that can be read: "},
+      {"wider than a JPEG file can be", bytes(tooWide),
+       "The picture is too large to be framed (65535 x 65535)"},
+      {"FIFO named like a picture",
+       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "Cannot open file "},
+  };
+  int number = 0;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Path("case" + std::to_string(++number) + ".jpg");
+    row.write(path);
+    const std::string expected = row.text.back() == ')' ? row.text : row.text + path;
+    EXPECT_EQ(DecodeFailure(path, row.grayscale), expected);
+  }
+}
+
+// Repeating a progressive file's last scan adds a pass over the blocks that scan covers. The
+// budget counts blocks, not scans: the same forty scans fit a colour picture, whose repeated
+// scan covers only the luminance, and not a gray one, whose repeated scan covers it all.
+TEST(DecodeFailureTest, ScansBeyondTheWorkBudgetAreRefused) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool grayscale;
+    int repeats;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"colour as written", false, 0, false},     {"colour, 30 more scans", false, 30, false},
+      {"colour, 60 more scans", false, 60, true}, {"gray as written", true, 0, false},
+      {"gray, 20 more scans", true, 20, false},   {"gray, 34 more scans", true, 34, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Path("progressive.jpg");
+    WriteTestJpeg(path, 64, 48, Gradient, 90, row.grayscale, true);
+    const std::string bytes = ReadFileBytes(path);
+    const std::size_t lastScan = bytes.rfind("\xFF\xDA", std::string::npos, 2);
+    ASSERT_NE(lastScan, std::string::npos);
+    std::string padded = bytes.substr(0, bytes.size() - 2);
+    for (int copy = 0; copy < row.repeats; ++copy) {
+      padded += bytes.substr(lastScan, bytes.size() - 2 - lastScan);
+    }
+    WriteFileBytes(path, padded + "\xFF\xD9");
+    EXPECT_EQ(DecodeFailure(path, row.grayscale),
+              row.refused ? "The picture holds too many scans to be decoded: " + path : "");
+  }
+}
+
+TEST(EncodeFailureTest, ACanvasBeyondTheFileFormatIsASentence) {
+  TempDir dir;
+  const TPixelBuffer canvas(65501, 1);
+  std::FILE* file = std::fopen(dir.Path("wide.jpg").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  try {
+    EncodeJpeg(canvas, file, 90, false);
+    ADD_FAILURE() << "encoded";
+  } catch (const UserError& error) {
+    EXPECT_STREQ(error.what(), "The framed picture cannot be written as a JPEG file (65501 x 1)");
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+}  // namespace framara
