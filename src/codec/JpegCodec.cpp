@@ -136,7 +136,8 @@ struct JpegDecoder::State {
   jpeg_decompress_struct Info{};
   ErrorManager Error{};
   ScanBudget Budget{};
-  FileHandle File;
+  FileHandle OwnedFile;       // set when the decoder opened the file itself
+  std::FILE* File = nullptr;  // where the picture is read from
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
@@ -150,7 +151,7 @@ struct JpegDecoder::State {
     jpeg_create_decompress(&Info);
     Budget.Base.progress_monitor = CountScanWork;
     Info.progress = &Budget.Base;
-    jpeg_stdio_src(&Info, File.get());
+    jpeg_stdio_src(&Info, File);
     jpeg_read_header(&Info, TRUE);
     return true;
   }
@@ -185,9 +186,19 @@ struct JpegDecoder::State {
 };
 
 JpegDecoder::JpegDecoder(const std::string& path) : state_(std::make_unique<State>(path)) {
+  state_->OwnedFile = OpenRegularFileOrThrow(path);
+  Begin(state_->OwnedFile.get());
+}
+
+JpegDecoder::JpegDecoder(std::FILE* file, const std::string& path)
+    : state_(std::make_unique<State>(path)) {
+  Begin(file);
+}
+
+void JpegDecoder::Begin(std::FILE* file) {
   InstallErrorManager(state_->Error);
   state_->Info.err = &state_->Error.Base;
-  state_->File = OpenRegularFileOrThrow(path);
+  state_->File = file;
   state_->Check(state_->ReadHeader());
   state_->Width = static_cast<int>(state_->Info.image_width);
   state_->Height = static_cast<int>(state_->Info.image_height);

@@ -54,4 +54,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
   return content;
 }
 
+FileReadBuffer::int_type FileReadBuffer::underflow() {
+  const std::size_t count = std::fread(buffer_, 1, sizeof buffer_, file_);
+  if (count == 0) return traits_type::eof();
+  setg(buffer_, buffer_, buffer_ + count);
+  return traits_type::to_int_type(buffer_[0]);
+}
+
 }  // namespace framara

@@ -393,10 +393,22 @@ bool ExifScanner::ProcessFile(const std::string& fileName) {
   record_ = ExifRecord();
   state_ = ExifScanState();
   record_.SetFileInfo(fileName);
+  // A FIFO or a device is never opened: opening a FIFO would wait for a writer. A folder is
+  // opened and fails as unreadable data.
   std::error_code error;
-  if (!std::filesystem::exists(fileName, error)) return false;
+  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+  if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
+    return false;
+  }
   std::ifstream file(fileName, std::ios::in | std::ios::binary);
   return ScanPass(record_, state_).Scan(fileName, file);
+}
+
+bool ExifScanner::ProcessStream(const std::string& fileName, std::istream& stream) {
+  record_ = ExifRecord();
+  state_ = ExifScanState();
+  record_.SetFileInfo(fileName);
+  return ScanPass(record_, state_).Scan(fileName, stream);
 }
 
 bool ExifScanner::ProcessMemory(const std::string& fileName, std::string_view bytes) {
@@ -412,6 +424,12 @@ bool ExifScanner::ProcessMemory(const std::string& fileName, std::string_view by
 ExifScan ScanExifFile(const std::string& path) {
   ExifScanner scanner;
   const bool read = scanner.ProcessFile(path);
+  return {read, scanner.TakeRecord()};
+}
+
+ExifScan ScanExifStream(const std::string& fileName, std::istream& stream) {
+  ExifScanner scanner;
+  const bool read = scanner.ProcessStream(fileName, stream);
   return {read, scanner.TakeRecord()};
 }
 

@@ -58,9 +58,7 @@ std::string CameraCaptionText(const CameraInfo& info) {
   return text;
 }
 
-void DrawCameraCaption(TPixelBuffer& canvas, const std::string& sourcePath,
-                       const CaptionPlace& place) {
-  const CameraInfo info = CameraInfoOf(ScanExifFile(sourcePath));
+void DrawCameraCaption(TPixelBuffer& canvas, const CameraInfo& info, const CaptionPlace& place) {
   if (!info.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
   const QString text = QString::fromUtf8(TextBytesAsUtf8(CameraCaptionText(info)));
   // Wraps the canvas rows in place: the text lands straight in the pixel memory.

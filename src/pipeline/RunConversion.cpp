@@ -1,12 +1,16 @@
 #include "pipeline/RunConversion.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "common/IntegerText.h"
+#include "common/RegularFile.h"
 #include "common/UserError.h"
+#include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
@@ -154,31 +158,47 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
 
 // An unadjusted picture is decoded straight into its place on the canvas.
 TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const std::string& path) {
+                          const TPixelBuffer* signature, const CameraInfo& camera) {
   const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
   TPixelBuffer canvas = MakeCanvas(layout);
   const int inset = static_cast<int>(layout.PictureInset);
   decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
-  PaintFrame(canvas, layout, options, signature, path);
+  PaintFrame(canvas, layout, options, signature, camera);
   return canvas;
 }
 
+// The camera data of the open source, read only when the caption is drawn; the file is left
+// at its start for the decoder.
+CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
+                             const ConversionOptions& options) {
+  if (!options.UseBottomSpace || !options.WriteExif) return {};
+  FileReadBuffer buffer(file);
+  std::istream stream(&buffer);
+  const CameraInfo camera = CameraInfoOf(ScanExifStream(path, stream));
+  std::rewind(file);
+  return camera;
+}
+
+// The source is opened once: the caption's camera data and every decode read the same file.
 TPixelBuffer FrameSource(const std::string& path, const ConversionOptions& options,
                          const TPixelBuffer* signature, MessageSink& messages) {
+  const FileHandle file = OpenRegularFileOrThrow(path);
+  const CameraInfo camera = CaptionCameraInfo(file.get(), path, options);
   std::optional<TPixelBuffer> adjusted;
   {
-    JpegDecoder decoder(path);
+    JpegDecoder decoder(file.get(), path);
     const std::optional<PictureSize> target = AdjustTarget(decoder, options);
-    if (!target) return FrameDecoded(decoder, options, signature, path);
+    if (!target) return FrameDecoded(decoder, options, signature, camera);
     adjusted = DecodeAndAdjust(decoder, *target, options, messages);
   }
   if (!adjusted) {
     // The adjustment may have changed the decoded pixels before it failed: decode afresh.
-    JpegDecoder decoder(path);
-    return FrameDecoded(decoder, options, signature, path);
+    std::rewind(file.get());
+    JpegDecoder decoder(file.get(), path);
+    return FrameDecoded(decoder, options, signature, camera);
   }
   if (options.Grayscale) ConvertToGray(*adjusted);
-  return FramePicture(*adjusted, options, signature, path);
+  return FramePicture(*adjusted, options, signature, camera);
 }
 
 class Run {

@@ -1,6 +1,7 @@
 // The file scan: paths by extension, the JPEG segment walk and its slots, the TIFF header, and
 // what the scan returns for each kind of failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -103,6 +104,12 @@ TEST_F(ExifScanTest, FilesOnDiskTakeTheSamePath) {
   std::filesystem::create_directory(folder);
   EXPECT_FALSE(scanner.ProcessFile(folder.string()));
   EXPECT_EQ(scanner.Record().ErrorText, "Illegal Exif construction");
+
+  // A FIFO is never opened, since that would wait for a writer: it counts as no file.
+  const std::string fifo = (std::filesystem::path(path).parent_path() / "fifo.jpg").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(scanner.ProcessFile(fifo));
+  EXPECT_EQ(scanner.Record().ErrorText, "<none>");
 }
 
 TEST_F(ExifScanTest, ExtensionsChooseThePath) {

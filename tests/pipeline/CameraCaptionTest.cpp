@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
@@ -48,15 +46,6 @@ TEST(CameraCaptionTest, Text) {
   EXPECT_EQ(extreme.substr(0, 12), "M ( E : 1000");
 }
 
-// A JPEG with a comment and no Exif data: its record is valid with an empty model.
-std::string CommentOnlyJpeg() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "framara-caption-comment.jpg";
-  std::ofstream(path, std::ios::binary)
-      << std::string("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xDA\x00\x02", 12);
-  return path.string();
-}
-
 struct Box {
   int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
   int Changed = 0;
@@ -82,8 +71,9 @@ Box ChangedPixels(const TPixelBuffer& canvas) {
   return box;
 }
 
+// The record of a JPEG with a comment and no Exif data: valid, with an empty model.
 TEST(CameraCaptionTest, Placement) {
-  const std::string path = CommentOnlyJpeg();
+  const CameraInfo camera = Record("", -1.0, -1.0);
   struct Case {
     const char* name;
     CaptionPlace place;
@@ -113,7 +103,7 @@ TEST(CameraCaptionTest, Placement) {
     for (int y = 0; y < canvas.Height; ++y) {
       std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
     }
-    DrawCameraCaption(canvas, path, c.place);
+    DrawCameraCaption(canvas, camera, c.place);
     const Box box = ChangedPixels(canvas);
     ASSERT_GT(box.Changed, 0);
     EXPECT_FALSE(box.Lighter);
@@ -134,20 +124,15 @@ TEST(CameraCaptionTest, Placement) {
     const int area = (box.Right - box.Left + 1) * (box.Bottom - box.Top + 1);
     EXPECT_LT(box.Changed, area / 2);
   }
-  std::filesystem::remove(path);
 }
 
 TEST(CameraCaptionTest, NothingForAPictureWithoutUsableExifData) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "framara-caption-plain.jpg";
-  std::ofstream(path, std::ios::binary) << std::string("\xFF\xD8\xFF\xD9", 4);
   TPixelBuffer canvas(100, 40);
   for (int y = 0; y < canvas.Height; ++y) {
     std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
   }
-  DrawCameraCaption(canvas, path.string(), {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
+  DrawCameraCaption(canvas, CameraInfo{}, {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
   EXPECT_EQ(ChangedPixels(canvas).Changed, 0);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

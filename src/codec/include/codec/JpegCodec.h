@@ -20,6 +20,9 @@ class JpegDecoder {
  public:
   // Opens the file and reads its header.
   explicit JpegDecoder(const std::string& path);
+  // Reads the header from `file`, which the caller opened on `path` and keeps open while the
+  // decoder lives; the decoder reads from the file's current position.
+  JpegDecoder(std::FILE* file, const std::string& path);
   ~JpegDecoder();
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
@@ -48,6 +51,8 @@ class JpegDecoder {
   struct State;
 
  private:
+  void Begin(std::FILE* file);
+
   std::unique_ptr<State> state_;
 };
 

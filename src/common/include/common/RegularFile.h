@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 namespace framara {
@@ -24,5 +25,19 @@ FileHandle OpenRegularFileOrThrow(const std::string& path);
 // The whole content of a regular file; nothing when OpenRegularFile gives no handle or the
 // file cannot be read to its end.
 std::optional<std::string> ReadRegularFile(const std::string& path);
+
+// A read-only, forward-only stream buffer over an open file, so that a reader written for
+// std::istream can read a file opened with OpenRegularFile. The file stays the caller's.
+class FileReadBuffer : public std::streambuf {
+ public:
+  explicit FileReadBuffer(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::FILE* file_;
+  char buffer_[1 << 14];
+};
 
 }  // namespace framara

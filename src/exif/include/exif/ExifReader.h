@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -89,6 +90,9 @@ class ExifScanner {
   // letter case). True when metadata was read; otherwise Record().ErrorText tells why. Never
   // throws; reads only the segments before the image data.
   bool ProcessFile(const std::string& fileName);
+  // The same scan read from a stream the caller opened on the file `fileName`, from its
+  // start; the name chooses the path, and the file's date and size are looked up by it.
+  bool ProcessStream(const std::string& fileName, std::istream& stream);
   // The same scan of a file's bytes held in memory; the name chooses the path and FileSize is
   // the byte count.
   bool ProcessMemory(const std::string& fileName, std::string_view bytes);
@@ -108,8 +112,10 @@ struct ExifScan {
   ExifRecord Record;
 };
 
-// One scan of the file at `path`, or of a file's bytes held in memory under that name.
+// One scan of the file at `path`, of a stream opened on it, or of a file's bytes held in
+// memory under that name.
 ExifScan ScanExifFile(const std::string& path);
+ExifScan ScanExifStream(const std::string& fileName, std::istream& stream);
 ExifScan ScanExifMemory(const std::string& fileName, std::string_view bytes);
 
 }  // namespace framara

@@ -26,9 +26,8 @@ struct CaptionPlace {
 // or one too short for a 32-bit n) is shown in seconds.
 std::string CameraCaptionText(const CameraInfo& info);
 
-// Draws the camera data line of the picture at `sourcePath` onto the canvas, over
-// everything, glyphs only; nothing when the picture has no usable EXIF data.
-void DrawCameraCaption(TPixelBuffer& canvas, const std::string& sourcePath,
-                       const CaptionPlace& place);
+// Draws the camera data line onto the canvas, over everything, glyphs only; nothing when the
+// record is not valid (the picture has no usable EXIF data).
+void DrawCameraCaption(TPixelBuffer& canvas, const CameraInfo& camera, const CaptionPlace& place);
 
 }  // namespace framara
