@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,15 +25,22 @@ struct BmpFields {
 
 std::string BmpFile(const BmpFields& fields);
 
-// Uncompressed pixel data: `value(x, row)` packed at `bits` per pixel, leftmost in the high
-// bits below 8 bits and little-endian above, rows in file order each padded to 4 bytes.
-std::string PackedRows(int width, int rows, int bits,
-                       const std::function<std::uint32_t(int x, int row)>& value);
+// The compressions the tests write.
+constexpr std::uint32_t kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3;
 
-// A palette of `colours` varied entries, none black or white.
-std::vector<std::uint32_t> TestPalette(int colours);
+// The size of the uncompressed test bitmaps: odd, so that rows are padded.
+constexpr int kBmpWidth = 13, kBmpHeight = 5;
 
-// A well-mixed raw value for each pixel position.
-std::uint32_t Scramble(int x, int row);
+// An uncompressed bitmap of kBmpWidth x kBmpHeight pixels of well-mixed values: palette
+// indices up to 8 bits (over `colours` entries, 0 for the depth's full palette), raw pixels
+// above.
+BmpFields Uncompressed(int bits, std::uint32_t headerBytes = 40, int colours = 0);
+// The same at 16 or 32 bits with colour masks.
+BmpFields Masked(int bits, std::uint32_t headerBytes, std::vector<std::uint32_t> masks);
+// A run-length encoded bitmap at 4 or 8 bits with a full palette and the given encoded data.
+BmpFields RunLengthEncoded(int bits, int width, int height, std::string pixels);
+
+// Bytes written out one by one.
+std::string Raw(std::initializer_list<int> bytes);
 
 }  // namespace framara::testing

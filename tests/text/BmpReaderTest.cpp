@@ -22,18 +22,14 @@ namespace {
 
 using testing::BmpFields;
 using testing::BmpFile;
-using testing::PackedRows;
-using testing::Scramble;
-using testing::TestPalette;
-
-constexpr std::uint32_t kRle8 = 1, kRle4 = 2, kBitFields = 3;
-
-// Bytes written out one by one.
-std::string Raw(std::initializer_list<int> bytes) {
-  std::string raw;
-  for (int byte : bytes) raw += static_cast<char>(byte);
-  return raw;
-}
+using testing::kBmpBitFields;
+using testing::kBmpHeight;
+using testing::kBmpRle8;
+using testing::kBmpWidth;
+using testing::Masked;
+using testing::Raw;
+using testing::RunLengthEncoded;
+using testing::Uncompressed;
 
 std::span<const std::uint8_t> Bytes(const std::string& file) {
   return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
@@ -77,36 +73,6 @@ std::span<const std::uint8_t> Bytes(const std::string& file) {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-constexpr int kWidth = 13, kHeight = 5;
-
-// An uncompressed bitmap of kWidth x kHeight pixels of scrambled values: palette indices
-// below 16 bits, raw pixels above.
-BmpFields Uncompressed(int bits, std::uint32_t headerBytes = 40, int colours = 0) {
-  BmpFields fields;
-  fields.HeaderBytes = headerBytes;
-  fields.Width = kWidth;
-  fields.Height = kHeight;
-  fields.Bits = static_cast<std::uint16_t>(bits);
-  if (bits <= 8) {
-    const int entries = colours > 0 ? colours : 1 << bits;
-    fields.Palette = TestPalette(entries);
-    if (colours > 0) fields.ColourCount = static_cast<std::uint32_t>(colours);
-    fields.Pixels = PackedRows(kWidth, kHeight, bits, [entries](int x, int row) {
-      return Scramble(x, row) % static_cast<std::uint32_t>(entries);
-    });
-  } else {
-    fields.Pixels = PackedRows(kWidth, kHeight, bits, Scramble);
-  }
-  return fields;
-}
-
-BmpFields Masked(int bits, std::uint32_t headerBytes, std::vector<std::uint32_t> masks) {
-  BmpFields fields = Uncompressed(bits, headerBytes);
-  fields.Compression = kBitFields;
-  fields.Masks = std::move(masks);
-  return fields;
 }
 
 BmpFields TopDown(BmpFields fields) {
@@ -185,17 +151,6 @@ TEST(BmpReaderTest, AlphaIsDroppedNotBlended) {
   const TPixelBuffer picture = DecodeBmp(Bytes(BmpFile(fields)));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(picture.Rows[0]), 6),
             Raw({0x1E, 0x14, 0x0A, 0x32, 0x64, 0xC8}));
-}
-
-BmpFields RunLengthEncoded(int bits, int width, int height, std::string pixels) {
-  BmpFields fields;
-  fields.Width = width;
-  fields.Height = height;
-  fields.Bits = static_cast<std::uint16_t>(bits);
-  fields.Compression = bits == 8 ? kRle8 : kRle4;
-  fields.Palette = TestPalette(1 << bits);
-  fields.Pixels = std::move(pixels);
-  return fields;
 }
 
 TEST(BmpReaderTest, RunLengthEncodingDecodesAsQtDoes) {
@@ -279,8 +234,8 @@ TEST(BmpReaderTest, RefusesMalformedFiles) {
       {"two planes", With(valid, 26, 2, 2)},
       {"header of 64 bytes", With(valid, 14, 64)},
       {"JPEG compression", With(valid, 30, 4)},
-      {"run-length encoding at 24 bits", With(valid, 30, kRle8)},
-      {"colour masks at 24 bits", With(valid, 30, kBitFields)},
+      {"run-length encoding at 24 bits", With(valid, 30, kBmpRle8)},
+      {"colour masks at 24 bits", With(valid, 30, kBmpBitFields)},
       {"palette index beyond the palette", BmpFile(indexOutOfPalette)},
       {"encoded run past the row", Rle8(3, 2, Raw({0x04, 0x01, 0x00, 0x01}))},
       {"literal run past the row",
@@ -310,8 +265,8 @@ TEST(BmpReaderTest, RefusesMalformedFiles) {
 
 TEST(BmpReaderTest, RefusesMorePixelsThanTheLimit) {
   const std::string file = BmpFile(Uncompressed(24));
-  EXPECT_NO_THROW(DecodeBmp(Bytes(file), kWidth * kHeight));
-  EXPECT_THROW(DecodeBmp(Bytes(file), kWidth * kHeight - 1), UserError);
+  EXPECT_NO_THROW(DecodeBmp(Bytes(file), kBmpWidth * kBmpHeight));
+  EXPECT_THROW(DecodeBmp(Bytes(file), kBmpWidth * kBmpHeight - 1), UserError);
 }
 
 class BmpFileTest : public ::testing::Test {
