@@ -1,5 +1,5 @@
 // Writes the bitmap fuzzer's seed corpus into the folder given: one tiny file of each stored
-// variant the reader knows.
+// variant the reader knows, and the files of past faults.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,5 +37,13 @@ int main(int argc, char** argv) {
   for (const auto& [name, fields] : seeds) {
     std::ofstream(folder / (name + ".bmp"), std::ios::binary) << BmpFile(fields);
   }
+  // The two faults that once let heap memory into the signature: pixels cut short, and a
+  // pixel offset past the end of the file.
+  const std::string whole = BmpFile(Uncompressed(24));
+  std::ofstream(folder / "24-bit-cut-short.bmp", std::ios::binary)
+      << whole.substr(0, whole.size() - 40);
+  BmpFields offsetPastEnd = Uncompressed(24);
+  offsetPastEnd.PixelOffset = 4096;
+  std::ofstream(folder / "24-bit-offset-past-end.bmp", std::ios::binary) << BmpFile(offsetPastEnd);
   return 0;
 }
