@@ -28,7 +28,7 @@ class CaptionFont {
 
   // Whether the configuration offers a face at all; without one nothing is measured or drawn.
   bool Found();
-  // The distance in pixels from the baseline to the top of the tallest glyphs (0 without a face).
+  // The primary face's ascender above the baseline in whole pixels (0 without a face).
   int Ascent();
   // The width of `text` in pixels: its glyphs' advances in 1/64 pixels summed, then rounded.
   int HorizontalAdvance(std::string_view text);
