@@ -1,6 +1,7 @@
 #include "common/RegularFile.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,12 +43,15 @@ FileHandle OpenRegularFileOrThrow(const std::string& path) {
   return file;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   const FileHandle file = OpenRegularFile(path);
   if (!file) return std::nullopt;
   std::string content;
   char block[1 << 16];
-  while (const std::size_t count = std::fread(block, 1, sizeof block, file.get())) {
+  while (content.size() < maxBytes) {
+    const std::size_t wanted = std::min(sizeof block, maxBytes - content.size());
+    const std::size_t count = std::fread(block, 1, wanted, file.get());
+    if (count == 0) break;
     content.append(block, count);
   }
   if (std::ferror(file.get())) return std::nullopt;

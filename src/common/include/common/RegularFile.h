@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -22,9 +23,10 @@ FileHandle OpenRegularFile(const std::string& path);
 // As OpenRegularFile, but a path that gives no handle raises "Cannot open file %s".
 FileHandle OpenRegularFileOrThrow(const std::string& path);
 
-// The whole content of a regular file; nothing when OpenRegularFile gives no handle or the
-// file cannot be read to its end.
-std::optional<std::string> ReadRegularFile(const std::string& path);
+// The content of a regular file, at most its first `maxBytes` bytes; nothing when
+// OpenRegularFile gives no handle or the file cannot be read.
+std::optional<std::string> ReadRegularFile(const std::string& path,
+                                           std::size_t maxBytes = SIZE_MAX);
 
 // A read-only, forward-only stream buffer over an open file, so that a reader written for
 // std::istream can read a file opened with OpenRegularFile. The file stays the caller's.
