@@ -29,7 +29,7 @@
 #include "frontend/RunOptionsFromSettings.h"
 #include "pipeline/PictureSources.h"
 #include "pipeline/RunConversion.h"
-#include "pipeline/SignatureLoader.h"
+#include "text/BmpReader.h"
 
 namespace framara::app {
 namespace {
@@ -370,7 +370,7 @@ void MainWindow::LoadControls(const settings::MainSettings& values) {
 void MainWindow::LoadStartUpSignature(const QString& path) {
   signaturePath_->setText(path);
   try {
-    int height = LoadSignature(path.toStdString()).Height;
+    int height = ReadBmpFile(path.toStdString()).Height;
     bottomMarginHeight_->setText(QString::number(height));
     bottomMarginOn_->setChecked(true);
   } catch (const std::exception&) {
@@ -569,7 +569,7 @@ void MainWindow::PickSignature() {
   if (!chosen) return;
   signaturePath_->setText(*chosen);
   RunReaction(dialogs_, [this, &chosen] {
-    int height = LoadSignature(chosen->toStdString()).Height;
+    int height = ReadBmpFile(chosen->toStdString()).Height;
     bottomMarginHeight_->setText(QString::number(height));
     bottomMarginOn_->setChecked(true);
   });

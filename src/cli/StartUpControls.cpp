@@ -4,7 +4,7 @@
 
 #include "frontend/RunOptionsFromSettings.h"
 #include "imaging/PixelBuffer.h"
-#include "pipeline/SignatureLoader.h"
+#include "text/BmpReader.h"
 
 namespace framara::cli {
 
@@ -14,7 +14,7 @@ ControlValues StartUpControls(const settings::MainSettings& loaded,
   ControlValues controls = ControlValuesOf(shown, outputDirectory);
   if (!shown.SignatureFile.empty()) {
     try {
-      controls.BottomSpaceText = std::to_string(LoadSignature(shown.SignatureFile).Height);
+      controls.BottomSpaceText = std::to_string(ReadBmpFile(shown.SignatureFile).Height);
       controls.UseBottomSpace = true;
     } catch (const std::exception&) {
       messages.ShowMessage("서명파일을 열 수 없습니다. 경로를 확인하세요.", "Framara");

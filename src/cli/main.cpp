@@ -1,5 +1,3 @@
-#include <QGuiApplication>
-#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,24 +20,10 @@ Commands:
 framara-cli --help shows this text, framara-cli --version the version.
 )";
 
-// Qt's own notices (such as a missing runtime directory) are no concern of a batch run;
-// only its critical and fatal messages reach standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
-}
-
-// The caption draws its text with Qt and the signature is loaded with QImage, which need an
-// application object; the offscreen platform needs no display and never shows a window.
 // Every file of the batch is written and closed when the command returns, so the process ends
-// there with its output flushed: tearing down Qt and the font configuration would only cost
-// time (several milliseconds, most of a small batch's start-up) and change nothing.
-[[noreturn]] void RunFrame(const std::vector<std::string>& arguments, char* program) {
-  static char platformOption[] = "-platform";
-  static char platform[] = "offscreen";
-  char* qtArguments[] = {program, platformOption, platform, nullptr};
-  int qtArgumentCount = 3;
-  qInstallMessageHandler(QtMessages);
-  QGuiApplication application(qtArgumentCount, qtArguments);
+// there with its output flushed: tearing down the font configuration would only cost time and
+// change nothing.
+[[noreturn]] void RunFrame(const std::vector<std::string>& arguments) {
   framara::cli::ProcessTerminal terminal;
   const int status = framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
                                                    framara::cli::WindowSettingsPath());
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
     std::cout << "framara-cli " FRAMARA_VERSION "\n";
     return 0;
   }
-  if (command == "frame") RunFrame(rest, argv[0]);
+  if (command == "frame") RunFrame(rest);
   if (command == "exif") return framara::RunExifCommand(rest, std::cout, std::cerr);
   std::cerr << "framara-cli: unknown command " << command << "\n" << kUsage;
   return 2;

@@ -1,10 +1,5 @@
 #include "pipeline/CameraCaption.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QString>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -12,6 +7,7 @@
 #include "exif/CameraInfo.h"
 #include "exif/TextBytes.h"
 #include "imaging/PixelBuffer.h"
+#include "text/CaptionFont.h"
 
 namespace framara {
 
@@ -36,12 +32,6 @@ std::optional<int> ExposureDenominator(double exposure) {
   return static_cast<int>(n);
 }
 
-QFont CaptionFont() {
-  QFont font(QStringLiteral("sans-serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 }  // namespace
 
@@ -58,21 +48,15 @@ std::string CameraCaptionText(const CameraInfo& info) {
   return text;
 }
 
-void DrawCameraCaption(TPixelBuffer& canvas, const CameraInfo& info, const CaptionPlace& place) {
-  if (!info.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
-  const QString text = QString::fromUtf8(TextBytesAsUtf8(CameraCaptionText(info)));
-  // Wraps the canvas rows in place: the text lands straight in the pixel memory.
-  QImage image(canvas.PixelData, canvas.Width, canvas.Height, canvas.RowStride,
-               QImage::Format_BGR888);
-  QPainter painter(&image);
-  painter.setFont(CaptionFont());
-  painter.setPen(Qt::black);
-  const QFontMetrics metrics = painter.fontMetrics();
+void DrawCameraCaption(TPixelBuffer& canvas, const Caption& caption, const CaptionPlace& place) {
+  if (!caption.Font || !caption.Camera.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
+  CaptionFont& font = *caption.Font;
+  const std::string text = TextBytesAsUtf8(CameraCaptionText(caption.Camera));
   const int x = place.HasSignature && place.LeftAlign
-                    ? (place.CanvasWidth - place.Inset) - metrics.horizontalAdvance(text) - 2
+                    ? (place.CanvasWidth - place.Inset) - font.HorizontalAdvance(text) - 2
                     : place.Inset + 1;
   const int top = place.MarginTop + 3;
-  painter.drawText(x, top + metrics.ascent(), text);
+  font.DrawText(canvas, x, top + font.Ascent(), text);
 }
 
 }  // namespace framara

@@ -96,7 +96,7 @@ TPixelBuffer MakeCanvas(const FrameLayout& layout) {
 }
 
 void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                const TPixelBuffer* signature, const CameraInfo& camera) {
+                const TPixelBuffer* signature, const Caption& caption) {
   const std::int64_t W = layout.CanvasWidth, H = layout.CanvasHeight;
   const std::int64_t o = layout.Outer, c = layout.BandInset;
   PaintBand(canvas, 0, 0, W, H, o, options.OuterColor);
@@ -111,16 +111,16 @@ void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const Conversio
                        .HasSignature = signature != nullptr,
                        .SignatureWidth = signature ? signature->Width : 0,
                        .LeftAlign = options.LeftAlign};
-    DrawCameraCaption(canvas, camera, place);
+    DrawCameraCaption(canvas, caption, place);
   }
 }
 
 TPixelBuffer FramePicture(const TPixelBuffer& picture, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const CameraInfo& camera) {
+                          const TPixelBuffer* signature, const Caption& caption) {
   FrameLayout layout = LayOutFrame(picture.Width, picture.Height, options);
   TPixelBuffer canvas = MakeCanvas(layout);
   picture.Draw(canvas, ToInt(layout.PictureInset), ToInt(layout.PictureInset));
-  PaintFrame(canvas, layout, options, signature, camera);
+  PaintFrame(canvas, layout, options, signature, caption);
   return canvas;
 }
 

@@ -17,7 +17,8 @@
 #include "pipeline/GrayConversion.h"
 #include "codec/JpegCodec.h"
 #include "pipeline/OutputFiles.h"
-#include "pipeline/SignatureLoader.h"
+#include "text/BmpReader.h"
+#include "text/CaptionFont.h"
 
 namespace framara {
 namespace {
@@ -158,12 +159,12 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
 
 // An unadjusted picture is decoded straight into its place on the canvas.
 TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const CameraInfo& camera) {
+                          const TPixelBuffer* signature, const Caption& caption) {
   const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
   TPixelBuffer canvas = MakeCanvas(layout);
   const int inset = static_cast<int>(layout.PictureInset);
   decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
-  PaintFrame(canvas, layout, options, signature, camera);
+  PaintFrame(canvas, layout, options, signature, caption);
   return canvas;
 }
 
@@ -181,24 +182,25 @@ CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
 
 // The source is opened once: the caption's camera data and every decode read the same file.
 TPixelBuffer FrameSource(const std::string& path, const ConversionOptions& options,
-                         const TPixelBuffer* signature, MessageSink& messages) {
+                         const TPixelBuffer* signature, CaptionFont& font,
+                         MessageSink& messages) {
   const FileHandle file = OpenRegularFileOrThrow(path);
-  const CameraInfo camera = CaptionCameraInfo(file.get(), path, options);
+  const Caption caption{CaptionCameraInfo(file.get(), path, options), &font};
   std::optional<TPixelBuffer> adjusted;
   {
     JpegDecoder decoder(file.get(), path);
     const std::optional<PictureSize> target = AdjustTarget(decoder, options);
-    if (!target) return FrameDecoded(decoder, options, signature, camera);
+    if (!target) return FrameDecoded(decoder, options, signature, caption);
     adjusted = DecodeAndAdjust(decoder, *target, options, messages);
   }
   if (!adjusted) {
     // The adjustment may have changed the decoded pixels before it failed: decode afresh.
     std::rewind(file.get());
     JpegDecoder decoder(file.get(), path);
-    return FrameDecoded(decoder, options, signature, camera);
+    return FrameDecoded(decoder, options, signature, caption);
   }
   if (options.Grayscale) ConvertToGray(*adjusted);
-  return FramePicture(*adjusted, options, signature, camera);
+  return FramePicture(*adjusted, options, signature, caption);
 }
 
 class Run {
@@ -238,7 +240,7 @@ class Run {
     }
     start_.SignatureFile = controls.SignatureFile;
     if (!start_.SignatureFile.empty()) {
-      signature_ = std::make_unique<TPixelBuffer>(LoadSignature(start_.SignatureFile));
+      signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.SignatureFile));
     }
     if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
   }
@@ -269,7 +271,7 @@ class Run {
   void FrameRow(int row, const std::string& path, int previewIndex) {
     try {
       const ConversionOptions options = GatherOptions(start_, host_.ReadControls(), previewIndex);
-      const TPixelBuffer canvas = FrameSource(path, options, signature_.get(), host_);
+      const TPixelBuffer canvas = FrameSource(path, options, signature_.get(), font_, host_);
       if (start_.Mode == RunMode::Preview) {
         host_.ShowPreview(canvas);
       } else {
@@ -290,6 +292,8 @@ class Run {
   RunStart start_;
   std::unique_ptr<HtmlPage> page_;
   std::unique_ptr<TPixelBuffer> signature_;
+  // Looked up when the first caption is drawn, then kept for every picture of the run.
+  CaptionFont font_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/CameraCaption.h"
+#include "text/CaptionFont.h"
 
 namespace framara {
 namespace {
@@ -73,7 +74,8 @@ Box ChangedPixels(const TPixelBuffer& canvas) {
 
 // The record of a JPEG with a comment and no Exif data: valid, with an empty model.
 TEST(CameraCaptionTest, Placement) {
-  const CameraInfo camera = Record("", -1.0, -1.0);
+  CaptionFont font;
+  const Caption caption{Record("", -1.0, -1.0), &font};
   struct Case {
     const char* name;
     CaptionPlace place;
@@ -103,7 +105,7 @@ TEST(CameraCaptionTest, Placement) {
     for (int y = 0; y < canvas.Height; ++y) {
       std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
     }
-    DrawCameraCaption(canvas, camera, c.place);
+    DrawCameraCaption(canvas, caption, c.place);
     const Box box = ChangedPixels(canvas);
     ASSERT_GT(box.Changed, 0);
     EXPECT_FALSE(box.Lighter);
@@ -126,12 +128,16 @@ TEST(CameraCaptionTest, Placement) {
   }
 }
 
-TEST(CameraCaptionTest, NothingForAPictureWithoutUsableExifData) {
+TEST(CameraCaptionTest, NothingWithoutUsableExifDataOrAFont) {
   TPixelBuffer canvas(100, 40);
   for (int y = 0; y < canvas.Height; ++y) {
     std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
   }
-  DrawCameraCaption(canvas, CameraInfo{}, {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
+  CaptionFont font;
+  DrawCameraCaption(canvas, Caption{CameraInfo{}, &font},
+                    {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
+  DrawCameraCaption(canvas, Caption{Record("X", 0.5, 2.0), nullptr},
+                    {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
   EXPECT_EQ(ChangedPixels(canvas).Changed, 0);
 }
 

@@ -118,7 +118,7 @@ TEST(FramePictureTest, PaintsEveryAreaWhereItBelongs) {
       signature = testing::MakePicture(row.signatureWidth, row.signatureHeight, SignatureColour);
     }
     const TPixelBuffer canvas =
-        FramePicture(picture, options, signature ? &*signature : nullptr, CameraInfo{});
+        FramePicture(picture, options, signature ? &*signature : nullptr, Caption{});
     ASSERT_EQ(canvas.Width, row.canvasWidth);
     ASSERT_EQ(canvas.Height, row.canvasHeight);
     for (int y = 0; y < canvas.Height; ++y) {
@@ -143,7 +143,7 @@ TEST(FramePictureTest, LaysOutTheDefaultFrame) {
   EXPECT_EQ(layout.MarginTop, 488);
 
   const TPixelBuffer canvas =
-      FramePicture(testing::MakePicture(640, 480, PictureColour), options, nullptr, CameraInfo{});
+      FramePicture(testing::MakePicture(640, 480, PictureColour), options, nullptr, Caption{});
   EXPECT_EQ(PixelAt(canvas, 7, 7), PictureColour(0, 0));
   EXPECT_EQ(PixelAt(canvas, 6, 487), RgbOf(kInner));
   EXPECT_EQ(PixelAt(canvas, 647, 6), RgbOf(kInner));
@@ -171,7 +171,7 @@ TEST(FramePictureTest, RefusesACanvasWithoutPixelsOrBeyondTheLimit) {
     const ConversionOptions options = OptionsWith(row.bands, false);
     const TPixelBuffer picture = testing::MakePicture(10, 12, PictureColour);
     try {
-      FramePicture(picture, options, nullptr, CameraInfo{});
+      FramePicture(picture, options, nullptr, Caption{});
       ADD_FAILURE() << "no error";
     } catch (const UserError& error) {
       EXPECT_STREQ(error.what(), row.text);

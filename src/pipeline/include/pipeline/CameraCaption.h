@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <string>
 
+#include "exif/CameraInfo.h"
+
 namespace framara {
 
 class TPixelBuffer;
-struct CameraInfo;
+class CaptionFont;
 
 // Longest caption text in bytes; a longer one (only extreme EXIF values give one) is cut.
 inline constexpr std::size_t kCaptionTextLimit = 159;
@@ -26,8 +28,15 @@ struct CaptionPlace {
 // or one too short for a 32-bit n) is shown in seconds.
 std::string CameraCaptionText(const CameraInfo& info);
 
+// The caption of one picture: its camera data and the font the run draws every caption in.
+// Without a font, or with a record that is not valid, there is no caption.
+struct Caption {
+  CameraInfo Camera;
+  CaptionFont* Font = nullptr;
+};
+
 // Draws the camera data line onto the canvas, over everything, glyphs only; nothing when the
-// record is not valid (the picture has no usable EXIF data).
-void DrawCameraCaption(TPixelBuffer& canvas, const CameraInfo& camera, const CaptionPlace& place);
+// caption has no font or its record is not valid (the picture has no usable EXIF data).
+void DrawCameraCaption(TPixelBuffer& canvas, const Caption& caption, const CaptionPlace& place);
 
 }  // namespace framara

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/CameraCaption.h"
 #include "pipeline/ConversionOptions.h"
 
 namespace framara {
@@ -34,10 +34,10 @@ TPixelBuffer MakeCanvas(const FrameLayout& layout);
 // Paints the bands, the bottom margin, the signature and the camera caption over a canvas
 // that already holds the picture.
 void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                const TPixelBuffer* signature, const CameraInfo& camera);
+                const TPixelBuffer* signature, const Caption& caption);
 
 // The framed canvas of a picture held in memory.
 TPixelBuffer FramePicture(const TPixelBuffer& picture, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const CameraInfo& camera);
+                          const TPixelBuffer* signature, const Caption& caption);
 
 }  // namespace framara
