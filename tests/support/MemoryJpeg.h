@@ -15,10 +15,13 @@ namespace framara::testing {
 // A JPEG encoded in memory straight through libjpeg, independent of the code under test:
 // `pixels` holds width x height pixels of `components` bytes in `inputSpace`, stored in
 // `fileSpace`. No JFIF APP0 is written; the library adds its Adobe APP14 to CMYK and YCCK
-// files. The test data is well-formed, so the library's default error handling stays.
+// files. A `lumaSampling` above 0 sets both sampling factors of the first component instead
+// of the library's choice for the colour space. The test data is well-formed, so the library's
+// default error handling stays.
 inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COLOR_SPACE inputSpace,
                                     J_COLOR_SPACE fileSpace,
-                                    const std::vector<std::uint8_t>& pixels, int quality = 95) {
+                                    const std::vector<std::uint8_t>& pixels, int quality = 95,
+                                    int lumaSampling = 0) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -34,6 +37,10 @@ inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COL
   jpeg_set_colorspace(&info, fileSpace);
   jpeg_set_quality(&info, quality, TRUE);
   info.write_JFIF_header = FALSE;
+  if (lumaSampling > 0) {
+    info.comp_info[0].h_samp_factor = lumaSampling;
+    info.comp_info[0].v_samp_factor = lumaSampling;
+  }
   jpeg_start_compress(&info, TRUE);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * components;
   while (info.next_scanline < info.image_height) {
