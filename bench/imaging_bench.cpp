@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/Orientation.h"
 #include "imaging/PixelBuffer.h"
 #include "imaging/PixelFilters.h"
 
@@ -76,6 +77,15 @@ void SmoothResizeTo(benchmark::State& state, int width, int height) {
   CountMegapixels(state, kMegapixels);  // source pixels consumed per second
 }
 
+void TurnUprightBy(benchmark::State& state, int orientation) {
+  const TPixelBuffer& source = Picture();
+  for (auto _ : state) {
+    TPixelBuffer upright = TurnUpright(source, orientation);
+    benchmark::DoNotOptimize(upright.PixelData);
+  }
+  CountMegapixels(state, kMegapixels);
+}
+
 struct Limit {
   const char* name;
   double timesMemcpy;
@@ -138,6 +148,9 @@ void RegisterAll() {
       [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { GaussianBlur(g, 3); }); });
   add("SmoothResize/640x426", [](benchmark::State& s) { SmoothResizeTo(s, 640, 426); });
   add("SmoothResize/1024x683", [](benchmark::State& s) { SmoothResizeTo(s, 1024, 683); });
+  add("TurnUpright/3", [](benchmark::State& s) { TurnUprightBy(s, 3); });
+  add("TurnUpright/6", [](benchmark::State& s) { TurnUprightBy(s, 6); });
+  add("TurnUpright/8", [](benchmark::State& s) { TurnUprightBy(s, 8); });
 }
 
 }  // namespace
