@@ -257,42 +257,92 @@ void JpegDecoder::FinishRows() {
   state_->Check(state_->Finish());
 }
 
-namespace {
+struct JpegEncoder::State {
+  jpeg_compress_struct Info{};
+  ErrorManager Error{};
+  int Width = 0, Height = 0;
 
-bool EncodeRows(jpeg_compress_struct& info, ErrorManager& error, const TPixelGrid& picture,
-                std::FILE* stream, int quality, bool grayscale) {
-  if (setjmp(error.Jump)) return false;
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, stream);
-  info.image_width = static_cast<JDIMENSION>(picture.Width);
-  info.image_height = static_cast<JDIMENSION>(picture.Height);
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPARRAY rows = picture.Rows + info.next_scanline;
-    jpeg_write_scanlines(&info, rows, info.image_height - info.next_scanline);
+  ~State() { jpeg_destroy_compress(&Info); }
+
+  // As in the decoder, each step sets its own return point.
+  bool Start(std::FILE* stream, const EncodeSettings& settings) {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_create_compress(&Info);
+    jpeg_stdio_dest(&Info, stream);
+    Info.image_width = static_cast<JDIMENSION>(Width);
+    Info.image_height = static_cast<JDIMENSION>(Height);
+    Info.input_components = 3;
+    Info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, settings.Quality, TRUE);
+    if (settings.Grayscale) {
+      jpeg_set_colorspace(&Info, JCS_GRAYSCALE);
+    } else {
+      Info.comp_info[0].h_samp_factor = settings.Sampling.Horizontal;
+      Info.comp_info[0].v_samp_factor = settings.Sampling.Vertical;
+    }
+    jpeg_start_compress(&Info, TRUE);
+    WriteMarkers(settings);
+    return true;
   }
-  jpeg_finish_compress(&info);
-  return true;
+
+  // The Exif block follows the library's JFIF marker; a colour picture's profile follows it.
+  void WriteMarkers(const EncodeSettings& settings) {
+    if (!settings.ExifPayload.empty()) WriteMarker(JPEG_APP0 + 1, settings.ExifPayload);
+    if (settings.Grayscale) return;
+    for (const std::string& chunk : settings.IccChunks) WriteMarker(JPEG_APP0 + 2, chunk);
+  }
+
+  void WriteMarker(int code, const std::string& payload) {
+    jpeg_write_marker(&Info, code, reinterpret_cast<const JOCTET*>(payload.data()),
+                      static_cast<unsigned>(payload.size()));
+  }
+
+  bool WriteRows(JSAMPARRAY rows, int count) {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_write_scanlines(&Info, rows, static_cast<JDIMENSION>(count));
+    return true;
+  }
+
+  bool Finish() {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_finish_compress(&Info);
+    return true;
+  }
+
+  void Check(bool succeeded) const {
+    if (succeeded) return;
+    if (Error.Base.msg_code == JERR_OUT_OF_MEMORY) {
+      throw UserError(Message::OutOfMemory, std::string_view{});
+    }
+    throw UserError(Message::PictureNotEncodable, PictureSizeText(Width, Height));
+  }
+};
+
+JpegEncoder::JpegEncoder(std::FILE* stream, int width, int height,
+                         const EncodeSettings& settings)
+    : state_(std::make_unique<State>()) {
+  InstallErrorManager(state_->Error);
+  state_->Info.err = &state_->Error.Base;
+  state_->Width = width;
+  state_->Height = height;
+  state_->Check(state_->Start(stream, settings));
 }
 
-}  // namespace
+JpegEncoder::~JpegEncoder() = default;
 
-void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, int quality, bool grayscale) {
-  jpeg_compress_struct info{};
-  ErrorManager error{};
-  InstallErrorManager(error);
-  info.err = &error.Base;
-  const bool encoded = EncodeRows(info, error, picture, stream, quality, grayscale);
-  jpeg_destroy_compress(&info);
-  if (encoded) return;
-  if (error.Base.msg_code == JERR_OUT_OF_MEMORY)
-    throw UserError(Message::OutOfMemory, std::string_view{});
-  throw UserError(Message::PictureNotEncodable, PictureSizeText(picture.Width, picture.Height));
+void JpegEncoder::WriteRows(std::uint8_t* const* rows, int count) {
+  state_->Check(state_->WriteRows(const_cast<JSAMPARRAY>(rows), count));
+}
+
+void JpegEncoder::Finish() {
+  state_->Check(state_->Finish());
+}
+
+void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings) {
+  JpegEncoder encoder(stream, picture.Width, picture.Height, settings);
+  encoder.WriteRows(picture.Rows, picture.Height);
+  encoder.Finish();
 }
 
 }  // namespace framara

@@ -77,7 +77,7 @@ void EncodeFile(const TPixelGrid& canvas, const std::string& path,
                 const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
-    EncodeJpeg(canvas, file.Stream(), options.Quality, options.Grayscale);
+    EncodeJpeg(canvas, file.Stream(), EncodeSettings::Plain(options.Quality, options.Grayscale));
   } catch (const UserError&) {
     // A full disk shows as a library error; the user is told what could not be written.
     if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);

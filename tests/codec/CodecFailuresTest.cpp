@@ -153,7 +153,7 @@ TEST(EncodeFailureTest, ACanvasBeyondTheFileFormatIsASentence) {
   std::FILE* file = std::fopen(dir.Path("wide.jpg").c_str(), "wb");
   ASSERT_NE(file, nullptr);
   try {
-    EncodeJpeg(canvas, file, 90, false);
+    EncodeJpeg(canvas, file, EncodeSettings::Plain(90));
     ADD_FAILURE() << "encoded";
   } catch (const UserError& error) {
     EXPECT_STREQ(error.what(), "The framed picture cannot be written as a JPEG file (65501 x 1)");

@@ -233,7 +233,7 @@ class EncodeJpegTest : public ::testing::Test {
                      const std::string& name) {
     const std::string path = dir_.Path(name);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    EncodeJpeg(picture, file, quality, grayscale);
+    EncodeJpeg(picture, file, EncodeSettings::Plain(quality, grayscale));
     std::fclose(file);
     return path;
   }
@@ -276,7 +276,7 @@ TEST_F(EncodeJpegTest, ReportsAStreamThatCannotBeWritten) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
-  EXPECT_THROW(EncodeJpeg(picture, full, 95, false), UserError);
+  EXPECT_THROW(EncodeJpeg(picture, full, EncodeSettings::Plain(95)), UserError);
   std::fclose(full);
 }
 

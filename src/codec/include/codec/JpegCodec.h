@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "codec/ChromaSampling.h"
 
 #include "imaging/PixelGrid.h"
 
@@ -56,10 +59,47 @@ class JpegDecoder {
   std::unique_ptr<State> state_;
 };
 
-// Encodes the picture as a baseline sequential JPEG into `stream`: library defaults, then the
-// quality (the library keeps it within 1..100) and, when asked, the grayscale colour space.
-// No marker beyond the library's own is written. A library error raises "The framed picture
-// cannot be written as a JPEG file (W x H)" ("Out of memory" for that).
-void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, int quality, bool grayscale);
+// How a picture is written: the quality (the library keeps it within 1..100), the grayscale
+// colour space, the colour sampling, and the markers written after the library's own: an Exif
+// block (APP1 payload) and the colour profile's APP2 chunks, which a grayscale picture never
+// gets. Empty markers are not written.
+struct EncodeSettings {
+  static EncodeSettings Plain(int quality, bool grayscale = false) {
+    EncodeSettings settings;
+    settings.Quality = quality;
+    settings.Grayscale = grayscale;
+    return settings;
+  }
+
+  int Quality = 0;
+  bool Grayscale = false;
+  ChromaSampling Sampling;
+  std::string ExifPayload;
+  std::vector<std::string> IccChunks;
+};
+
+// Encodes a picture of width x height as a baseline sequential JPEG into `stream`, row by row
+// from the top: library defaults, then the settings. A library error raises "Out of memory" or
+// "The framed picture cannot be written as a JPEG file (W x H)".
+class JpegEncoder {
+ public:
+  JpegEncoder(std::FILE* stream, int width, int height, const EncodeSettings& settings);
+  ~JpegEncoder();
+  JpegEncoder(const JpegEncoder&) = delete;
+  JpegEncoder& operator=(const JpegEncoder&) = delete;
+
+  // The next `count` rows, 3 * width bytes each in the pixel layout.
+  void WriteRows(std::uint8_t* const* rows, int count);
+  // Completes the file once every row is written.
+  void Finish();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// The whole picture through a JpegEncoder.
+void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings);
 
 }  // namespace framara
