@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/ColourConversion.h"
+#include "codec/JpegMarkers.h"
 #include "codec/PictureLimits.h"
 #include "common/RegularFile.h"
 #include "common/UserError.h"
@@ -96,11 +98,6 @@ void InstallErrorManager(ErrorManager& error) {
     case JERR_SOF_UNSUPPORTED:  // lossless frames are C3, C7, CB and CF; the rest hierarchical
       if ((parameter & 0x03) == 0x03) throw UserError(Message::LosslessJpeg, path);
       break;
-    case JERR_CONVERSION_NOTIMPL:
-      if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        throw UserError(Message::CmykJpeg, path);
-      }
-      break;
     case JERR_IMAGE_TOO_BIG:
       throw UserError(Message::PictureTooLarge,
                       PictureSizeText(info.image_width, info.image_height));
@@ -127,6 +124,17 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
   }
 }
 
+// Blue-green-red pixels into one luminance byte each, in place at the row's start, with the
+// weights the library's own gray output uses.
+void ToLuminance(JSAMPROW row, int width) {
+  for (int column = 0; column < width; ++column) {
+    const JSAMPLE* pixel = row + 3 * column;
+    row[column] =
+        static_cast<JSAMPLE>((29900 * pixel[2] + 58700 * pixel[1] + 11400 * pixel[0] + 50000) /
+                             100000);
+  }
+}
+
 }  // namespace
 
 struct JpegDecoder::State {
@@ -141,6 +149,10 @@ struct JpegDecoder::State {
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
+  // A CMYK or YCCK picture is read as CMYK into this row and turned into pixels here.
+  bool Cmyk = false;
+  CmykConvention Convention = CmykConvention::Plain;
+  std::vector<JSAMPLE> CmykRow;
 
   ~State() { jpeg_destroy_decompress(&Info); }
 
@@ -152,13 +164,17 @@ struct JpegDecoder::State {
     Budget.Base.progress_monitor = CountScanWork;
     Info.progress = &Budget.Base;
     jpeg_stdio_src(&Info, File);
+    // Kept for the caller: the Exif block, the colour profile and the Adobe marker.
+    jpeg_save_markers(&Info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&Info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_save_markers(&Info, JPEG_APP0 + 14, 0xFFFF);
     jpeg_read_header(&Info, TRUE);
     return true;
   }
 
   bool Start(bool grayscale) {
     if (setjmp(Error.Jump)) return false;
-    Info.out_color_space = grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    Info.out_color_space = Cmyk ? JCS_CMYK : grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
     Info.scale_num = Info.scale_denom = 1;
     Info.do_fancy_upsampling = TRUE;
     Info.dct_method = JDCT_DEFAULT;
@@ -180,6 +196,19 @@ struct JpegDecoder::State {
 
   void Check(bool succeeded) const {
     if (!succeeded) ThrowDecodeFailure(Info, Error, Path);
+  }
+
+  // The next row as the caller asked for it: blue, green and red, or with `grayscale` one
+  // luminance byte a pixel.
+  void ReadPixels(JSAMPROW row, bool grayscale) {
+    if (!Cmyk) {
+      Check(ReadRow(row));
+      return;
+    }
+    Check(ReadRow(CmykRow.data()));
+    const std::size_t pixels = static_cast<std::size_t>(Width);
+    CmykRowToBgr(CmykRow, {row, 3 * pixels}, Convention);
+    if (grayscale) ToLuminance(row, Width);
   }
 
   bool RowsLeft() const { return Info.output_scanline < Info.output_height; }
@@ -204,6 +233,22 @@ void JpegDecoder::Begin(std::FILE* file) {
   state_->Height = static_cast<int>(state_->Info.image_height);
   RequireFramableSize(Width(), Height());
   state_->Budget.MaxBlocks = kMaxPicturePasses * PictureBlocks(state_->Info);
+  const J_COLOR_SPACE space = state_->Info.jpeg_color_space;
+  state_->Cmyk = space == JCS_CMYK || space == JCS_YCCK;
+  if (state_->Cmyk) {
+    state_->CmykRow.resize(4 * static_cast<std::size_t>(Width()));
+    state_->Convention =
+        UsesInvertedCmyk(Markers()) ? CmykConvention::Inverted : CmykConvention::Plain;
+  }
+}
+
+std::vector<JpegMarker> JpegDecoder::Markers() const {
+  std::vector<JpegMarker> markers;
+  for (jpeg_saved_marker_ptr marker = state_->Info.marker_list; marker; marker = marker->next) {
+    markers.push_back({static_cast<std::uint8_t>(marker->marker),
+                       {reinterpret_cast<const char*>(marker->data), marker->data_length}});
+  }
+  return markers;
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -231,7 +276,7 @@ void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
     if (targetY >= target.Height) break;
     const bool visible = targetY >= 0;
     JSAMPROW row = visible && rowsFit ? target.Rows[targetY] + 3 * x : scratch.data();
-    state_->Check(state_->ReadRow(row));
+    state_->ReadPixels(row, grayscale);
     if (visible && row == scratch.data()) {
       CopyVisible(scratch.data(), width, grayscale, target.Rows[targetY], target.Width, x);
     }
@@ -248,12 +293,12 @@ void JpegDecoder::StartRows() {
 }
 
 void JpegDecoder::ReadRow(std::uint8_t* row) {
-  state_->Check(state_->ReadRow(row));
+  state_->ReadPixels(row, false);
 }
 
 void JpegDecoder::FinishRows() {
   std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
-  while (state_->RowsLeft()) state_->Check(state_->ReadRow(scratch.data()));
+  while (state_->RowsLeft()) state_->ReadPixels(scratch.data(), false);
   state_->Check(state_->Finish());
 }
 

@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 21> kTexts = {
+constexpr std::array<std::string_view, 20> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -21,7 +21,6 @@ constexpr std::array<std::string_view, 21> kTexts = {
   "The picture holds too many scans to be decoded: %s",
   "12-bit JPEG pictures cannot be framed: %s",
   "Lossless JPEG pictures cannot be framed: %s",
-  "CMYK JPEG pictures cannot be framed: %s",
   "The file is not a JPEG picture that can be read: %s",
   "The framed picture cannot be written as a JPEG file (%s)",
   "서명파일을 열 수 없습니다. 경로를 확인하세요.",

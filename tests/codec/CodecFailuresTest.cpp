@@ -10,6 +10,7 @@
 #include "PipelineFixtures.h"
 #include "codec/JpegCodec.h"
 #include "common/UserError.h"
+#include "imaging/PixelBuffer.h"
 
 namespace framara {
 namespace {
@@ -94,8 +95,6 @@ TEST(DecodeFailureTest, EachKindOfRefusalIsASentenceNamingTheFile) {
        "Lossless JPEG pictures cannot be framed: "},
       {"hierarchical frame", bytes(WithFrame(baseline, '\xC5')),
        "The file is not a JPEG picture that can be read: "},
-      {"CMYK colour", WriteCmykJpeg, "CMYK JPEG pictures cannot be framed: "},
-      {"CMYK decoded gray", WriteCmykJpeg, "CMYK JPEG pictures cannot be framed: ", true},
       {"text named like a picture", bytes("just some text\n"),
        "The file is not a JPEG picture that can be read: "},
       {"wider than a JPEG file can be", bytes(tooWide),
@@ -111,6 +110,28 @@ TEST(DecodeFailureTest, EachKindOfRefusalIsASentenceNamingTheFile) {
     row.write(path);
     const std::string expected = row.text.back() == ')' ? row.text : row.text + path;
     EXPECT_EQ(DecodeFailure(path, row.grayscale), expected);
+  }
+}
+
+// A CMYK file from print software (the library writes the Adobe marker, so its samples are
+// stored inverted) decodes to its screen colour: 100 of 255 in every channel is a dark gray of
+// 100 x 100 / 255. Asked for gray, its pixels get that colour's luminance.
+TEST(CmykDecodeTest, DecodesToTheScreenColourInColourAndGray) {
+  TempDir dir;
+  const std::string path = dir.Path("print.jpg");
+  WriteCmykJpeg(path);
+  for (const bool grayscale : {false, true}) {
+    SCOPED_TRACE(grayscale ? "gray" : "colour");
+    JpegDecoder decoder(path);
+    TPixelBuffer picture(decoder.Width(), decoder.Height());
+    decoder.DecodeInto(picture, 0, 0, grayscale);
+    for (int y = 0; y < picture.Height; ++y) {
+      for (int x = 0; x < picture.Width; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+          EXPECT_NEAR(picture.Rows[y][3 * x + channel], 39, 2) << x << "," << y;
+        }
+      }
+    }
   }
 }
 

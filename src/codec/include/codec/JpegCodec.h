@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codec/ChromaSampling.h"
+#include "codec/JpegMarkers.h"
 
 #include "imaging/PixelGrid.h"
 
@@ -32,6 +33,10 @@ class JpegDecoder {
 
   int Width() const;
   int Height() const;
+
+  // The APP1, APP2 and APP14 markers before the picture data, in file order; their payloads
+  // live as long as the decoder.
+  std::vector<JpegMarker> Markers() const;
 
   // Whether the picture data stopped before the picture was complete (the file was cut short,
   // or a scan's data ended early): the library then fills what is missing in gray. Known once

@@ -22,7 +22,6 @@ enum class Message {
   TooManyScans,         // "The picture holds too many scans to be decoded: %s"
   TwelveBitJpeg,        // "12-bit JPEG pictures cannot be framed: %s"
   LosslessJpeg,         // "Lossless JPEG pictures cannot be framed: %s"
-  CmykJpeg,             // "CMYK JPEG pictures cannot be framed: %s"
   UnreadableJpeg,       // "The file is not a JPEG picture that can be read: %s"
   PictureNotEncodable,  // "The framed picture cannot be written as a JPEG file (%s)"
   // The window's notices and their caption.
