@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -45,9 +47,13 @@ QLabel* Text(const QString& text) {
   return new QLabel(text);
 }
 
+// A number field takes what a number is read from: blanks before it, a sign, then decimal
+// digits, or hexadecimal ones after "$" or "0x". Other characters are refused as typed.
 QLineEdit* NumberField() {
+  static const QRegularExpression kIntegerText(R"(\s*[+-]?(\d*|\$[0-9A-Fa-f]*|0[xX][0-9A-Fa-f]*))");
   auto* field = new QLineEdit;
   field->setFixedWidth(kNumberFieldWidth);
+  field->setValidator(new QRegularExpressionValidator(kIntegerText, field));
   return field;
 }
 
@@ -91,7 +97,7 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   settings::IniFile file(settingsPath_);
   LoadControls(settings::LoadMainSettings(file));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
-  progress_ = new ProgressWindow(this);
+  progress_ = new ProgressWindow(this, dialogs_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -521,22 +527,59 @@ void MainWindow::AfterSourcePick() {
   if (saveUnderPicture_->isChecked()) ApplyOutputDirectoryRule();
 }
 
-// A click on either button while a run is going on (its event processing lets clicks
-// through) is ignored, so that runs never nest. A run the window was closed during ends
-// quietly with its progress window.
+// The run and preview buttons are off while a run goes on, so that runs never nest. A run
+// the window was closed during ends quietly with its progress window.
 void MainWindow::RunOrPreview(RunMode mode) {
-  if (running_) return;
-  running_ = true;
+  SetRunning(true);
   WindowRunHost host(*this, *progress_, dialogs_, settingsPath_);
+  QString endLine = "변환 중지";
   try {
-    RunReaction(dialogs_, [&] { RunConversion(host, mode); });
-  } catch (const RunAbandoned&) {
-    progress_->hide();
+    RunReaction(dialogs_, [&] {
+      try {
+        RunConversion(host, mode);
+      } catch (const UserError& error) {
+        throw UserError(WithFieldLabel(QString::fromUtf8(error.what())).toStdString());
+      }
+    });
+  } catch (const RunInterrupted& interruption) {
+    if (interruption.Why == RunInterrupted::Reason::WindowClosed) progress_->hide();
+    if (interruption.Why == RunInterrupted::Reason::Cancelled) endLine = "변환 취소";
   }
-  running_ = false;
+  if (!closing_) host.FinishProgress(endLine);
+  SetRunning(false);
+}
+
+std::array<MainWindow::NumberFieldLabel, 5> MainWindow::NumberFieldLabels() const {
+  return {{{innerBorderOn_->text(), innerBorderWidth_},
+           {middleBorderOn_->text(), middleBorderWidth_},
+           {outerBorderOn_->text(), outerBorderWidth_},
+           {bottomMarginOn_->text(), bottomMarginHeight_},
+           {"너비지정", resizeWidth_}}};
+}
+
+void MainWindow::SetRunning(bool running) {
+  running_ = running;
+  runButton_->setEnabled(!running);
+  previewButton_->setEnabled(!running);
+}
+
+// A number field's text that is not an integer is named by the field's label.
+QString MainWindow::WithFieldLabel(const QString& errorText) const {
+  for (const NumberFieldLabel& field : NumberFieldLabels()) {
+    if (errorText == TextOf(Message::NotValidInteger, field.Field->text())) {
+      return field.Label + " : " + errorText;
+    }
+  }
+  return errorText;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (running_ && dialogs_.Choose(QMessageBox::Question,
+                                  "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
+                                  kApplicationTitle, {"종료", "계속 변환"}, 1) != 0) {
+    event->ignore();
+    return;
+  }
   closing_ = true;
   QMainWindow::closeEvent(event);
 }

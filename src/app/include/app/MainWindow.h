@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <string>
 
 #include "pipeline/ConversionOptions.h"
@@ -75,6 +76,15 @@ class MainWindow : public QMainWindow {
   void AddDroppedPaths(const QStringList& paths);
   void AfterSourcePick();
   void RunOrPreview(RunMode mode);
+  void SetRunning(bool running);
+  // A number field with the label that names it in messages.
+  struct NumberFieldLabel {
+    QString Label;
+    const QLineEdit* Field;
+  };
+  // The number fields in the order a run reads them.
+  std::array<NumberFieldLabel, 5> NumberFieldLabels() const;
+  QString WithFieldLabel(const QString& errorText) const;
   void SaveSettings();
   void ShowAdvancedSettings();
   void PickOutputDirectory();
