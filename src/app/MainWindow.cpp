@@ -14,11 +14,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/AdvancedSettingsDialog.h"
 #include "app/ColourSwatch.h"
@@ -42,6 +43,9 @@ const QString kNothingToPreview = "없음";
 const QString kPictureFilter = "*.JPG, *.JPEG (*.[jJ][pP]*[gG])";
 const QString kBitmapFilter = "*.bmp (*.[bB][mM][pP])";
 constexpr int kNumberFieldWidth = 42;
+constexpr QSize kWindowSize(583, 586);
+// Small enough for any screen; the controls scroll below it.
+constexpr QSize kMinimumWindowSize(240, 160);
 
 QLabel* Text(const QString& text) {
   return new QLabel(text);
@@ -82,15 +86,13 @@ void Indent(QLayout* layout, int left) {
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
-    : QMainWindow(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)) {
   QGuiApplication::setApplicationName(kApplicationTitle);
   setWindowTitle("Framara Ver 1.0a");
   setFont(InterfaceFont());
-  setFixedSize(583, 586);
   BuildControls();
   NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
   ConnectReactions();
@@ -98,9 +100,29 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   LoadControls(settings::LoadMainSettings(file));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
   progress_ = new ProgressWindow(this, dialogs_);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  FitToScreen();
+}
+
+// The window opens at its own size, or larger when its controls need more room (a large
+// font or scale), centred on the screen, and never larger than the screen's free area: there
+// its controls scroll.
+void MainWindow::FitToScreen() {
+  const QRect available = AvailableScreenArea(*this);
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize content = controlsArea_->widget()->minimumSizeHint();
+  const QSize wanted = kWindowSize.expandedTo(
+      QSize(content.width(), content.height() + statusBar_->sizeHint().height()));
+  const QPoint centred = available.center() - QPoint(wanted.width() / 2 + frame.left(),
+                                                     wanted.height() / 2 + frame.top());
+  setGeometry(FittedClientGeometry(wanted, centred, frame, available));
+}
+
+// The frame's thickness is known once the window is on the screen.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fittedWithFrame_) return;
+  fittedWithFrame_ = true;
+  FitToScreen();
 }
 
 void MainWindow::BuildControls() {
@@ -116,7 +138,12 @@ void MainWindow::BuildControls() {
   window->addWidget(BuildSavingGroup());
   window->addStretch();
   window->addLayout(BuildCommandButtons());
-  setCentralWidget(central);
+  controlsArea_ = new QScrollArea;
+  controlsArea_->setFrameShape(QFrame::NoFrame);
+  controlsArea_->setWidgetResizable(true);
+  controlsArea_->setWidget(central);
+  setCentralWidget(controlsArea_);
+  setMinimumSize(kMinimumWindowSize);
   BuildStatusBar();
 }
 

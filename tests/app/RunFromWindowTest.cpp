@@ -131,7 +131,7 @@ TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
     window.show();
     title = window.windowTitle();
     outer = window.frameGeometry().size();
-    picture = Find<QLabel>(window, "Picture")->geometry();
+    picture = Find<QWidget>(window, "PictureArea")->geometry();
     button = Find<QPushButton>(window, "CloseButton")->geometry();
     Find<QPushButton>(window, "CloseButton")->click();
   };

@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QStatusBar;
@@ -45,11 +46,13 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend struct ControlNames;
 
   void BuildControls();
+  void FitToScreen();
   QGroupBox* BuildBorderGroup();
   QLayout* BuildSourceArea();
   QGroupBox* BuildPictureGroup();
@@ -101,6 +104,7 @@ class MainWindow : public QMainWindow {
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
   bool closing_ = false;
+  bool fittedWithFrame_ = false;
 
   // Border settings: per band a switch, a width, a colour and the button that picks it.
   QCheckBox* innerBorderOn_;
@@ -159,6 +163,7 @@ class MainWindow : public QMainWindow {
   QPushButton* saveSettingsButton_;
   QPushButton* exitButton_;
   QStatusBar* statusBar_;
+  QScrollArea* controlsArea_;
 
   AdvancedSettingsDialog* advancedSettings_;
   ProgressWindow* progress_;
