@@ -615,7 +615,7 @@ void MainWindow::SaveSettings() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveMainSettings(file, MainSettingsFromControls());
-    dialogs_.Message(TextOf(Message::SettingsSaved), TextOf(Message::NoticeCaption));
+    dialogs_.Message(TextOf(Message::SettingsSaved), kApplicationTitle);
   });
 }
 
