@@ -5,8 +5,8 @@
 
 namespace framara::app {
 
-QString TextOf(Message message) {
-  return QString::fromStdString(FormatMessage(message));
+QString TextOf(Message message, const QString& argument) {
+  return QString::fromStdString(FormatMessage(message, argument.toStdString()));
 }
 
 QString DefaultErrorText(const QString& text) {

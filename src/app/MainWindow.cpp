@@ -10,13 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/AdvancedSettingsDialog.h"
 #include "app/ColourSwatch.h"
@@ -40,14 +43,21 @@ const QString kNothingToPreview = "없음";
 const QString kPictureFilter = "*.JPG, *.JPEG (*.[jJ][pP]*[gG])";
 const QString kBitmapFilter = "*.bmp (*.[bB][mM][pP])";
 constexpr int kNumberFieldWidth = 42;
+constexpr QSize kWindowSize(583, 586);
+// Small enough for any screen; the controls scroll below it.
+constexpr QSize kMinimumWindowSize(240, 160);
 
 QLabel* Text(const QString& text) {
   return new QLabel(text);
 }
 
+// A number field takes what a number is read from: blanks before it, a sign, then decimal
+// digits, or hexadecimal ones after "$" or "0x". Other characters are refused as typed.
 QLineEdit* NumberField() {
+  static const QRegularExpression kIntegerText(R"(\s*[+-]?(\d*|\$[0-9A-Fa-f]*|0[xX][0-9A-Fa-f]*))");
   auto* field = new QLineEdit;
   field->setFixedWidth(kNumberFieldWidth);
+  field->setValidator(new QRegularExpressionValidator(kIntegerText, field));
   return field;
 }
 
@@ -76,25 +86,43 @@ void Indent(QLayout* layout, int left) {
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
-    : QMainWindow(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)) {
   QGuiApplication::setApplicationName(kApplicationTitle);
   setWindowTitle("Framara Ver 1.0a");
   setFont(InterfaceFont());
-  setFixedSize(583, 586);
   BuildControls();
   NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
   ConnectReactions();
   settings::IniFile file(settingsPath_);
   LoadControls(settings::LoadMainSettings(file));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
-  progress_ = new ProgressWindow(this);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  progress_ = new ProgressWindow(this, dialogs_);
+  FitToScreen();
+}
+
+// The window opens at its own size, or larger when its controls need more room (a large
+// font or scale), centred on the screen, and never larger than the screen's free area: there
+// its controls scroll.
+void MainWindow::FitToScreen() {
+  const QRect available = AvailableScreenArea(*this);
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize content = controlsArea_->widget()->minimumSizeHint();
+  const QSize wanted = kWindowSize.expandedTo(
+      QSize(content.width(), content.height() + statusBar_->sizeHint().height()));
+  const QPoint centred = available.center() - QPoint(wanted.width() / 2 + frame.left(),
+                                                     wanted.height() / 2 + frame.top());
+  setGeometry(FittedClientGeometry(wanted, centred, frame, available));
+}
+
+// The frame's thickness is known once the window is on the screen.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fittedWithFrame_) return;
+  fittedWithFrame_ = true;
+  FitToScreen();
 }
 
 void MainWindow::BuildControls() {
@@ -110,7 +138,12 @@ void MainWindow::BuildControls() {
   window->addWidget(BuildSavingGroup());
   window->addStretch();
   window->addLayout(BuildCommandButtons());
-  setCentralWidget(central);
+  controlsArea_ = new QScrollArea;
+  controlsArea_->setFrameShape(QFrame::NoFrame);
+  controlsArea_->setWidgetResizable(true);
+  controlsArea_->setWidget(central);
+  setCentralWidget(controlsArea_);
+  setMinimumSize(kMinimumWindowSize);
   BuildStatusBar();
 }
 
@@ -521,22 +554,59 @@ void MainWindow::AfterSourcePick() {
   if (saveUnderPicture_->isChecked()) ApplyOutputDirectoryRule();
 }
 
-// A click on either button while a run is going on (its event processing lets clicks
-// through) is ignored, so that runs never nest. A run the window was closed during ends
-// quietly with its progress window.
+// The run and preview buttons are off while a run goes on, so that runs never nest. A run
+// the window was closed during ends quietly with its progress window.
 void MainWindow::RunOrPreview(RunMode mode) {
-  if (running_) return;
-  running_ = true;
+  SetRunning(true);
   WindowRunHost host(*this, *progress_, dialogs_, settingsPath_);
+  QString endLine = "변환 중지";
   try {
-    RunReaction(dialogs_, [&] { RunConversion(host, mode); });
-  } catch (const RunAbandoned&) {
-    progress_->hide();
+    RunReaction(dialogs_, [&] {
+      try {
+        RunConversion(host, mode);
+      } catch (const UserError& error) {
+        throw UserError(WithFieldLabel(QString::fromUtf8(error.what())).toStdString());
+      }
+    });
+  } catch (const RunInterrupted& interruption) {
+    if (interruption.Why == RunInterrupted::Reason::WindowClosed) progress_->hide();
+    if (interruption.Why == RunInterrupted::Reason::Cancelled) endLine = "변환 취소";
   }
-  running_ = false;
+  if (!closing_) host.FinishProgress(endLine);
+  SetRunning(false);
+}
+
+std::array<MainWindow::NumberFieldLabel, 5> MainWindow::NumberFieldLabels() const {
+  return {{{innerBorderOn_->text(), innerBorderWidth_},
+           {middleBorderOn_->text(), middleBorderWidth_},
+           {outerBorderOn_->text(), outerBorderWidth_},
+           {bottomMarginOn_->text(), bottomMarginHeight_},
+           {"너비지정", resizeWidth_}}};
+}
+
+void MainWindow::SetRunning(bool running) {
+  running_ = running;
+  runButton_->setEnabled(!running);
+  previewButton_->setEnabled(!running);
+}
+
+// A number field's text that is not an integer is named by the field's label.
+QString MainWindow::WithFieldLabel(const QString& errorText) const {
+  for (const NumberFieldLabel& field : NumberFieldLabels()) {
+    if (errorText == TextOf(Message::NotValidInteger, field.Field->text())) {
+      return field.Label + " : " + errorText;
+    }
+  }
+  return errorText;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (running_ && dialogs_.Choose(QMessageBox::Question,
+                                  "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
+                                  kApplicationTitle, {"종료", "계속 변환"}, 1) != 0) {
+    event->ignore();
+    return;
+  }
   closing_ = true;
   QMainWindow::closeEvent(event);
 }
@@ -545,7 +615,7 @@ void MainWindow::SaveSettings() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
     settings::SaveMainSettings(file, MainSettingsFromControls());
-    dialogs_.Message(TextOf(Message::SettingsSaved), TextOf(Message::NoticeCaption));
+    dialogs_.Message(TextOf(Message::SettingsSaved), kApplicationTitle);
   });
 }
 

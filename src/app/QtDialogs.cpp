@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace framara::app {
 namespace {
@@ -33,9 +34,20 @@ void QtDialogs::Error(const QString& text, const QString& caption) {
   ShowBox(QMessageBox::Critical, text, caption, QMessageBox::Ok);
 }
 
-bool QtDialogs::AskOkCancel(const QString& text, const QString& caption) {
-  return ShowBox(QMessageBox::Question, text, caption, QMessageBox::Ok | QMessageBox::Cancel) ==
-         QMessageBox::Ok;
+int QtDialogs::Choose(QMessageBox::Icon icon, const QString& text, const QString& caption,
+                      const QStringList& answers, int escapeAnswer) {
+  QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  QList<QPushButton*> buttons;
+  for (const QString& answer : answers) {
+    buttons.push_back(box.addButton(answer, QMessageBox::ActionRole));
+  }
+  if (!buttons.isEmpty()) box.setDefaultButton(buttons.front());
+  if (escapeAnswer >= 0 && escapeAnswer < buttons.size())
+    box.setEscapeButton(buttons[escapeAnswer]);
+  box.exec();
+  const auto chosen = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  return chosen >= 0 ? static_cast<int>(chosen) : escapeAnswer;
 }
 
 std::optional<QColor> QtDialogs::PickColour(const QColor& initial) {

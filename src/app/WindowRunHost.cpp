@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
+#include <array>
 
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
@@ -10,9 +12,57 @@
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "frontend/RunOptionsFromSettings.h"
+#include "pipeline/OutputFiles.h"
 #include "settings/Settings.h"
 
 namespace framara::app {
+namespace {
+
+enum OverwriteAnswer { kOverwrite, kOverwriteAll, kSkip, kSkipAll, kCancel };
+const QStringList kOverwriteAnswers = {"덮어쓰기", "모두 덮어쓰기", "건너뛰기", "모두 건너뛰기",
+                                       "취소"};
+enum ErrorAnswer { kSkipPicture, kStopRun };
+const QStringList kErrorAnswers = {"건너뛰기", "중지"};
+
+// The words for the errors whose own text says little to a photographer.
+struct ErrorWords {
+  Message Kind;
+  const char* Words;
+};
+constexpr std::array kErrorWords = {
+    ErrorWords{Message::UnreadableJpeg,
+               "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다."},
+    ErrorWords{Message::CannotOpenFile,
+               "파일을 열 수 없습니다. 지워졌거나 옮겨졌거나 읽을 권한이 없습니다."},
+    ErrorWords{Message::CannotCreateFile,
+               "결과 파일을 쓸 수 없습니다. 저장 디렉토리에 쓸 권한이나 빈 공간이 없습니다."},
+};
+
+// True when `text` is a text of that message: it begins as the message does before the
+// place of its argument.
+bool IsTextOf(const QString& text, Message kind) {
+  const QString pattern = TextOf(kind);
+  const auto argument = pattern.indexOf(u'%');
+  return text.startsWith(argument < 0 ? pattern : pattern.left(argument));
+}
+
+QString ErrorQuestion(const QString& fileName, const QString& text) {
+  QString words = text;
+  for (const ErrorWords& known : kErrorWords) {
+    if (IsTextOf(text, known.Kind)) {
+      words = QString::fromUtf8(known.Words) + "\n(" + text + ")";
+      break;
+    }
+  }
+  return fileName + " 파일을 변환하지 못했습니다.\n\n" + words +
+         "\n\n이 사진을 건너뛰고 계속하시겠습니까?";
+}
+
+QString NameOf(const std::string& path) {
+  return FromUtf8(FileNamePart(path));
+}
+
+}  // namespace
 
 WindowRunHost::WindowRunHost(MainWindow& mainWindow, ProgressWindow& progress, Dialogs& dialogs,
                              std::string settingsPath)
@@ -52,7 +102,11 @@ RunDate WindowRunHost::Today() const {
   return {today.year(), today.month(), today.day()};
 }
 
+// The run has created the output directory by now.
 void WindowRunHost::ProgressStart(int rowCount) {
+  clock_.start();
+  summary_.OutputFolder = FromUtf8(mainWindow_.ReadControls().OutputDirectory);
+  progressOpen_ = true;
   progress_.Start(rowCount);
 }
 
@@ -65,16 +119,32 @@ void WindowRunHost::ProgressAdvance() {
 }
 
 void WindowRunHost::ProgressFinish() {
-  progress_.Finish();
+  FinishProgress("변환 완료");
+}
+
+void WindowRunHost::FinishProgress(const QString& line) {
+  if (!progressOpen_) return;
+  progressOpen_ = false;
+  summary_.Milliseconds = clock_.elapsed();
+  progress_.Finish(line, summary_);
 }
 
 void WindowRunHost::ProcessEvents() {
   QCoreApplication::processEvents();
-  if (mainWindow_.IsClosing()) throw RunAbandoned();
+  if (mainWindow_.IsClosing()) throw RunInterrupted{RunInterrupted::Reason::WindowClosed};
+  if (progress_.CancelRequested()) throw RunInterrupted{RunInterrupted::Reason::Cancelled};
 }
 
+// 취소 and closing the box keep the existing file, as 건너뛰기 does.
 bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& caption) {
-  return dialogs_.AskOkCancel(FromUtf8(text), FromUtf8(caption));
+  if (overwriteAnswer_ != StandingAnswer::None) {
+    return overwriteAnswer_ == StandingAnswer::OverwriteAll;
+  }
+  const int answer = dialogs_.Choose(QMessageBox::Question, FromUtf8(text), FromUtf8(caption),
+                                     kOverwriteAnswers, kCancel);
+  if (answer == kOverwriteAll) overwriteAnswer_ = StandingAnswer::OverwriteAll;
+  if (answer == kSkipAll) overwriteAnswer_ = StandingAnswer::SkipAll;
+  return answer == kOverwrite || answer == kOverwriteAll;
 }
 
 void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
@@ -84,6 +154,26 @@ void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
 
 void WindowRunHost::PlayCompletionSound() {
   dialogs_.PlayCompletionSound();
+}
+
+bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
+  const int answer =
+      dialogs_.Choose(QMessageBox::Warning, ErrorQuestion(NameOf(sourcePath), FromUtf8(text)),
+                      kApplicationTitle, kErrorAnswers, kStopRun);
+  ++summary_.Failed;
+  summary_.FailedNames << NameOf(sourcePath);
+  if (answer != kSkipPicture) throw RunInterrupted{RunInterrupted::Reason::StoppedAtError};
+  return true;
+}
+
+void WindowRunHost::PictureWritten(const std::string& outputPath) {
+  ++summary_.Written;
+  summary_.OutputFolder = QFileInfo(FromUtf8(outputPath)).absolutePath();
+}
+
+void WindowRunHost::PictureSkipped(const std::string& outputPath) {
+  ++summary_.Skipped;
+  summary_.SkippedNames << NameOf(outputPath);
 }
 
 }  // namespace framara::app

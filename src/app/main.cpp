@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setFont(framara::app::InterfaceFont());
+  framara::app::InstallQtTranslation(application);
   framara::app::QtDialogs dialogs;
   return framara::app::RunFramara(dialogs, framara::settings::SettingsFilePath(),
                                   [] { return QApplication::exec(); });

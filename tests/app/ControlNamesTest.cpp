@@ -67,7 +67,7 @@ TEST_F(ControlNamesTest, EachNameFindsItsControlAndEachControlHasAName) {
   }
   {
     SCOPED_TRACE("progress window");
-    ProgressWindow progress(nullptr);
+    ProgressWindow progress(nullptr, dialogs_);
     ExpectEveryNameFindsItsControl(progress, ControlNames::kProgressWindow,
                                    ControlNames::kProgressWindowControls);
     ExpectEveryControlIsNamed(progress, ControlNames::kProgressWindowControls);

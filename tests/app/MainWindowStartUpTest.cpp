@@ -132,7 +132,7 @@ TEST_F(MainWindowStartUpTest, BuiltInColoursAndWindowFrame) {
   auto* progress = Find<QWidget>(window, "Form3");
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(progress->isVisible());
-  EXPECT_EQ(progress->size(), QSize(345, 105));
+  EXPECT_EQ(progress->size(), QSize(345, 135));
   EXPECT_TRUE(progress->windowFlags() & Qt::FramelessWindowHint);
 }
 

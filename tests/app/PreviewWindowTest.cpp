@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "WindowFixture.h"
 #include "app/PreviewWindow.h"
+#include "app/WindowParts.h"
 #include "imaging/PixelBuffer.h"
 
 namespace framara::app {
@@ -12,24 +15,48 @@ namespace {
 
 using testing::Find;
 
-TEST(PreviewWindowTest, LayoutFollowsTheCanvasSize) {
+TEST(PreviewWindowTest, LayoutFollowsTheCanvasSizeAndFitsTheScreen) {
   struct Case {
     const char* name;
     QSize canvas;
+    QSize available;
     QSize outer;
+    QSize shown;
     QRect button;
   };
+  const QSize wide(1600, 1000);
   const Case cases[] = {
-      {"even outer width", {654, 514}, {679, 594}, {299, 534, 80, 22}},
-      {"odd outer width truncates its half", {630, 400}, {655, 480}, {287, 420, 80, 22}},
-      {"empty canvas", {0, 0}, {25, 80}, {-28, 20, 80, 22}},
+      {"even outer width", {654, 514}, wide, {679, 594}, {654, 514}, {299, 534, 80, 22}},
+      {"odd outer width truncates its half",
+       {630, 400},
+       wide,
+       {655, 480},
+       {630, 400},
+       {287, 420, 80, 22}},
+      {"empty canvas", {0, 0}, wide, {25, 80}, {0, 0}, {-28, 20, 80, 22}},
+      {"exactly the free area", {1575, 920}, wide, {1600, 1000}, {1575, 920}, {760, 940, 80, 22}},
+      // 4000 x 3000 framed to 4032 x 3088 on 1600 x 970: the height decides, 890 / 3088.
+      {"large photo on a small screen",
+       {4032, 3088},
+       {1600, 970},
+       {1187, 970},
+       {1162, 890},
+       {553, 910, 80, 22}},
+      {"a wide panorama: the width decides",
+       {8000, 1000},
+       {1600, 970},
+       {1600, 277},
+       {1575, 197},
+       {760, 217, 80, 22}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    PreviewLayout layout = PreviewLayoutFor(row.canvas);
+    PreviewLayout layout = PreviewLayoutFor(row.canvas, row.available);
     EXPECT_EQ(layout.Outer, row.outer);
-    EXPECT_EQ(layout.Picture, QRect(QPoint(10, 10), row.canvas));
+    EXPECT_EQ(layout.Picture, QRect(QPoint(10, 10), row.shown));
     EXPECT_EQ(layout.CloseButton, row.button);
+    EXPECT_LE(layout.Outer.width(), row.available.width());
+    EXPECT_LE(layout.Outer.height(), row.available.height());
   }
   EXPECT_EQ(ClientSizeWithin({679, 594}, QMargins(4, 26, 4, 4)), QSize(671, 564));
 }
@@ -46,7 +73,7 @@ TEST(PreviewWindowTest, ShowsTheCanvasUnscaledAndClosesByItsButton) {
   EXPECT_EQ(window.frameGeometry().size(), QSize(55, 100));  // the frame included
 
   auto* picture = Find<QLabel>(window, "Picture");
-  EXPECT_EQ(picture->geometry(), QRect(10, 10, 30, 20));
+  EXPECT_EQ(Find<QWidget>(window, "PictureArea")->geometry(), QRect(10, 10, 30, 20));
   QImage shown = picture->pixmap().toImage();
   ASSERT_EQ(shown.size(), QSize(30, 20));
   EXPECT_EQ(QColor(shown.pixel(5, 3)), QColor(40, 36, 77));
@@ -57,6 +84,29 @@ TEST(PreviewWindowTest, ShowsTheCanvasUnscaledAndClosesByItsButton) {
   EXPECT_EQ(close->geometry(), QRect(27 - 40, 40, 80, 22));
   close->click();
   EXPECT_FALSE(window.isVisible());
+}
+
+// On the offscreen screen of 800 x 600 a canvas of 2000 x 1500 is shown scaled to fit; the
+// key 1 shows its actual pixels in the same place, scrollable, and switches back.
+TEST(PreviewWindowTest, ALargeCanvasIsScaledToTheScreenAndShownAtActualSizeOnRequest) {
+  TPixelBuffer canvas(2000, 1500);
+  PreviewWindow window(canvas, nullptr);
+  window.show();
+  const QRect available = AvailableScreenArea(window);
+  EXPECT_TRUE(available.contains(window.frameGeometry())) << window.frameGeometry().width();
+  auto* picture = Find<QLabel>(window, "Picture");
+  auto* area = Find<QWidget>(window, "PictureArea");
+  EXPECT_EQ(picture->pixmap().size(), area->size());
+  EXPECT_LT(area->width(), 2000);
+  EXPECT_EQ(Find<QLabel>(window, "PictureSize")->toolTip(), "2000 × 1500");
+
+  QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+  QApplication::sendEvent(&window, &one);
+  EXPECT_TRUE(window.ShowsActualSize());
+  EXPECT_EQ(picture->pixmap().size(), QSize(2000, 1500));
+  QApplication::sendEvent(&window, &one);
+  EXPECT_FALSE(window.ShowsActualSize());
+  EXPECT_EQ(picture->pixmap().size(), area->size());
 }
 
 }  // namespace

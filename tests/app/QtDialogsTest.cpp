@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -22,8 +23,8 @@ struct BoxSeen {
 };
 
 void PrintTo(const BoxSeen& box, std::ostream* out) {
-  *out << box.text.toStdString() << " | " << box.caption.toStdString() << " | icon "
-       << box.icon << " | format " << box.format << " | buttons " << box.buttons.toInt();
+  *out << box.text.toStdString() << " | " << box.caption.toStdString() << " | icon " << box.icon
+       << " | format " << box.format << " | buttons " << box.buttons.toInt();
 }
 
 QMessageBox* OpenBox() {
@@ -65,18 +66,6 @@ TEST(QtDialogsTest, BoxesShowTheirTextAsItIsWithTheirIconAndButtons) {
        QMessageBox::Ok,
        {text, "Framara", QMessageBox::Critical, Qt::PlainText, QMessageBox::Ok},
        true},
-      {"question answered with Cancel",
-       [&](QtDialogs& d) { return d.AskOkCancel(text, "Framara"); },
-       QMessageBox::Cancel,
-       {text, "Framara", QMessageBox::Question, Qt::PlainText,
-        QMessageBox::Ok | QMessageBox::Cancel},
-       false},
-      {"question answered with OK",
-       [&](QtDialogs& d) { return d.AskOkCancel(text, "Framara"); },
-       QMessageBox::Ok,
-       {text, "Framara", QMessageBox::Question, Qt::PlainText,
-        QMessageBox::Ok | QMessageBox::Cancel},
-       true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -85,6 +74,52 @@ TEST(QtDialogsTest, BoxesShowTheirTextAsItIsWithTheirIconAndButtons) {
     CloseNextBox(seen, row.press);
     EXPECT_EQ(row.open(dialogs), row.answer);
     EXPECT_EQ(seen, row.expected);
+  }
+}
+
+// A question shows its answers as buttons in their order, the first one the default, and
+// tells which one was pressed; Esc gives the escape answer.
+TEST(QtDialogsTest, QuestionsAnswerWithTheIndexOfTheButtonPressed) {
+  const QStringList answers = {"덮어쓰기", "모두 덮어쓰기", "취소"};
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox&)> answer;
+    int expected;
+  };
+  const Case cases[] = {
+      {"second button",
+       [](QMessageBox& box) {
+         for (QAbstractButton* button : box.buttons()) {
+           if (button->text() == "모두 덮어쓰기") button->click();
+         }
+       },
+       1},
+      {"default button", [](QMessageBox& box) { box.defaultButton()->click(); }, 0},
+      {"Esc",
+       [](QMessageBox& box) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&box, &escape);
+       },
+       2},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QStringList shownAnswers;
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = OpenBox();
+      ASSERT_NE(box, nullptr);
+      shownText = box->text();
+      for (QAbstractButton* button : box->buttons()) shownAnswers << button->text();
+      row.answer(*box);
+    });
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.Choose(QMessageBox::Question, "a <b>name</b>", "Framara", answers, 2),
+              row.expected);
+    EXPECT_EQ(shownText, "a <b>name</b>");
+    EXPECT_EQ(shownAnswers.size(), answers.size());
+    for (const QString& answer : answers)
+      EXPECT_TRUE(shownAnswers.contains(answer)) << answer.toStdString();
   }
 }
 

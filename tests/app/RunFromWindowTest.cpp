@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include "WindowFixture.h"
 
@@ -46,6 +49,21 @@ class RunFromWindowTest : public testing::WindowTest {
     Press("Button5");
   }
   void Press(const char* button) { Find<QPushButton>(Window(), button)->click(); }
+  void PressInProgress(const char* button) { Find<QPushButton>(ProgressWidget(), button)->click(); }
+  void PressEscInProgress() {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&ProgressWidget(), &escape);
+  }
+  QString ProgressText(const char* label) { return Find<QLabel>(ProgressWidget(), label)->text(); }
+  // Output files in place before a run, as text no run writes.
+  void PlaceOldOutputs() {
+    MakeFolder("out");
+    WriteFile("out/a.jpg", "old");
+    WriteFile("out/b.jpg", "old");
+  }
+  bool Rewritten(const QString& name) const {
+    return ReadFile("out/" + name).startsWith("\xFF\xD8");
+  }
   QWidget& ProgressWidget() { return *Find<QWidget>(Window(), "Form3"); }
   Progress Shown() {
     QWidget& window = ProgressWidget();
@@ -71,20 +89,34 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
 
   // A second run without closing the window starts from an empty bar, close button off.
   std::vector<Progress> duringQuestions;
-  bool answer = false;
-  dialogs_.OnQuestion = [&] {
+  std::vector<bool> buttonsOnDuringQuestions;
+  int asked = 0;
+  dialogs_.OnQuestion = [&](const testing::ScriptedDialogs::Shown&) {
     duringQuestions.push_back(Shown());
-    answer = !answer;
-    return !answer;  // Cancel for the first picture, OK for the second
+    buttonsOnDuringQuestions.push_back(Find<QPushButton>(Window(), "Button6")->isEnabled() ||
+                                       Find<QPushButton>(Window(), "Button13")->isEnabled());
+    return ++asked == 1 ? 4 : 0;  // 취소 for the first picture, 덮어쓰기 for the second
   };
   Press("Button6");
   ASSERT_EQ(duringQuestions.size(), 2u);
+  EXPECT_EQ(dialogs_.Questions[0].Text, "동일이름 (a.jpg) 이 존재합니다. 덮어 쓰시겠습니까?");
+  EXPECT_EQ(dialogs_.Questions[0].Answers,
+            QStringList({"덮어쓰기", "모두 덮어쓰기", "건너뛰기", "모두 건너뛰기", "취소"}));
+  EXPECT_EQ(buttonsOnDuringQuestions, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(Find<QPushButton>(Window(), "Button6")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(Window(), "Button13")->isEnabled());
   EXPECT_EQ(duringQuestions[0], (Progress{true, "a.jpg", "1 / 2", 0, 2, false}));
   EXPECT_EQ(duringQuestions[1], (Progress{true, "b.jpg", "2 / 2", 1, 2, false}));
   EXPECT_EQ(Shown(), (Progress{true, "변환 완료", "2 / 2", 2, 2, true}));
   EXPECT_EQ(dialogs_.Sounds, 2);
+  EXPECT_TRUE(ProgressText("Label4").startsWith("저장 1 · 건너뜀 1 · 실패 0 · "));
+  EXPECT_EQ(ProgressText("Label5"), "건너뜀: a.jpg");
 
-  Find<QPushButton>(ProgressWidget(), "Button1")->click();
+  // The output folder opens through the dialogs; Esc closes the window once the run is over.
+  PressInProgress("Button3");
+  ASSERT_EQ(dialogs_.Addresses.size(), 1u);
+  EXPECT_EQ(dialogs_.Addresses[0], QUrl::fromLocalFile(Path("out")));
+  PressEscInProgress();
   EXPECT_FALSE(ProgressWidget().isVisible());
 }
 
@@ -99,7 +131,7 @@ TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
     window.show();
     title = window.windowTitle();
     outer = window.frameGeometry().size();
-    picture = Find<QLabel>(window, "Picture")->geometry();
+    picture = Find<QWidget>(window, "PictureArea")->geometry();
     button = Find<QPushButton>(window, "CloseButton")->geometry();
     Find<QPushButton>(window, "CloseButton")->click();
   };
@@ -118,27 +150,106 @@ TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
   EXPECT_EQ(dialogs_.Sounds, 0);
 }
 
-TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunEndsItWithoutAskingMore) {
+TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {
   Window().show();
-  Press("Button6");  // the pictures exist now, so the next run asks before each one
-  dialogs_.OnQuestion = [this] {
-    Press("Button8");
-    return true;
+  PlaceOldOutputs();
+  // 계속 변환: the window stays and the run goes on.
+  dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown&) {
+    if (dialogs_.Questions.size() == 1) Press("Button8");
+    return 1;  // 계속 변환 to the closing, 모두 덮어쓰기 to the overwrite question
   };
   Press("Button6");
-  EXPECT_EQ(dialogs_.Questions.size(), 1u);
+  ASSERT_EQ(dialogs_.Questions.size(), 2u);
+  EXPECT_EQ(dialogs_.Questions[1].Answers, QStringList({"종료", "계속 변환"}));
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_TRUE(Rewritten("b.jpg"));
+  EXPECT_EQ(dialogs_.Sounds, 1);
+
+  // 종료: the run ends after the picture in hand, without asking more.
+  PlaceOldOutputs();
+  dialogs_.Questions.clear();
+  dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown& question) {
+    if (question.Caption == "덮어쓰기 확인") Press("Button8");
+    return 0;
+  };
+  Press("Button6");
+  EXPECT_EQ(dialogs_.Questions.size(), 2u);
   EXPECT_TRUE(dialogs_.Errors.empty());
+  EXPECT_TRUE(Rewritten("a.jpg"));
+  EXPECT_FALSE(Rewritten("b.jpg"));
   EXPECT_FALSE(ProgressWidget().isVisible());
   EXPECT_EQ(dialogs_.Sounds, 1);
   EXPECT_FALSE(Window().isVisible());
 }
 
+// Each answer of the overwrite question, over two pictures whose outputs exist.
+TEST_F(RunFromWindowTest, OverwriteAnswersKeepOrReplaceOneOrAllFiles) {
+  struct Case {
+    const char* name;
+    int answer;
+    std::size_t questions;
+    bool aRewritten;
+    bool bRewritten;
+    QString summary;
+  };
+  const Case cases[] = {
+      {"덮어쓰기", 0, 2, true, true, "저장 2 · 건너뜀 0"},
+      {"모두 덮어쓰기", 1, 1, true, true, "저장 2 · 건너뜀 0"},
+      {"건너뛰기", 2, 2, false, false, "저장 0 · 건너뜀 2"},
+      {"모두 건너뛰기", 3, 1, false, false, "저장 0 · 건너뜀 2"},
+      {"취소 keeps the file in place and goes on", 4, 2, false, false, "저장 0 · 건너뜀 2"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    PlaceOldOutputs();
+    dialogs_.Questions.clear();
+    dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
+    Press("Button6");
+    EXPECT_EQ(dialogs_.Questions.size(), row.questions);
+    EXPECT_EQ(Rewritten("a.jpg"), row.aRewritten);
+    EXPECT_EQ(Rewritten("b.jpg"), row.bRewritten);
+    EXPECT_TRUE(ProgressText("Label4").startsWith(row.summary))
+        << ProgressText("Label4").toStdString();
+    EXPECT_EQ(ProgressText("Label2"), "변환 완료");
+  }
+}
+
+// Cancelled while the first picture is in hand (its overwrite question is open): that
+// picture is written whole, the next one is not touched, and no temporary file stays.
+TEST_F(RunFromWindowTest, CancelEndsTheRunAfterThePictureInHand) {
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
+  };
+  const Case cases[] = {
+      {"cancel button", [this] { PressInProgress("Button2"); }},
+      {"Esc", [this] { PressEscInProgress(); }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QDir(Path("out")).removeRecursively();
+    MakeFolder("out");
+    WriteFile("out/a.jpg", "old");
+    dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) {
+      row.cancel();
+      return 0;
+    };
+    Press("Button6");
+    EXPECT_TRUE(QImage(Path("out/a.jpg")).size() == QSize(54, 44));
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
+    EXPECT_EQ(Shown(), (Progress{true, "변환 취소", "2 / 2", 1, 2, true}));
+    EXPECT_FALSE(Find<QPushButton>(ProgressWidget(), "Button2")->isEnabled());
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    EXPECT_EQ(dialogs_.Sounds, 0);
+  }
+}
+
 TEST_F(RunFromWindowTest, ControlsChangedDuringARunCountFromTheNextPicture) {
   Press("Button6");  // the pictures exist now, so the next run asks before the first one
   MakeFolder("elsewhere");
-  dialogs_.OnQuestion = [this] {
+  dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown&) {
     Find<QLineEdit>(Window(), "Edit7")->setText(Path("elsewhere"));
-    return true;
+    return 0;
   };
   Press("Button6");
   EXPECT_EQ(dialogs_.Questions.size(), 1u);
@@ -147,24 +258,78 @@ TEST_F(RunFromWindowTest, ControlsChangedDuringARunCountFromTheNextPicture) {
   EXPECT_TRUE(dialogs_.Errors.empty());
 }
 
-TEST_F(RunFromWindowTest, RunErrorsAreShownAndLeaveTheProgressAsItWas) {
+TEST_F(RunFromWindowTest, EmptyListIsANoticeAndNoRun) {
   Press("Button11");
   Press("Button6");
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text, "변환할 파일을 선택해 주세요");
   EXPECT_EQ(dialogs_.Messages[0].Caption, "알림");
   EXPECT_FALSE(ProgressWidget().isVisible());
+}
 
-  QString missing = Path("photos/missing.jpg");
-  dialogs_.Files.push_back(missing);
-  Find<QWidget>(Window(), "RadioButton1")->setProperty("checked", true);
+// A text file named ab.jpg lies between a.jpg and b.jpg.
+TEST_F(RunFromWindowTest, AFailingPictureIsNamedAndSkippedOrStopsTheRun) {
+  WriteFile("photos/ab.jpg", "not a picture");
+  dialogs_.Directories.push_back(Path("photos"));
   Press("Button5");
+  struct Case {
+    const char* name;
+    int answer;
+    bool bWritten;
+    Progress end;
+  };
+  const Case cases[] = {
+      {"건너뛰기", 0, true, {true, "변환 완료", "3 / 3", 3, 3, true}},
+      {"중지", 1, false, {true, "변환 중지", "2 / 3", 1, 3, true}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QDir(Path("out")).removeRecursively();
+    dialogs_.Questions.clear();
+    dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
+    Press("Button6");
+    ASSERT_EQ(dialogs_.Questions.size(), 1u);
+    const QString question = dialogs_.Questions[0].Text;
+    EXPECT_TRUE(question.startsWith("ab.jpg 파일을 변환하지 못했습니다."))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("JPEG 파일이 아닙니다")) << question.toStdString();
+    EXPECT_EQ(dialogs_.Questions[0].Answers, QStringList({"건너뛰기", "중지"}));
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    EXPECT_TRUE(QFile::exists(Path("out/a.jpg")));
+    EXPECT_EQ(QFile::exists(Path("out/b.jpg")), row.bWritten);
+    EXPECT_EQ(Shown(), row.end);
+    EXPECT_EQ(ProgressText("Label5"), "실패: ab.jpg");
+    EXPECT_TRUE(ProgressText("Label4").contains("실패 1"));
+    PressInProgress("Button1");
+    EXPECT_FALSE(ProgressWidget().isVisible());
+  }
+}
+
+// Only what a number is read from can be typed into a number field; an empty one still fails
+// the run, and the error names the field.
+TEST_F(RunFromWindowTest, NumberFieldsRefuseOtherTextAndErrorsNameTheField) {
+  auto* width = Find<QLineEdit>(Window(), "Edit1");
+  ASSERT_NE(width->validator(), nullptr);
+  struct Case {
+    QString text;
+    QValidator::State state;
+  };
+  const Case cases[] = {
+      {"12", QValidator::Acceptable},   {"-3", QValidator::Acceptable},
+      {" 7", QValidator::Acceptable},   {"$1F", QValidator::Acceptable},
+      {"0x1f", QValidator::Acceptable}, {"abc", QValidator::Invalid},
+      {"1a", QValidator::Invalid},      {"1.5", QValidator::Invalid},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.text.toStdString());
+    QString text = row.text;
+    int position = 0;
+    EXPECT_EQ(width->validator()->validate(text, position), row.state);
+  }
+  Find<QLineEdit>(Window(), "Edit3")->setText("");
   Press("Button6");
   ASSERT_EQ(dialogs_.Errors.size(), 1u);
-  EXPECT_EQ(dialogs_.Errors[0].Text, "Cannot open file " + missing + ".");
-  EXPECT_EQ(dialogs_.Errors[0].Caption, "Framara");
-  EXPECT_EQ(Shown(), (Progress{true, "missing.jpg", "1 / 1", 0, 1, false}));
-  EXPECT_EQ(dialogs_.Sounds, 0);
+  EXPECT_EQ(dialogs_.Errors[0].Text, "바깥쪽 테두리 : '' is not a valid integer value.");
 }
 
 }  // namespace

@@ -11,13 +11,15 @@ namespace framara::app::testing {
 
 // A dialogs seam that answers from a script and records what the windows asked, so that no
 // test ever blocks on a modal window. Pickers with nothing scripted are cancelled; a modal
-// window is handed to OnModal (when set) and then counts as closed. In the scripts an empty
-// path or an invalid colour stands for a cancelled picker.
+// window is handed to OnModal (when set) and then counts as closed; a question is answered by
+// OnQuestion (when set) or with its first answer. In the scripts an empty path or an invalid
+// colour stands for a cancelled picker.
 class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
     QString Text;
     QString Caption;
+    QStringList Answers = {};
   };
 
   void Message(const QString& text, const QString& caption) override {
@@ -26,9 +28,10 @@ class ScriptedDialogs : public Dialogs {
   void Error(const QString& text, const QString& caption) override {
     Errors.push_back({text, caption});
   }
-  bool AskOkCancel(const QString& text, const QString& caption) override {
-    Questions.push_back({text, caption});
-    return OnQuestion ? OnQuestion() : true;
+  int Choose(QMessageBox::Icon, const QString& text, const QString& caption,
+             const QStringList& answers, int) override {
+    Questions.push_back({text, caption, answers});
+    return OnQuestion ? OnQuestion(Questions.back()) : 0;
   }
   std::optional<QColor> PickColour(const QColor& initial) override {
     ColourStarts.push_back(initial);
@@ -52,7 +55,8 @@ class ScriptedDialogs : public Dialogs {
   std::vector<Shown> Messages;
   std::vector<Shown> Errors;
   std::vector<Shown> Questions;
-  std::function<bool()> OnQuestion;
+  // Answers a question with the index of one of its answers.
+  std::function<int(const Shown&)> OnQuestion;
   std::deque<QColor> Colours;
   std::vector<QColor> ColourStarts;
   std::deque<QString> Files;

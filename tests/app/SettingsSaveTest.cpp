@@ -49,7 +49,7 @@ TEST_F(SettingsSaveTest, MainSaveWritesEveryKeyInLoadOrder) {
   EXPECT_EQ(SettingsText(), kBuiltInMainText);
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text, "성공적으로 저장되었습니다");
-  EXPECT_EQ(dialogs_.Messages[0].Caption, "알림");
+  EXPECT_EQ(dialogs_.Messages[0].Caption, "Framara");
 }
 
 TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixedDirectory) {

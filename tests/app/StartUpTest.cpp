@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <stdexcept>
 
@@ -74,6 +77,28 @@ TEST_F(StartUpTest, AnErrorThatEscapesStartUpIsShownOnceAndEndsWithZero) {
       EXPECT_EQ(shown.Caption, "Framara");
     }
     EXPECT_EQ(messages, row.messages);
+  }
+}
+
+}  // namespace
+}  // namespace framara::app
+
+namespace framara::app {
+namespace {
+
+// Qt has no translation for the C locale or English, so there the Korean one is installed
+// and the standard buttons speak Korean.
+TEST(QtTranslationTest, StandardButtonsSpeakKoreanByDefault) {
+  const QLocale::Language system = QLocale::system().language();
+  if (system != QLocale::C && system != QLocale::English) {
+    GTEST_SKIP() << "the system's language has a translation of its own";
+  }
+  const QString language = InstallQtTranslation(*QCoreApplication::instance());
+  EXPECT_TRUE(language.startsWith("ko")) << language.toStdString();
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "취소");
+  for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
   }
 }
 

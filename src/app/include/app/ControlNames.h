@@ -142,6 +142,10 @@ struct ControlNames {
     Named<&ProgressWindow::counter_>("Label3"),
     Named<&ProgressWindow::progressBar_>("ProgressBar1"),
     Named<&ProgressWindow::closeButton_>("Button1"),
+    Named<&ProgressWindow::cancelButton_>("Button2"),
+    Named<&ProgressWindow::openFolderButton_>("Button3"),
+    Named<&ProgressWindow::summary_>("Label4"),
+    Named<&ProgressWindow::problems_>("Label5"),
   };
   // clang-format on
 };

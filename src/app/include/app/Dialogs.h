@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -23,8 +25,11 @@ class Dialogs {
   virtual void Message(const QString& text, const QString& caption) = 0;
   // A notice with an error icon and one OK button.
   virtual void Error(const QString& text, const QString& caption) = 0;
-  // A question answered with OK (true) or Cancel (false).
-  virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
+  // A question answered by one of `answers`, the captions of its buttons from left to right,
+  // the first one the default. Returns the index of the chosen answer; closing the box by Esc
+  // or its close box chooses `escapeAnswer`.
+  virtual int Choose(QMessageBox::Icon icon, const QString& text, const QString& caption,
+                     const QStringList& answers, int escapeAnswer) = 0;
 
   // The colour dialog, opened on `initial`; nothing when cancelled.
   virtual std::optional<QColor> PickColour(const QColor& initial) = 0;
@@ -44,8 +49,8 @@ class Dialogs {
 // The application title: the caption of plain notices and of the default error display.
 inline const QString kApplicationTitle = QStringLiteral("Framara");
 
-// A text of the message table, for a dialog.
-QString TextOf(Message message);
+// A text of the message table, for a dialog, with its argument in place.
+QString TextOf(Message message, const QString& argument = QString());
 
 // The text the default error display shows: a full stop is added when the last character
 // sorts after the full stop.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <string>
 
 #include "pipeline/ConversionOptions.h"
@@ -14,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QStatusBar;
@@ -44,11 +46,13 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend struct ControlNames;
 
   void BuildControls();
+  void FitToScreen();
   QGroupBox* BuildBorderGroup();
   QLayout* BuildSourceArea();
   QGroupBox* BuildPictureGroup();
@@ -75,6 +79,15 @@ class MainWindow : public QMainWindow {
   void AddDroppedPaths(const QStringList& paths);
   void AfterSourcePick();
   void RunOrPreview(RunMode mode);
+  void SetRunning(bool running);
+  // A number field with the label that names it in messages.
+  struct NumberFieldLabel {
+    QString Label;
+    const QLineEdit* Field;
+  };
+  // The number fields in the order a run reads them.
+  std::array<NumberFieldLabel, 5> NumberFieldLabels() const;
+  QString WithFieldLabel(const QString& errorText) const;
   void SaveSettings();
   void ShowAdvancedSettings();
   void PickOutputDirectory();
@@ -91,6 +104,7 @@ class MainWindow : public QMainWindow {
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
   bool closing_ = false;
+  bool fittedWithFrame_ = false;
 
   // Border settings: per band a switch, a width, a colour and the button that picks it.
   QCheckBox* innerBorderOn_;
@@ -149,6 +163,7 @@ class MainWindow : public QMainWindow {
   QPushButton* saveSettingsButton_;
   QPushButton* exitButton_;
   QStatusBar* statusBar_;
+  QScrollArea* controlsArea_;
 
   AdvancedSettingsDialog* advancedSettings_;
   ProgressWindow* progress_;

@@ -2,8 +2,12 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
+
+class QLabel;
+class QScrollArea;
 
 namespace framara {
 class TPixelBuffer;
@@ -11,35 +15,50 @@ class TPixelBuffer;
 
 namespace framara::app {
 
-// Where the preview window puts things for a canvas: its outer size (frame and caption bar
-// included), the picture in the client area, and the close button.
+// Where the preview window puts things for a canvas on a screen whose free area is
+// `available`: its outer size (frame and caption bar included), the picture in the client
+// area at the size it is shown, that size's share of the canvas, and the close button. A
+// canvas that fits is shown as it is; a larger one is scaled down to fit.
 struct PreviewLayout {
   QSize Outer;
   QRect Picture;
   QRect CloseButton;
+  double Scale = 1.0;
 };
-PreviewLayout PreviewLayoutFor(QSize canvas);
+PreviewLayout PreviewLayoutFor(QSize canvas, QSize available);
 
 // The client size that gives a window of `outer` size with that frame around it.
 QSize ClientSizeWithin(QSize outer, QMargins frame);
 
-// The preview of one framed canvas: a fixed-size dialog owned by the main window, the
-// canvas unscaled at (10, 10) and a close button. Closing it by the button or the close box
-// ends the preview.
+// The preview of one framed canvas: a fixed-size dialog owned by the main window, the canvas
+// at (10, 10), its size in pixels beside the close button. A canvas larger than the screen is
+// shown smoothly scaled to fit; the key 1 or a click on the picture switches to its actual
+// pixels, scrollable, and back. Closing it by the button or the close box ends the preview.
 class PreviewWindow : public QDialog {
  public:
   PreviewWindow(const TPixelBuffer& canvas, QWidget* owner);
 
+  bool ShowsActualSize() const { return actualSize_; }
+  void ToggleActualSize();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The frame's thickness is known once the window exists (on some desktops only once it is
   // on the screen), so the client size is fitted again when the window appears or moves.
   void FitOuterSize();
+  void ShowPicture();
 
-  QSize outer_;
+  PreviewLayout layout_;
+  QPixmap canvas_;
+  bool actualSize_ = false;
+  QScrollArea* pictureArea_;
+  QLabel* picture_;
+  QLabel* pictureSize_;
 };
 
 }  // namespace framara::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QFrame;
@@ -9,31 +10,64 @@ class QPushButton;
 
 namespace framara::app {
 
-// The progress window of a run: borderless, 345 x 105, with the current file name, a row
-// counter, a bar, and at the end a completion line and an enabled close button. Created
-// hidden with the main window as its owner; its close button hides it for the next run.
+class Dialogs;
+
+// What a run in run mode did, for the progress window's last lines.
+struct RunSummary {
+  int Written = 0;
+  int Skipped = 0;  // not written because an existing file was kept
+  int Failed = 0;   // passed over after an error
+  qint64 Milliseconds = 0;
+  // The file names of the pictures passed over after an error, and of those kept unwritten.
+  QStringList FailedNames;
+  QStringList SkippedNames;
+  QString OutputFolder;
+};
+
+// The progress window of a run: borderless, with the current file name, a row counter, a
+// bar, a cancel button while the run goes on, and at its end a completion line, a summary of
+// what was written, skipped and failed, an enabled close button and one that opens the
+// output folder. Esc cancels the run while it goes on and closes the window afterwards.
+// Created hidden with the main window as its owner; closing hides it for the next run.
 class ProgressWindow : public QWidget {
  public:
-  explicit ProgressWindow(QWidget* owner);
+  ProgressWindow(QWidget* owner, Dialogs& dialogs);
 
-  // A run starts: empty bar of `rowCount` steps, close button disabled, shown without
-  // blocking (centred over the owner when it was hidden).
+  // A run starts: empty bar of `rowCount` steps, cancel enabled, close button disabled, shown
+  // without blocking (centred over the owner when it was hidden).
   void Start(int rowCount);
   void ShowFile(const QString& fileName, const QString& counter);
   void Advance();
-  void Finish();
+  // The run has ended, completed or not: `line` takes the file name's place, the summary
+  // shows, and the window can be closed.
+  void Finish(const QString& line, const RunSummary& summary);
+  // True once the cancel button (or Esc) was pressed during the current run.
+  bool CancelRequested() const { return cancelRequested_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend struct ControlNames;
 
   void PlaceLabels();
+  void RequestCancel();
+  void OpenOutputFolder();
+
+  Dialogs& dialogs_;
+  bool cancelRequested_ = false;
+  QString outputFolder_;
 
   QFrame* lightPanel_;
   QLabel* fileNameCaption_;
   QLabel* fileName_;
   QLabel* counter_;
   QProgressBar* progressBar_;
+  QLabel* summary_;
+  QLabel* problems_;
+  QPushButton* cancelButton_;
   QPushButton* closeButton_;
+  QPushButton* openFolderButton_;
 };
 
 }  // namespace framara::app

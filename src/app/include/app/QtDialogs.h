@@ -9,7 +9,8 @@ class QtDialogs : public Dialogs {
  public:
   void Message(const QString& text, const QString& caption) override;
   void Error(const QString& text, const QString& caption) override;
-  bool AskOkCancel(const QString& text, const QString& caption) override;
+  int Choose(QMessageBox::Icon icon, const QString& text, const QString& caption,
+             const QStringList& answers, int escapeAnswer) override;
   std::optional<QColor> PickColour(const QColor& initial) override;
   std::optional<QString> OpenFile(const QString& filter) override;
   std::optional<QString> PickDirectory(const QString& title) override;

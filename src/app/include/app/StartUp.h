@@ -1,15 +1,27 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
+
+class QCoreApplication;
 
 namespace framara::app {
 
 class Dialogs;
 
+// Qt's own translations (standard buttons, file, folder and colour dialogs) for the system's
+// language, or Korean, the language of the window's texts, when there is none for it.
+// Returns the language installed, empty when no translation could be loaded.
+QString InstallQtTranslation(QCoreApplication& application);
+
+// True when an installed font family holds Hangul.
+bool HangulFontInstalled();
+
 // The program's life: creates the main window (which loads the settings and creates the
 // advanced settings dialog and the progress window), shows it and runs `eventLoop` until the
-// main window closes; nothing is saved on the way out. An error that escapes any of that is
+// main window closes; nothing is saved on the way out. Without a font for Hangul it first
+// warns once, naming the package that brings one. An error that escapes any of that is
 // shown once as "오류가 발생했습니다" and the program ends normally, with 0.
 int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
                const std::function<int()>& eventLoop);

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QMargins>
+#include <QRect>
 #include <initializer_list>
 #include <string>
 
@@ -15,6 +17,14 @@ QFont InterfaceFont();
 inline QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
+
+// The client geometry of a window whose frame (of `frame` thickness) is to lie within
+// `available`: the client size `wanted`, shrunk where it does not fit, with the frame's
+// top-left corner at `frameTopLeft`, or moved just enough to lie inside.
+QRect FittedClientGeometry(QSize wanted, QPoint frameTopLeft, QMargins frame, QRect available);
+
+// The area of the screen `window` is on (or of the primary screen) that windows may take.
+QRect AvailableScreenArea(const QWidget& window);
 
 // A row of controls side by side, in the given order.
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets);
