@@ -130,8 +130,8 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   htmlAddressPrefix_->setText(FromUtf8(values.AutoSrcUrl));
   namePrefix_->setText(FromUtf8(values.Prefix));
   // A stored index that names no item selects nothing.
-  bool known = values.SelIndex >= 0 && values.SelIndex < nameScheme_->count();
-  nameScheme_->setCurrentIndex(known ? values.SelIndex : -1);
+  bool known = values.NumberingStyle >= 0 && values.NumberingStyle < nameScheme_->count();
+  nameScheme_->setCurrentIndex(known ? values.NumberingStyle : -1);
   if (!known) nameScheme_->setEditText(kNoSchemeText);
 }
 
@@ -144,7 +144,7 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
   values.BatchFilenameConversion = batchNaming_->isChecked();
   values.Prefix = namePrefix_->text().toStdString();
   // The scheme is the item whose text the box shows: a text typed over it names none.
-  values.SelIndex = nameScheme_->findText(nameScheme_->currentText(), Qt::MatchExactly);
+  values.NumberingStyle = nameScheme_->findText(nameScheme_->currentText(), Qt::MatchExactly);
   return values;
 }
 

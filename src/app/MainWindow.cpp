@@ -29,8 +29,8 @@
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "app/WindowRunHost.h"
-#include "frontend/RunOptionsFromSettings.h"
-#include "pipeline/PictureSources.h"
+#include "frontend/PictureSources.h"
+#include "frontend/RunOptions.h"
 #include "pipeline/RunConversion.h"
 #include "text/BmpReader.h"
 
@@ -369,7 +369,7 @@ void MainWindow::LoadControls(const settings::MainSettings& values) {
   outerBorderOn_->setChecked(values.OuterBorderOn);
   bottomMarginOn_->setChecked(values.BottomSpaceOn);
   writeCameraData_->setChecked(values.WriteExif);
-  saveUnderPicture_->setChecked(values.SaveToOutput);
+  saveUnderPicture_->setChecked(values.OutputUnderSource);
   ApplyOutputDirectoryRule();
   sharpenBeforeResize_->setChecked(values.SharpenBeforeResize);
   blurAfterResize_->setChecked(values.GaussianBlurAfterResize);
@@ -381,19 +381,19 @@ void MainWindow::LoadControls(const settings::MainSettings& values) {
   middleBorderWidth_->setText(FromUtf8(values.MidBorder));
   outerBorderWidth_->setText(FromUtf8(values.OuterBorder));
   bottomMarginHeight_->setText(FromUtf8(values.BottomSpace));
-  innerBorderColour_->setColour(values.Color1);
-  middleBorderColour_->setColour(values.Color2);
-  outerBorderColour_->setColour(values.Color3);
-  bottomMarginColour_->setColour(values.Color4);
+  innerBorderColour_->setColour(values.InnerColour);
+  middleBorderColour_->setColour(values.MidColour);
+  outerBorderColour_->setColour(values.OuterColour);
+  bottomMarginColour_->setColour(values.BottomColour);
   qualitySlider_->setValue(values.Quality);
   ShowQuality();
-  (values.DirectorySelect ? directoryMode_ : fileMode_)->setChecked(true);
+  (values.DirectoryMode ? directoryMode_ : fileMode_)->setChecked(true);
   (values.LeftAlign ? signatureLeft_ : signatureRight_)->setChecked(true);
   ApplyBottomMarginRule();
   if (!values.SignatureFile.empty()) LoadStartUpSignature(FromUtf8(values.SignatureFile));
   autoResizeOn_->setChecked(values.UseAutoResize);
-  noUpscale_->setChecked(values.Option1);
-  portraitByHeight_->setChecked(values.Option2);
+  noUpscale_->setChecked(values.NoUpscale);
+  portraitByHeight_->setChecked(values.PortraitByHeight);
   resizeWidth_->setText(FromUtf8(values.FixedWidth));
   ApplyAutoResizeRule();
 }
@@ -425,8 +425,8 @@ settings::MainSettings MainWindow::MainSettingsFromControls() const {
   values.LeftAlign = signatureLeft_->isChecked();
   values.Quality = qualitySlider_->value();
   values.WriteExif = writeCameraData_->isChecked();
-  values.SaveToOutput = saveUnderPicture_->isChecked();
-  values.DirectorySelect = directoryMode_->isChecked();
+  values.OutputUnderSource = saveUnderPicture_->isChecked();
+  values.DirectoryMode = directoryMode_->isChecked();
   // While the output field shows a derived directory or the prompt, the fixed output
   // directory the file holds is the one kept from start-up.
   values.OutputDirectory =
@@ -434,18 +434,18 @@ settings::MainSettings MainWindow::MainSettingsFromControls() const {
           .toStdString();
   values.UseAutoResize = autoResizeOn_->isChecked();
   values.FixedWidth = resizeWidth_->text().toStdString();
-  values.Option1 = noUpscale_->isChecked();
-  values.Option2 = portraitByHeight_->isChecked();
+  values.NoUpscale = noUpscale_->isChecked();
+  values.PortraitByHeight = portraitByHeight_->isChecked();
   values.SharpenBeforeResize = sharpenBeforeResize_->isChecked();
   values.GaussianBlurAfterResize = blurAfterResize_->isChecked();
   values.EmbossAfterResize = embossAfterResize_->isChecked();
   values.InvertAfterResize = invertAfterResize_->isChecked();
   values.SharpLevel = sharpenStrength_->value();
   values.BlurLevel = blurStrength_->value();
-  values.Color1 = innerBorderColour_->colour();
-  values.Color2 = middleBorderColour_->colour();
-  values.Color3 = outerBorderColour_->colour();
-  values.Color4 = bottomMarginColour_->colour();
+  values.InnerColour = innerBorderColour_->colour();
+  values.MidColour = middleBorderColour_->colour();
+  values.OuterColour = outerBorderColour_->colour();
+  values.BottomColour = bottomMarginColour_->colour();
   return values;
 }
 

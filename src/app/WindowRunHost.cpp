@@ -11,9 +11,8 @@
 #include "app/PreviewWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
-#include "frontend/RunOptionsFromSettings.h"
+#include "frontend/RunOptions.h"
 #include "pipeline/OutputFiles.h"
-#include "settings/Settings.h"
 
 namespace framara::app {
 namespace {
@@ -94,7 +93,7 @@ ControlValues WindowRunHost::ReadControls() const {
 }
 
 AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
-  return AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath_)));
+  return AdvancedOptionsOfFile(settingsPath_);
 }
 
 RunDate WindowRunHost::Today() const {

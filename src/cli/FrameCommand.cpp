@@ -6,8 +6,7 @@
 #include <stdexcept>
 
 #include "cli/FrameHost.h"
-#include "cli/PictureList.h"
-#include "pipeline/PictureSources.h"
+#include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "settings/IniFile.h"
 
@@ -116,7 +115,8 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
   const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
   const std::string outputDirectory = parsed.OutputDirectory.value_or(
-      loaded.SaveToOutput ? DeriveOutputDirectory(parsed.Paths.back()) : loaded.OutputDirectory);
+      loaded.OutputUnderSource ? DeriveOutputDirectory(parsed.Paths.back())
+                               : loaded.OutputDirectory);
   FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
                  terminal);
   BatchCount count;

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "cli/StartUpControls.h"
-#include "frontend/RunOptionsFromSettings.h"
+#include "frontend/RunOptions.h"
+#include "frontend/StartUpSettings.h"
 
 namespace framara::cli {
 namespace {
@@ -24,7 +24,7 @@ FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings
       overwrite_(overwrite),
       err_(err),
       terminal_(terminal) {
-  controls_ = StartUpControls(loaded, outputDirectory, *this);
+  controls_ = ControlValuesOf(StartUpSettings(loaded, *this), outputDirectory);
 }
 
 int FrameHost::RowCount() const {
@@ -47,8 +47,7 @@ ControlValues FrameHost::ReadControls() const {
 // CONFIG reaches the run through the file, as it does from the window; --overwrite adds
 // itself to the file's switch.
 AdvancedOptions FrameHost::ReadAdvancedOptions() {
-  AdvancedOptions options =
-      AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath_)));
+  AdvancedOptions options = AdvancedOptionsOfFile(settingsPath_);
   options.Overwrite = options.Overwrite || overwrite_;
   return options;
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <optional>
 
+#include "codec/JpegCodec.h"
+#include "codec/PictureLimits.h"
 #include "common/IntegerText.h"
 #include "common/RegularFile.h"
 #include "common/UserError.h"
@@ -15,7 +17,6 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
-#include "codec/JpegCodec.h"
 #include "pipeline/OutputFiles.h"
 #include "text/BmpReader.h"
 #include "text/CaptionFont.h"
@@ -30,11 +31,7 @@ struct RunStart {
   RunMode Mode = RunMode::Run;
   RunDate Date;
   AdvancedOptions Advanced;
-  int InnerBorder = 0;
-  int MidBorder = 0;
-  int OuterBorder = 0;
-  int BottomSpace = 0;
-  std::string SignatureFile;
+  StartOptions Fixed;
 };
 
 void CreateOutputDirectory(const std::string& directory) {
@@ -59,46 +56,9 @@ std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, MessageSi
 }
 
 // The options of one picture: the controls as they are now over what the start fixed.
-ConversionOptions GatherOptions(const RunStart& start, const ControlValues& controls,
-                                int previewIndex) {
-  ConversionOptions options;
-  options.Mode = start.Mode;
-  options.PreviewIndex = previewIndex;
-  options.OutputDirectory = controls.OutputDirectory;
-  options.UseInnerBorder = controls.UseInnerBorder;
-  options.InnerBorder = start.InnerBorder;
-  options.InnerColor = controls.InnerColor;
-  options.UseMidBorder = controls.UseMidBorder;
-  options.MidBorder = start.MidBorder;
-  options.MidColor = controls.MidColor;
-  options.UseOuterBorder = controls.UseOuterBorder;
-  options.OuterBorder = start.OuterBorder;
-  options.OuterColor = controls.OuterColor;
-  options.UseBottomSpace = controls.UseBottomSpace;
-  options.BottomSpace = start.BottomSpace;
-  options.BottomColor = controls.BottomColor;
-  options.SignatureFile = start.SignatureFile;
-  options.LeftAlign = controls.LeftAlign;
-  options.WriteExif = controls.WriteExif;
-  options.UseAutoResize = controls.UseAutoResize;
-  options.FixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
-  options.NoUpscale = controls.NoUpscale;
-  options.PortraitByHeight = controls.PortraitByHeight;
-  options.SharpenBeforeResize = controls.SharpenBeforeResize;
-  options.GaussianBlurAfterResize = controls.GaussianBlurAfterResize;
-  options.EmbossAfterResize = controls.EmbossAfterResize;
-  options.InvertAfterResize = controls.InvertAfterResize;
-  options.SharpLevel = controls.SharpLevel;
-  options.BlurLevel = controls.BlurLevel;
-  options.Quality = controls.Quality;
-  options.Grayscale = start.Advanced.Grayscale;
-  options.AutoCreateHtml = start.Advanced.AutoCreateHtml;
-  options.AutoSrcUrl = start.Advanced.AutoSrcUrl;
-  options.Overwrite = start.Advanced.Overwrite;
-  options.BatchFilenameConversion = start.Advanced.BatchFilenameConversion;
-  options.Prefix = start.Advanced.Prefix;
-  options.SelIndex = start.Advanced.SelIndex;
-  return options;
+ConversionOptions GatherOptions(const RunStart& start, const ControlValues& controls) {
+  const int fixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
+  return {controls, start.Advanced, start.Fixed, fixedWidth};
 }
 
 // The page's line format puts a slash between the address and the name, so one trailing
@@ -231,16 +191,16 @@ class Run {
     CreateOutputDirectory(controls.OutputDirectory);
     start_.Advanced = host_.ReadAdvancedOptions();
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
-    start_.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
-    start_.MidBorder = IntegerOrThrow(controls.MidBorderText);
-    start_.OuterBorder = IntegerOrThrow(controls.OuterBorderText);
-    start_.BottomSpace = IntegerOrThrow(controls.BottomSpaceText);
+    start_.Fixed.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
+    start_.Fixed.MidBorder = IntegerOrThrow(controls.MidBorderText);
+    start_.Fixed.OuterBorder = IntegerOrThrow(controls.OuterBorderText);
+    start_.Fixed.BottomSpace = IntegerOrThrow(controls.BottomSpaceText);
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
       page_ = OpenPage(controls.OutputDirectory, host_);
     }
-    start_.SignatureFile = controls.SignatureFile;
-    if (!start_.SignatureFile.empty()) {
-      signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.SignatureFile));
+    start_.Fixed.SignatureFile = controls.SignatureFile;
+    if (!start_.Fixed.SignatureFile.empty()) {
+      signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.Fixed.SignatureFile));
     }
     if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
   }
@@ -259,7 +219,7 @@ class Run {
     }
     host_.ProcessEvents();
     try {
-      FrameRow(row, *path, previewIndex);
+      FrameRow(row, *path);
     } catch (const UserError& error) {
       if (preview || !host_.ContinueAfterError(*path, error.what())) throw;
     }
@@ -268,9 +228,9 @@ class Run {
     return true;
   }
 
-  void FrameRow(int row, const std::string& path, int previewIndex) {
+  void FrameRow(int row, const std::string& path) {
     try {
-      const ConversionOptions options = GatherOptions(start_, host_.ReadControls(), previewIndex);
+      const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
       const TPixelBuffer canvas = FrameSource(path, options, signature_.get(), font_, host_);
       if (start_.Mode == RunMode::Preview) {
         host_.ShowPreview(canvas);

@@ -10,21 +10,15 @@
 #include "common/IntegerText.h"
 #include "common/RegularFile.h"
 #include "common/UserError.h"
-#include "settings/IniText.h"
 
 namespace framara::settings {
 namespace {
 
 constexpr std::size_t kLongestString = 2047;
 
-// The text a write starts from. A file that exists but cannot be read is refused: rewriting it
-// from nothing would drop every line it holds.
-std::string TextToRewrite(const std::string& path) {
-  if (auto text = ReadRegularFile(path)) return *text;
-  if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) {
-    throw UserError(Message::UnableToWrite, path);
-  }
-  return {};
+// True when `path` names something that is there, or whose presence cannot be told.
+bool MayExist(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0 || errno != ENOENT;
 }
 
 std::string_view WithoutBlanks(std::string_view text) {
@@ -79,17 +73,21 @@ std::string ChangedExtension(const std::string& path) {
 
 }  // namespace
 
+IniFile::IniFile(std::string path) : path_(std::move(path)), text_("") {
+  if (std::optional<std::string> text = ReadRegularFile(path_)) {
+    text_ = IniText(*text);
+  } else {
+    unreadable_ = MayExist(path_);
+  }
+}
+
 bool IniFile::HasSections() const {
-  auto text = ReadRegularFile(path_);
-  return text && IniText(*text).HasSections();
+  return text_.HasSections();
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-  auto text = ReadRegularFile(path_);
-  if (!text) return fallback;
-  IniText lines(*text);
-  auto raw = lines.RawValue(section, key);
+  auto raw = text_.RawValue(section, key);
   if (!raw) return fallback;
   return std::string(Limited(WithoutQuotes(WithoutBlanks(*raw))));
 }
@@ -104,12 +102,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
-  IniText text(TextToRewrite(path_));
-  text.SetValue(section, key, OnOneLine(value));
-  AtomicFile file(path_, Message::UnableToWrite);
-  std::string bytes = text.Text();
-  std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
-  file.Commit();
+  text_.SetValue(section, key, OnOneLine(value));
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -118,6 +111,14 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 
 void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
   WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::Save() {
+  if (unreadable_) throw UserError(Message::UnableToWrite, path_);
+  AtomicFile file(path_, Message::UnableToWrite);
+  const std::string bytes = text_.Text();
+  std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
+  file.Commit();
 }
 
 std::string SettingsFilePath() {

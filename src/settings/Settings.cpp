@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "common/IntegerText.h"
+#include "common/UserError.h"
 #include "settings/SettingKeys.h"
 
 namespace framara::settings {
@@ -39,22 +40,27 @@ constexpr void ForEachKeyOf(Visit visit) {
   }
 }
 
-// The records' own initial values are checked against the table's built-in values, so that
-// the two never drift apart.
-template <typename Record>
-constexpr bool HoldsBuiltIns(const Record& record) {
-  bool same = true;
-  ForEachKeyOf<Record>([&](const SettingKey& key, auto member) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, std::string>) {
-      same = same && record.*member == key.BuiltIn;
-    } else {
-      same = same && static_cast<long long>(record.*member) == TableNumber(key.BuiltIn);
-    }
-  });
-  return same;
+// A value as the table writes it.
+void SetFromTable(std::string_view text, bool& value) {
+  value = TableNumber(text) != 0;
 }
-static_assert(HoldsBuiltIns(MainSettings{}));
-static_assert(HoldsBuiltIns(ConfigSettings{}));
+void SetFromTable(std::string_view text, int& value) {
+  value = TableNumber(text);
+}
+void SetFromTable(std::string_view text, std::uint32_t& value) {
+  value = static_cast<std::uint32_t>(TableNumber(text));
+}
+void SetFromTable(std::string_view text, std::string& value) {
+  value = text;
+}
+
+template <typename Record>
+Record BuiltIn() {
+  Record record;
+  ForEachKeyOf<Record>(
+      [&](const SettingKey& key, auto member) { SetFromTable(key.BuiltIn, record.*member); });
+  return record;
+}
 
 void ReadValue(const IniFile& file, const SettingKey& key, bool& value) {
   value = file.ReadBool(std::string(key.Section), std::string(key.Key),
@@ -124,16 +130,32 @@ Record Read(const IniFile& file, Record record) {
   return record;
 }
 
+// The keys change the text in memory and the file is written once. A number text that is not
+// an integer stops the save before its key; what came before it is written all the same.
 template <typename Record>
 void Write(IniFile& file, const Record& record) {
-  ForEachKeyOf<Record>(
-      [&](const SettingKey& key, auto member) { WriteValue(file, key, record.*member); });
+  try {
+    ForEachKeyOf<Record>(
+        [&](const SettingKey& key, auto member) { WriteValue(file, key, record.*member); });
+  } catch (const UserError&) {
+    file.Save();
+    throw;
+  }
+  file.Save();
 }
 
 }  // namespace
 
+MainSettings BuiltInMainSettings() {
+  return BuiltIn<MainSettings>();
+}
+
+ConfigSettings BuiltInConfigSettings() {
+  return BuiltIn<ConfigSettings>();
+}
+
 MainSettings LoadMainSettings(const IniFile& file) {
-  return Read(file, MainSettings{});
+  return Read(file, BuiltInMainSettings());
 }
 
 MainSettings ClampedToControls(MainSettings values) {
@@ -150,7 +172,7 @@ void SaveMainSettings(IniFile& file, const MainSettings& values) {
 }
 
 ConfigSettings LoadConfigSettings(const IniFile& file) {
-  return Read(file, ConfigSettings{});
+  return Read(file, BuiltInConfigSettings());
 }
 
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
@@ -158,7 +180,7 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
 }
 
 ConfigSettings ReadRunConfig(const IniFile& file) {
-  return Read(file, ConfigSettings{.AutoSrcUrl = "", .Prefix = ""});
+  return Read(file, ConfigSettings{});
 }
 
 }  // namespace framara::settings

@@ -7,6 +7,7 @@
 
 #include "CliFolder.h"
 #include "cli/FrameCommand.h"
+#include "frontend/RunOptions.h"
 #include "pipeline/RunConversion.h"
 
 namespace framara::cli {
@@ -61,6 +62,11 @@ class ReferenceHost : public RunHost {
   ControlValues controls_;
   AdvancedOptions advanced_;
 };
+
+// The controls of a window that started without a settings file.
+ControlValues WindowDefaults() {
+  return ControlValuesOf(settings::BuiltInMainSettings(), "");
+}
 
 struct Outcome {
   int Status = -1;
@@ -120,7 +126,7 @@ TEST_F(FrameCommandTest, WritesWhatTheWindowWritesAfterLoadingTheSameSettings) {
 
   EXPECT_EQ(outcome.Status, 0) << outcome.Err;
   EXPECT_EQ(outcome.Out, "3 written, 0 skipped, 0 failed\n");
-  ControlValues window;
+  ControlValues window = WindowDefaults();
   window.UseMidBorder = false;
   window.UseBottomSpace = true;
   window.InnerBorderText = "2";
@@ -151,7 +157,7 @@ TEST_F(FrameCommandTest, AReadableSignatureSwitchesTheMarginOnWithItsHeight) {
   Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), picture});
 
   EXPECT_EQ(outcome.Status, 0) << outcome.Err;
-  ControlValues window;
+  ControlValues window = WindowDefaults();
   window.UseAutoResize = false;
   window.UseBottomSpace = true;
   window.BottomSpaceText = "13";
@@ -171,7 +177,7 @@ TEST_F(FrameCommandTest, ConfigReachesTheRunThroughTheSettingsFile) {
   Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), second, first});
 
   EXPECT_EQ(outcome.Status, 0) << outcome.Err;
-  ControlValues window;
+  ControlValues window = WindowDefaults();
   window.UseAutoResize = false;
   window.WriteExif = false;
   std::map<std::string, std::string> written = FilesIn(PathOf("out"));

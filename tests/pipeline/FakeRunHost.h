@@ -12,6 +12,22 @@
 
 namespace framara::testing {
 
+// The controls of a window that started without a settings file: three borders of 1, 5 and
+// 1 pixels (black, white, black), the white 20-pixel margin off, auto resize to 640 pixels.
+inline ControlValues WindowControls() {
+  ControlValues controls;
+  controls.UseInnerBorder = controls.UseMidBorder = controls.UseOuterBorder = true;
+  controls.InnerBorderText = "1";
+  controls.MidBorderText = "5";
+  controls.OuterBorderText = "1";
+  controls.BottomSpaceText = "20";
+  controls.MidColor = controls.BottomColor = 0xFFFFFF;
+  controls.UseAutoResize = controls.NoUpscale = controls.PortraitByHeight = true;
+  controls.FixedWidthText = "640";
+  controls.Quality = 95;
+  return controls;
+}
+
 // A scripted host: it answers from its fields and records every call in `Events`, so a test
 // sees what the run did and in which order.
 class FakeRunHost : public RunHost {
@@ -19,7 +35,7 @@ class FakeRunHost : public RunHost {
   std::vector<std::string> Rows;
   int Selected = -1;
   int RowsLeft = -1;  // when 0 or more: RowPath gives none from this row on
-  ControlValues Controls;
+  ControlValues Controls = WindowControls();
   AdvancedOptions Advanced;
   RunDate Date{2024, 3, 7};
   std::deque<bool> OverwriteAnswers;  // empty: OK

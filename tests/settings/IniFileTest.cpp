@@ -137,6 +137,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
   file.WriteString("SETTING", "SIGNATURE_FILE", "/s.bmp");
   file.WriteString("IO", "DIRECTORY_SELECT", "1");
   file.WriteBool("COLOR", "COLOR1", false);
+  file.Save();
   EXPECT_EQ(Get(path),
             "; kept\r\n"
             "[SETTING]\r\n"
@@ -157,9 +158,23 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFile) {
   file.WriteBool("USEORNOT", "INNER_BORDER", true);
   file.WriteString("USEORNOT", "MID_BORDER", "0");
   file.WriteString("IO", "OUTPUT_DIRECTORY", "/a\nINJECTED=1");
+  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before the save";
+  file.Save();
   EXPECT_EQ(Get(path),
             "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=0\n[IO]\nOUTPUT_DIRECTORY=/a INJECTED=1\n");
   EXPECT_EQ(file.ReadString("IO", "INJECTED", "none"), "none");
+}
+
+TEST_F(IniFileTest, AnswersFromTheTextReadWhenItWasMade) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[SETTING]\nQUALITY=80\n");
+  IniFile file(path);
+  Put(path, "[SETTING]\nQUALITY=10\n[IO]\nDIRECTORY_SELECT=0\n");
+  EXPECT_EQ(file.ReadInteger("SETTING", "QUALITY", 0), 80);
+  file.WriteInteger("SETTING", "QUALITY", 90);
+  EXPECT_EQ(file.ReadInteger("SETTING", "QUALITY", 0), 90) << "a write is read back at once";
+  file.Save();
+  EXPECT_EQ(Get(path), "[SETTING]\nQUALITY=90\n");
 }
 
 TEST_F(IniFileTest, RefusedWritesRaiseAndLeaveTheFileAsItWas) {
@@ -173,6 +188,7 @@ TEST_F(IniFileTest, RefusedWritesRaiseAndLeaveTheFileAsItWas) {
     IniFile file(path);
     try {
       file.WriteString("IO", "OUTPUT_DIRECTORY", "/new");
+      file.Save();
       ADD_FAILURE() << "the write was not refused";
     } catch (const UserError& error) {
       EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);

@@ -26,27 +26,31 @@ constexpr const char* kBuiltInConfigText =
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n";
 
 TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
-  MainSettings builtIn;
+  MainSettings builtIn = BuiltInMainSettings();
   EXPECT_TRUE(builtIn.InnerBorderOn && builtIn.MidBorderOn && builtIn.OuterBorderOn);
   EXPECT_FALSE(builtIn.BottomSpaceOn);
-  EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.SaveToOutput);
+  EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.OutputUnderSource);
   EXPECT_EQ(builtIn.OutputDirectory, "/tmp");
+  EXPECT_EQ(builtIn.Quality, 95);
+  EXPECT_EQ(builtIn.MidBorder, "5");
+  EXPECT_EQ(builtIn.BottomColour, 0xFFFFFFu);
+  EXPECT_EQ(BuiltInConfigSettings(), (ConfigSettings{.AutoSrcUrl = "http://", .Prefix = "photo-"}));
   for (const char* text : {static_cast<const char*>(nullptr), "", "QUALITY=10\n"}) {
     SCOPED_TRACE(text ? text : "no file");
     std::string path = PathOf("framara.ini");
     std::remove(path.c_str());
     if (text) Put(path, text);
     IniFile file(path);
-    EXPECT_EQ(LoadMainSettings(file), MainSettings{});
-    EXPECT_EQ(LoadConfigSettings(file), ConfigSettings{});
-    EXPECT_EQ(ReadRunConfig(file), (ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}));
+    EXPECT_EQ(LoadMainSettings(file), BuiltInMainSettings());
+    EXPECT_EQ(LoadConfigSettings(file), BuiltInConfigSettings());
+    EXPECT_EQ(ReadRunConfig(file), ConfigSettings{});
   }
 }
 
 TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
   std::string path = PathOf("framara.ini");
   Put(path, "[CONFIG]\nGRAYSCALE=1\n");
-  MainSettings expected;
+  MainSettings expected = BuiltInMainSettings();
   expected.UseAutoResize = false;
   expected.WriteExif = false;
   EXPECT_EQ(LoadMainSettings(IniFile(path)), expected);
@@ -70,8 +74,8 @@ TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
   EXPECT_EQ(loaded.FixedWidth, "640");
   EXPECT_EQ(loaded.SignatureFile, "/home/me/my sign.bmp");
   EXPECT_TRUE(loaded.LeftAlign);
-  EXPECT_EQ(loaded.Color1, 0x0000FFu);
-  EXPECT_EQ(loaded.Color2, 0xFFFFFFu) << "only the 24 colour bits are kept";
+  EXPECT_EQ(loaded.InnerColour, 0x0000FFu);
+  EXPECT_EQ(loaded.MidColour, 0xFFFFFFu) << "only the 24 colour bits are kept";
   EXPECT_EQ(loaded.OutputDirectory, "/srv/out");
   EXPECT_EQ(loaded.Quality, 150) << "the load itself does not clamp";
 
@@ -85,22 +89,22 @@ TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
 TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, MainSettings{});
+  SaveMainSettings(file, BuiltInMainSettings());
   EXPECT_EQ(Get(path), kBuiltInMainText);
-  SaveConfigSettings(file, ConfigSettings{});
+  SaveConfigSettings(file, BuiltInConfigSettings());
   EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveConfigSettings(file, ConfigSettings{});
-  SaveMainSettings(file, MainSettings{});
+  SaveConfigSettings(file, BuiltInConfigSettings());
+  SaveMainSettings(file, BuiltInMainSettings());
   EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {
-  MainSettings main;
+  MainSettings main = BuiltInMainSettings();
   main.BottomSpaceOn = true;
   main.InnerBorder = "-5";
   main.BottomSpace = "0x20";
@@ -110,14 +114,14 @@ TEST_F(SettingsTest, SavedValuesLoadBack) {
   main.OutputDirectory = "/srv/framed";
   main.FixedWidth = " 800";
   main.BlurLevel = 3;
-  main.Color4 = 0x123456;
+  main.BottomColour = 0x123456;
   ConfigSettings config{.Grayscale = true,
                         .AutoCreateHtml = true,
                         .AutoSrcUrl = "https://x/",
                         .Overwrite = true,
                         .BatchFilenameConversion = true,
                         .Prefix = "img_",
-                        .SelIndex = -1};
+                        .NumberingStyle = -1};
   IniFile file(PathOf("framara.ini"));
   SaveMainSettings(file, main);
   SaveConfigSettings(file, config);
@@ -141,7 +145,7 @@ TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
       {"switches off: stored texts are not read",
        "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=https://x\nBATCH_FILENAME_CONVERSION=0\n"
        "PREFIX=img_\nSELINDEX=1\n",
-       ConfigSettings{}, ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}},
+       BuiltInConfigSettings(), ConfigSettings{}},
       {"switches on: the texts are read",
        "[CONFIG]\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=https://x/\nBATCH_FILENAME_CONVERSION=1\n"
        "PREFIX=img_\nSELINDEX=1\n",
@@ -149,22 +153,26 @@ TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
                       .AutoSrcUrl = "https://x/",
                       .BatchFilenameConversion = true,
                       .Prefix = "img_",
-                      .SelIndex = 1},
+                      .NumberingStyle = 1},
        ConfigSettings{.AutoCreateHtml = true,
                       .AutoSrcUrl = "https://x/",
                       .BatchFilenameConversion = true,
                       .Prefix = "img_",
-                      .SelIndex = 1}},
+                      .NumberingStyle = 1}},
       {"switches on, texts missing: missing-key defaults",
        "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\nGRAYSCALE=7\n",
-       ConfigSettings{.Grayscale = true, .AutoCreateHtml = true, .BatchFilenameConversion = true},
+       ConfigSettings{.Grayscale = true,
+                      .AutoCreateHtml = true,
+                      .AutoSrcUrl = "http://",
+                      .BatchFilenameConversion = true,
+                      .Prefix = "photo-"},
        ConfigSettings{.Grayscale = true,
                       .AutoCreateHtml = true,
                       .AutoSrcUrl = "http://",
                       .BatchFilenameConversion = true,
                       .Prefix = "photo-"}},
-      {"another section only: CONFIG keys take their defaults", "[IO]\n", ConfigSettings{},
-       ConfigSettings{.AutoSrcUrl = "", .Prefix = ""}},
+      {"another section only: CONFIG keys take their defaults", "[IO]\n", BuiltInConfigSettings(),
+       ConfigSettings{}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -178,8 +186,8 @@ TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
 TEST_F(SettingsTest, MainSaveStopsBeforeANumberFieldThatIsNotAnInteger) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, MainSettings{});
-  MainSettings changed;
+  SaveMainSettings(file, BuiltInMainSettings());
+  MainSettings changed = BuiltInMainSettings();
   changed.InnerBorderOn = false;
   changed.InnerBorder = "7";
   changed.MidBorder = "abc";

@@ -16,74 +16,20 @@ struct RunDate {
   int Day = 0;
 };
 
-// What the window's option controls show at the moment the run asks. The five number fields
-// are the texts of their edit fields: the run converts them when it needs them, so a text
-// that is not a number fails the run at that moment.
-struct ControlValues {
-  std::string OutputDirectory;
-  bool UseInnerBorder = true;
-  std::string InnerBorderText = "1";
-  Colour InnerColor = 0x000000;
-  bool UseMidBorder = true;
-  std::string MidBorderText = "5";
-  Colour MidColor = 0xFFFFFF;
-  bool UseOuterBorder = true;
-  std::string OuterBorderText = "1";
-  Colour OuterColor = 0x000000;
-  bool UseBottomSpace = false;
-  std::string BottomSpaceText = "20";
-  Colour BottomColor = 0xFFFFFF;
-  std::string SignatureFile;
-  bool LeftAlign = false;
-  bool WriteExif = true;  // the camera data switch, counted only while it is enabled
-  bool UseAutoResize = true;
-  std::string FixedWidthText = "640";
-  bool NoUpscale = true;
-  bool PortraitByHeight = true;
-  bool SharpenBeforeResize = false;
-  bool GaussianBlurAfterResize = false;
-  bool EmbossAfterResize = false;
-  bool InvertAfterResize = false;
-  int SharpLevel = 0;
-  int BlurLevel = 0;
-  int Quality = 95;
-};
-
-// The advanced options as the run reads them from the settings file's CONFIG section: a
-// switch that was not read is false, a text that was not read is empty.
-struct AdvancedOptions {
-  bool Grayscale = false;
-  bool AutoCreateHtml = false;
-  std::string AutoSrcUrl;
-  bool Overwrite = false;
-  bool BatchFilenameConversion = false;
-  std::string Prefix;
-  int SelIndex = 0;
-};
-
-// Every option one run uses. Fields taken at the start of the run keep their value for the
-// whole run; the others are refreshed from the controls for every picture.
-struct ConversionOptions {
-  RunMode Mode = RunMode::Run;
-  int PreviewIndex = -1;
-  std::string OutputDirectory;
+// What the run takes from the option controls for every picture.
+struct PictureOptions {
+  std::string OutputDirectory{};
   bool UseInnerBorder = false;
-  int InnerBorder = 0;
   Colour InnerColor = 0;
   bool UseMidBorder = false;
-  int MidBorder = 0;
   Colour MidColor = 0;
   bool UseOuterBorder = false;
-  int OuterBorder = 0;
   Colour OuterColor = 0;
   bool UseBottomSpace = false;
-  int BottomSpace = 0;
   Colour BottomColor = 0;
-  std::string SignatureFile;
   bool LeftAlign = false;
-  bool WriteExif = false;
+  bool WriteExif = false;  // the camera data line, counted only while the bottom margin is on
   bool UseAutoResize = false;
-  int FixedWidth = 0;
   bool NoUpscale = false;
   bool PortraitByHeight = false;
   bool SharpenBeforeResize = false;
@@ -92,14 +38,47 @@ struct ConversionOptions {
   bool InvertAfterResize = false;
   int SharpLevel = 0;
   int BlurLevel = 0;
-  int Quality = 95;
+  int Quality = 0;
+};
+
+// What the option controls show at the moment the run asks: the picture options, and the
+// five number fields as the texts of their edit fields with the signature's path. The run
+// takes the widths and the signature at its start and the fixed width for every picture;
+// it converts a text when it takes it, so a text that is not a number fails the run then.
+struct ControlValues : PictureOptions {
+  std::string InnerBorderText{};
+  std::string MidBorderText{};
+  std::string OuterBorderText{};
+  std::string BottomSpaceText{};
+  std::string FixedWidthText{};
+  std::string SignatureFile{};
+};
+
+// The advanced options as the run reads them from the settings file's CONFIG section: a
+// switch that was not read is false, a text that was not read is empty.
+struct AdvancedOptions {
   bool Grayscale = false;
   bool AutoCreateHtml = false;
-  std::string AutoSrcUrl;
+  std::string AutoSrcUrl{};
   bool Overwrite = false;
   bool BatchFilenameConversion = false;
-  std::string Prefix;
+  std::string Prefix{};
   int SelIndex = 0;
+};
+
+// What the run takes from the controls once, at its start, and keeps for every picture.
+struct StartOptions {
+  int InnerBorder = 0;
+  int MidBorder = 0;
+  int OuterBorder = 0;
+  int BottomSpace = 0;
+  std::string SignatureFile{};
+};
+
+// Every option of one picture: the controls as they are now, over the advanced options and
+// what the run fixed at its start.
+struct ConversionOptions : PictureOptions, AdvancedOptions, StartOptions {
+  int FixedWidth = 0;  // taken only while auto resize is on
 };
 
 }  // namespace framara

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "settings/IniText.h"
+
 namespace framara::settings {
 
-// The settings file: plain UTF-8 INI text. Nobody holds it open; every operation opens it by
-// path, reads or writes, and lets it go. Section and key names match without regard to case.
+// The settings file: plain UTF-8 INI text, read once when the object is made and held in
+// memory; nobody holds the file open. Reads answer from the text held, writes change it, and
+// Save() puts it in the file. Section and key names match without regard to case.
 class IniFile {
  public:
-  explicit IniFile(std::string path) : path_(std::move(path)) {}
+  // A file that is missing or cannot be read holds no text.
+  explicit IniFile(std::string path);
   const std::string& Path() const { return path_; }
 
   // True when the file exists and holds at least one section line.
@@ -19,14 +23,20 @@ class IniFile {
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& fallback) const;
 
-  // Each write takes effect in the file at once; a refused write raises the UserError
-  // "Unable to write to %s" with the file's path.
+  // Each write changes the text held; the file is unchanged until Save().
   void WriteBool(const std::string& section, const std::string& key, bool value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
+  // Replaces the file with the text held, in one write. A refused write raises the UserError
+  // "Unable to write to %s" with the file's path, and so does a file that exists but could not
+  // be read: rewriting it from nothing would drop every line it holds.
+  void Save();
+
  private:
   std::string path_;
+  IniText text_;
+  bool unreadable_ = false;
 };
 
 // The settings file of the running program: its executable's real path with the extension

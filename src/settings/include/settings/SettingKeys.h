@@ -36,7 +36,7 @@ struct SettingKey {
   std::string_view MissingDefault;  // read when the file has sections but no usable value
   std::optional<ControlRange> Range = std::nullopt;
   // The key is read only right after this switch was read as true.
-  bool ConfigSettings::* ReadOnlyAfter = nullptr;
+  bool ConfigSettings::*ReadOnlyAfter = nullptr;
 };
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
@@ -59,30 +59,30 @@ inline constexpr std::array<SettingKey, 36> kSettingKeys = [] {
     {"SETTING",  "LEFT_ALIGN",                 T::Boolean, &M::LeftAlign,               "0",        "0"},
     {"SETTING",  "QUALITY",                    T::Integer, &M::Quality,                 "95",       "95",       ControlRange{0, 100}},
     {"SETTING",  "WRITE_EXIF",                 T::Boolean, &M::WriteExif,               "1",        "0"},
-    {"SETTING",  "SAVE_TO_OUTPUT",             T::Boolean, &M::SaveToOutput,            "1",        "1"},
-    {"IO",       "DIRECTORY_SELECT",           T::Boolean, &M::DirectorySelect,         "1",        "1"},
+    {"SETTING",  "SAVE_TO_OUTPUT",             T::Boolean, &M::OutputUnderSource,       "1",        "1"},
+    {"IO",       "DIRECTORY_SELECT",           T::Boolean, &M::DirectoryMode,           "1",        "1"},
     {"IO",       "OUTPUT_DIRECTORY",           T::String,  &M::OutputDirectory,         "/tmp",     "/tmp"},
     {"RESIZE",   "USE_AUTO_RESIZE",            T::Boolean, &M::UseAutoResize,           "1",        "0"},
     {"RESIZE",   "FIXED_WIDTH",                T::Integer, &M::FixedWidth,              "640",      "640"},
-    {"RESIZE",   "OPTION1",                    T::Boolean, &M::Option1,                 "1",        "1"},
-    {"RESIZE",   "OPTION2",                    T::Boolean, &M::Option2,                 "1",        "1"},
+    {"RESIZE",   "OPTION1",                    T::Boolean, &M::NoUpscale,               "1",        "1"},
+    {"RESIZE",   "OPTION2",                    T::Boolean, &M::PortraitByHeight,        "1",        "1"},
     {"RESIZE",   "SHARPEN_BEFORE_RESIZE",      T::Boolean, &M::SharpenBeforeResize,     "0",        "0"},
     {"RESIZE",   "GAUSSIAN_BLUR_AFTER_RESIZE", T::Boolean, &M::GaussianBlurAfterResize, "0",        "0"},
     {"RESIZE",   "EMBOSS_AFTER_RESIZE",        T::Boolean, &M::EmbossAfterResize,       "0",        "0"},
     {"RESIZE",   "INVERT_AFTER_RESIZE",        T::Boolean, &M::InvertAfterResize,       "0",        "0"},
     {"RESIZE",   "SHARP_LEVEL",                T::Integer, &M::SharpLevel,              "0",        "0",        ControlRange{0, 10}},
     {"RESIZE",   "BLUR_LEVEL",                 T::Integer, &M::BlurLevel,               "0",        "0",        ControlRange{0, 5}},
-    {"COLOR",    "COLOR1",                     T::Colour,  &M::Color1,                  "0",        "0"},
-    {"COLOR",    "COLOR2",                     T::Colour,  &M::Color2,                  "16777215", "16777215"},
-    {"COLOR",    "COLOR3",                     T::Colour,  &M::Color3,                  "0",        "0"},
-    {"COLOR",    "COLOR4",                     T::Colour,  &M::Color4,                  "16777215", "16777215"},
+    {"COLOR",    "COLOR1",                     T::Colour,  &M::InnerColour,             "0",        "0"},
+    {"COLOR",    "COLOR2",                     T::Colour,  &M::MidColour,               "16777215", "16777215"},
+    {"COLOR",    "COLOR3",                     T::Colour,  &M::OuterColour,             "0",        "0"},
+    {"COLOR",    "COLOR4",                     T::Colour,  &M::BottomColour,            "16777215", "16777215"},
     {"CONFIG",   "GRAYSCALE",                  T::Boolean, &C::Grayscale,               "0",        "0"},
     {"CONFIG",   "AUTO_CREATE_HTML",           T::Boolean, &C::AutoCreateHtml,          "0",        "0"},
     {"CONFIG",   "AUTO_SRC_URL",               T::String,  &C::AutoSrcUrl,              "http://",  "http://",  std::nullopt, &C::AutoCreateHtml},
     {"CONFIG",   "OVERWRITE",                  T::Boolean, &C::Overwrite,               "0",        "0"},
     {"CONFIG",   "BATCH_FILENAME_CONVERSION",  T::Boolean, &C::BatchFilenameConversion, "0",        "0"},
     {"CONFIG",   "PREFIX",                     T::String,  &C::Prefix,                  "photo-",   "photo-",   std::nullopt, &C::BatchFilenameConversion},
-    {"CONFIG",   "SELINDEX",                   T::Integer, &C::SelIndex,                "0",        "0",        std::nullopt, &C::BatchFilenameConversion},
+    {"CONFIG",   "SELINDEX",                   T::Integer, &C::NumberingStyle,          "0",        "0",        std::nullopt, &C::BatchFilenameConversion},
   }};
   // clang-format on
 }();

@@ -8,32 +8,32 @@
 namespace framara::settings {
 
 // The main window's options as its controls hold them: switches, the texts of the number
-// fields, the two strengths, the quality, and the four colours (0x00BBGGRR). Default values
-// are the built-in values, which hold when the file has no section at all.
+// fields, the two strengths, the quality, and the four colours (0x00BBGGRR). The key table
+// holds every default: BuiltInMainSettings() gives the values held before anything is read.
 struct MainSettings {
   // USEORNOT
-  bool InnerBorderOn = true;
-  bool MidBorderOn = true;
-  bool OuterBorderOn = true;
+  bool InnerBorderOn = false;
+  bool MidBorderOn = false;
+  bool OuterBorderOn = false;
   bool BottomSpaceOn = false;
   // SETTING
-  std::string InnerBorder = "1";
-  std::string MidBorder = "5";
-  std::string OuterBorder = "1";
-  std::string BottomSpace = "20";
-  std::string SignatureFile;
+  std::string InnerBorder{};
+  std::string MidBorder{};
+  std::string OuterBorder{};
+  std::string BottomSpace{};
+  std::string SignatureFile{};
   bool LeftAlign = false;
-  int Quality = 95;
-  bool WriteExif = true;
-  bool SaveToOutput = true;
+  int Quality = 0;
+  bool WriteExif = false;          // the camera data line in the bottom margin
+  bool OutputUnderSource = false;  // "output" in or beside the source instead of OutputDirectory
   // IO
-  bool DirectorySelect = true;
-  std::string OutputDirectory = "/tmp";
+  bool DirectoryMode = false;  // the source picker takes directories rather than files
+  std::string OutputDirectory{};
   // RESIZE
-  bool UseAutoResize = true;
-  std::string FixedWidth = "640";
-  bool Option1 = true;  // no upscale
-  bool Option2 = true;  // portrait by height
+  bool UseAutoResize = false;
+  std::string FixedWidth{};
+  bool NoUpscale = false;         // a picture narrower than the fixed width keeps its size
+  bool PortraitByHeight = false;  // a portrait picture takes the fixed width as its height
   bool SharpenBeforeResize = false;
   bool GaussianBlurAfterResize = false;
   bool EmbossAfterResize = false;
@@ -41,10 +41,10 @@ struct MainSettings {
   int SharpLevel = 0;
   int BlurLevel = 0;
   // COLOR
-  std::uint32_t Color1 = 0x000000;
-  std::uint32_t Color2 = 0xFFFFFF;
-  std::uint32_t Color3 = 0x000000;
-  std::uint32_t Color4 = 0xFFFFFF;
+  std::uint32_t InnerColour = 0;
+  std::uint32_t MidColour = 0;
+  std::uint32_t OuterColour = 0;
+  std::uint32_t BottomColour = 0;
 
   bool operator==(const MainSettings&) const = default;
 };
@@ -53,14 +53,19 @@ struct MainSettings {
 struct ConfigSettings {
   bool Grayscale = false;
   bool AutoCreateHtml = false;
-  std::string AutoSrcUrl = "http://";
+  std::string AutoSrcUrl{};
   bool Overwrite = false;
   bool BatchFilenameConversion = false;
-  std::string Prefix = "photo-";
-  int SelIndex = 0;
+  std::string Prefix{};
+  int NumberingStyle = 0;  // 0: serial number, 1: date and serial; -1: none picked
 
   bool operator==(const ConfigSettings&) const = default;
 };
+
+// The records as they are before anything is read, and when the file has no section at all:
+// the key table's built-in values.
+MainSettings BuiltInMainSettings();
+ConfigSettings BuiltInConfigSettings();
 
 // Main load: the 29 keys of the five main sections, read only when the file has sections.
 // Values are as read (no range clamping: the controls clamp).
@@ -68,18 +73,18 @@ MainSettings LoadMainSettings(const IniFile& file);
 // The loaded values as the window's controls take them: the quality and the two strengths
 // clamped to the ranges their controls hold.
 MainSettings ClampedToControls(MainSettings values);
-// Main save: the 29 keys in load order. A number text that is not an integer raises
-// "'%s' is not a valid integer value" before its key; a refused write raises
-// "Unable to write to %s"; the keys before either stay written.
+// Main save: the 29 keys in load order, written to the file at once. A number text that is
+// not an integer raises "'%s' is not a valid integer value" before its key, and the keys
+// before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
 // Dialog load: CONFIG with its conditional reads, over the built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all seven CONFIG keys.
+// Dialog save: all seven CONFIG keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 // Run read: CONFIG as a run takes it. Without any section in the file every switch is false,
-// both texts are empty and SelIndex is 0; a text whose switch was not read is empty.
+// both texts are empty and NumberingStyle is 0; a text whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
 }  // namespace framara::settings

@@ -2,40 +2,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CliFolder.h"
-#include "cli/PictureList.h"
+#include <filesystem>
+#include <fstream>
 
-namespace framara::cli {
+#include "PipelineFixtures.h"
+#include "frontend/PictureSources.h"
+
+namespace framara {
 namespace {
 
 namespace fs = std::filesystem;
-using PictureListTest = CliFolder;
 using Rows = std::vector<std::string>;
+
+class PictureListTest : public ::testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const { return folder_.Path(name); }
+  void Touch(const std::string& name) const { std::ofstream(PathOf(name)) << "x"; }
+
+  testing::TempDir folder_;
+};
 
 TEST_F(PictureListTest, DirectoryGivesMatchingFilesAndDirectoriesInCaseBlindNameOrder) {
   for (const char* name :
        {"t.jpg", "b.jpeg", "a.JPG", "C.JPEG", "c.jpg", "d.jpg.txt", "notes.txt", "T.jpg"}) {
-    Put(PathOf(name), "x");
+    Touch(name);
   }
   fs::create_directory(PathOf("e.jpg"));
   fs::create_symlink(PathOf("a.JPG"), PathOf("link.jpg"));
   fs::create_symlink(PathOf("gone.jpg"), PathOf("dangling.jpg"));
   ASSERT_EQ(mkfifo(PathOf("pipe.jpg").c_str(), 0600), 0);
-  const std::string folder = folder_.string();
+  const std::string folder = folder_.Path();
   const Rows expected = {folder + "/a.JPG", folder + "/b.jpeg", folder + "/C.JPEG",
                          folder + "/c.jpg", folder + "/e.jpg",  folder + "/link.jpg",
                          folder + "/T.jpg", folder + "/t.jpg"};
   EXPECT_EQ(PicturesOfDirectory(folder), expected);
   EXPECT_EQ(PicturesOfDirectory(folder + "/"), expected) << "no doubled slash";
-  EXPECT_THROW(PicturesOfDirectory(PathOf("no such folder")), PathError);
+  EXPECT_EQ(CollectPictures({folder}), expected);
+  EXPECT_TRUE(PicturesOfDirectory(PathOf("no such folder")).empty());
 }
 
 TEST_F(PictureListTest, PathsContributeInArgumentOrder) {
   fs::create_directory(PathOf("trip"));
-  Put(PathOf("trip/2.jpg"), "x");
-  Put(PathOf("trip/1.jpg"), "x");
-  Put(PathOf("single.jpg"), "x");
-  Put(PathOf("named.png"), "x");
+  Touch("trip/2.jpg");
+  Touch("trip/1.jpg");
+  Touch("single.jpg");
+  Touch("named.png");
   fs::create_directory(PathOf("empty"));
   EXPECT_EQ(CollectPictures({PathOf("single.jpg"), PathOf("trip"), PathOf("empty"),
                              PathOf("named.png"), PathOf("single.jpg")}),
@@ -52,4 +63,4 @@ TEST_F(PictureListTest, PathsThatNameNothingUsableAreRefused) {
 }
 
 }  // namespace
-}  // namespace framara::cli
+}  // namespace framara

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "PipelineFixtures.h"
-#include "pipeline/PictureSources.h"
+#include "frontend/PictureSources.h"
 
 namespace framara {
 namespace {
@@ -25,10 +25,11 @@ TEST(PictureSourcesTest, PicturePatternMatchesAnyCaseAndAnyRunBetween) {
     bool matches;
   };
   const Case cases[] = {
-      {"a.jpg", true},      {"B.JPEG", true}, {"c.JpG", true},      {".jpg", true},
-      {"x.jpeg.jpg", true}, {"y.jp.g", true}, {"d.jpg.txt", false}, {"e.png", false},
-      {"jpg", false},       {"f.jp", false},  {"g.jpgx", false},    {"h.tar.jpg", true},
-      {"i.jp.old.png", true}, {"j.pjpg", false}, {"\xEC\x82\xAC\xEC\xA7\x84.jpg", true},
+      {"a.jpg", true},        {"B.JPEG", true},     {"c.JpG", true},
+      {".jpg", true},         {"x.jpeg.jpg", true}, {"y.jp.g", true},
+      {"d.jpg.txt", false},   {"e.png", false},     {"jpg", false},
+      {"f.jp", false},        {"g.jpgx", false},    {"h.tar.jpg", true},
+      {"i.jp.old.png", true}, {"j.pjpg", false},    {"\xEC\x82\xAC\xEC\xA7\x84.jpg", true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -8,11 +8,14 @@
 namespace framara {
 
 // The run's view of the main window's controls when they show `shown`, with the output
-// field showing `outputDirectory`. WriteExif is the switch's own state: whether it counts
-// (only while the switch is enabled) is for the caller to apply.
+// field showing `outputDirectory`: the one mapping of the settings record to the run's
+// options, for the window's controls and the command line alike. The camera data switch
+// counts only while the bottom margin is on, as the window disables it otherwise.
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory);
 
 // The advanced options as the run takes them from the settings file's CONFIG section.
 AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config);
+// The same, read from the settings file at `settingsPath` as a run reads it at its start.
+AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath);
 
 }  // namespace framara

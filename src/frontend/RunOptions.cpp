@@ -1,4 +1,4 @@
-#include "frontend/RunOptionsFromSettings.h"
+#include "frontend/RunOptions.h"
 
 #include <utility>
 
@@ -9,23 +9,23 @@ ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string o
   values.OutputDirectory = std::move(outputDirectory);
   values.UseInnerBorder = shown.InnerBorderOn;
   values.InnerBorderText = shown.InnerBorder;
-  values.InnerColor = shown.Color1;
+  values.InnerColor = shown.InnerColour;
   values.UseMidBorder = shown.MidBorderOn;
   values.MidBorderText = shown.MidBorder;
-  values.MidColor = shown.Color2;
+  values.MidColor = shown.MidColour;
   values.UseOuterBorder = shown.OuterBorderOn;
   values.OuterBorderText = shown.OuterBorder;
-  values.OuterColor = shown.Color3;
+  values.OuterColor = shown.OuterColour;
   values.UseBottomSpace = shown.BottomSpaceOn;
   values.BottomSpaceText = shown.BottomSpace;
-  values.BottomColor = shown.Color4;
+  values.BottomColor = shown.BottomColour;
   values.SignatureFile = shown.SignatureFile;
   values.LeftAlign = shown.LeftAlign;
-  values.WriteExif = shown.WriteExif;
+  values.WriteExif = shown.WriteExif && shown.BottomSpaceOn;
   values.UseAutoResize = shown.UseAutoResize;
   values.FixedWidthText = shown.FixedWidth;
-  values.NoUpscale = shown.Option1;
-  values.PortraitByHeight = shown.Option2;
+  values.NoUpscale = shown.NoUpscale;
+  values.PortraitByHeight = shown.PortraitByHeight;
   values.SharpenBeforeResize = shown.SharpenBeforeResize;
   values.GaussianBlurAfterResize = shown.GaussianBlurAfterResize;
   values.EmbossAfterResize = shown.EmbossAfterResize;
@@ -43,7 +43,11 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .Overwrite = config.Overwrite,
           .BatchFilenameConversion = config.BatchFilenameConversion,
           .Prefix = config.Prefix,
-          .SelIndex = config.SelIndex};
+          .SelIndex = config.NumberingStyle};
+}
+
+AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {
+  return AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath)));
 }
 
 }  // namespace framara

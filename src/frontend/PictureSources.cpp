@@ -1,4 +1,7 @@
-#include "pipeline/PictureSources.h"
+#include "frontend/PictureSources.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +36,15 @@ bool IsFileOrDirectory(const std::filesystem::directory_entry& entry) {
   return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
 }
 
+std::vector<std::string> PicturesOfReadableDirectory(const std::string& directory) {
+  if (DIR* stream = opendir(directory.c_str())) {
+    closedir(stream);
+  } else {
+    throw PathError("cannot read the directory " + directory);
+  }
+  return PicturesOfDirectory(directory);
+}
+
 }  // namespace
 
 bool MatchesPicturePattern(std::string_view name) {
@@ -65,6 +77,13 @@ std::vector<std::string> PictureEntries(const std::string& directory) {
   return names;
 }
 
+std::vector<std::string> PicturesOfDirectory(const std::string& directory) {
+  std::vector<std::string> rows;
+  for (const std::string& name : PictureEntries(directory))
+    rows.push_back(JoinPath(directory, name));
+  return rows;
+}
+
 std::string JoinPath(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
@@ -90,14 +109,29 @@ DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths) {
     std::error_code error;
     std::size_t before = dropped.Rows.size();
     if (std::filesystem::is_directory(path, error)) {
-      for (const std::string& name : PictureEntries(path))
-        dropped.Rows.push_back(JoinPath(path, name));
+      std::ranges::move(PicturesOfDirectory(path), std::back_inserter(dropped.Rows));
     } else if (MatchesPicturePattern(std::filesystem::path(path).filename().string())) {
       dropped.Rows.push_back(path);
     }
     if (dropped.Rows.size() > before) dropped.LastSource = path;
   }
   return dropped;
+}
+
+std::vector<std::string> CollectPictures(const std::vector<std::string>& paths) {
+  std::vector<std::string> rows;
+  for (const std::string& path : paths) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) throw PathError("no such file or directory: " + path);
+    if (S_ISDIR(info.st_mode)) {
+      std::ranges::move(PicturesOfReadableDirectory(path), std::back_inserter(rows));
+    } else if (S_ISREG(info.st_mode)) {
+      rows.push_back(path);
+    } else {
+      throw PathError("not a file or directory: " + path);
+    }
+  }
+  return rows;
 }
 
 }  // namespace framara

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The picture lists both front ends build: a directory's pictures, dropped files and
+// folders, the paths of a command line, and the output directory derived from a source.
 namespace framara {
 
 // True when `name` matches the picture pattern "*.jp*g" (each star any run of characters),
@@ -18,6 +21,10 @@ bool ComesBeforeInDirectoryOrder(std::string_view a, std::string_view b);
 // directory order. Regular files and directories count (symbolic links followed); sockets,
 // FIFOs, devices and dangling links are left out. An unreadable directory has none.
 std::vector<std::string> PictureEntries(const std::string& directory);
+
+// The rows a directory contributes, as the window's directory mode lists them: each entry of
+// PictureEntries as the directory path, "/" and the name.
+std::vector<std::string> PicturesOfDirectory(const std::string& directory);
 
 // `directory` and `name` joined by one slash (none added after a trailing slash, as for "/").
 std::string JoinPath(const std::string& directory, const std::string& name);
@@ -37,5 +44,16 @@ struct DroppedPictures {
   std::string LastSource;
 };
 DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths);
+
+// A path given to the command line that names nothing usable.
+class PathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file list for the paths of a command line in their order: a file is one row, a
+// directory adds its pictures. A path that does not exist, is neither a file nor a directory,
+// or is a directory that cannot be read raises a PathError.
+std::vector<std::string> CollectPictures(const std::vector<std::string>& paths);
 
 }  // namespace framara
