@@ -5,7 +5,7 @@
 #include "app/QtDialogs.h"
 #include "app/StartUp.h"
 #include "app/WindowParts.h"
-#include "settings/IniFile.h"
+#include "frontend/SettingsLocation.h"
 
 int main(int argc, char** argv) {
   // Answered before the application object exists, so that it needs no display.
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
   QApplication::setFont(framara::app::InterfaceFont());
   framara::app::InstallQtTranslation(application);
   framara::app::QtDialogs dialogs;
-  return framara::app::RunFramara(dialogs, framara::settings::SettingsFilePath(),
+  return framara::app::RunFramara(dialogs, framara::WindowSettingsFile(),
                                   [] { return QApplication::exec(); });
 }

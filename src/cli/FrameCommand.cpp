@@ -20,9 +20,9 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
   PATH             a JPEG file, or a directory: its entries matching "*.jp*g" (case
                    ignored) are taken in name order. Pictures are numbered in the order
                    of the arguments.
-  --settings FILE  the settings file to use (default: framara.ini beside the program,
-                   the window's own). Its main sections are taken as the window takes
-                   them at start-up; CONFIG is read by the run.
+  --settings FILE  the settings file to use (default: the window's own, named at the
+                   end). Its main sections are taken as the window takes them at
+                   start-up; CONFIG is read by the run.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
@@ -41,6 +41,10 @@ run.
 
 Exit status: 0 when every picture was written, 1 when any was skipped or failed or no
 picture was found, 2 for bad usage.
+
+The window's settings file is framara.ini beside the programs while their folder can be
+written, otherwise framara/framara.ini in $XDG_CONFIG_HOME (default ~/.config). Here
+that is
 )";
 
 namespace {
@@ -101,15 +105,6 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-std::string WindowSettingsPath() {
-  const std::string own = settings::SettingsFilePath();
-  return own.substr(0, own.rfind('/') + 1) + "framara.ini";
-}
-
-namespace {
-
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
@@ -144,7 +139,7 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
   try {
     parsed = Parse(arguments);
     if (parsed.Help) {
-      out << kFrameUsage;
+      out << kFrameUsage << "  " << defaultSettings << "\n";
       return 0;
     }
     if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {

@@ -7,6 +7,7 @@
 #include "cli/ExifCommand.h"
 #include "cli/FrameCommand.h"
 #include "cli/Terminal.h"
+#include "frontend/SettingsLocation.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ Commands:
   exif    print the EXIF data a picture carries as JSON
 
 framara-cli --help shows this text, framara-cli --version the version.
+
+Without --settings, frame reads the window's settings file: framara.ini beside the
+programs while their folder can be written, otherwise framara/framara.ini in
+$XDG_CONFIG_HOME (default ~/.config). Here that is
 )";
 
 // Every file of the batch is written and closed when the command returns, so the process ends
@@ -26,7 +31,7 @@ framara-cli --help shows this text, framara-cli --version the version.
 [[noreturn]] void RunFrame(const std::vector<std::string>& arguments) {
   framara::cli::ProcessTerminal terminal;
   const int status = framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
-                                                   framara::cli::WindowSettingsPath());
+                                                   framara::CommandLineSettingsFile());
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
   const std::string& command = arguments.front();
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "--help" || command == "-h") {
-    std::cout << kUsage;
+    std::cout << kUsage << "  " << framara::CommandLineSettingsFile() << "\n";
     return 0;
   }
   if (command == "--version") {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "common/AtomicFile.h"
 #include "common/IntegerText.h"
@@ -115,6 +116,10 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 
 void IniFile::Save() {
   if (unreadable_) throw UserError(Message::UnableToWrite, path_);
+  // A file in the user's configuration folder may not have its folder yet; one that cannot
+  // be made fails the write below with the usual error.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
   AtomicFile file(path_, Message::UnableToWrite);
   const std::string bytes = text_.Text();
   std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());

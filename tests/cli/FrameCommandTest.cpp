@@ -327,9 +327,11 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part : {"--settings FILE", "--output DIR", "--overwrite", "PATH", "*.jp*g",
-                           "progress line", "summary", "Exit status"}) {
+                           "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
+  EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))
+      << "the help names the settings file read without --settings";
 }
 
 TEST_F(FrameCommandTest, NoPicturesInTheGivenPathsIsNoSuccess) {

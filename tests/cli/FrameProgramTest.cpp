@@ -55,6 +55,9 @@ TEST_F(FrameProgramTest, CommandWords) {
     EXPECT_EQ(finished.Status, row.status) << Get(PathOf("err.txt"));
     EXPECT_NE(finished.Out.find(row.inOutput), std::string::npos);
   }
+  // The build folder can be written, so the settings file is the one beside the programs.
+  const std::string beside = fs::path(FRAMARA_CLI).parent_path().string() + "/framara.ini";
+  EXPECT_TRUE(RunProgram("--help", PathOf("err.txt")).Out.ends_with("  " + beside + "\n"));
 }
 
 TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {

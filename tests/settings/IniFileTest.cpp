@@ -165,6 +165,14 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFile) {
   EXPECT_EQ(file.ReadString("IO", "INJECTED", "none"), "none");
 }
 
+TEST_F(IniFileTest, SaveMakesTheFilesFolder) {
+  std::string path = PathOf("config/framara/framara.ini");
+  IniFile file(path);
+  file.WriteInteger("SETTING", "QUALITY", 90);
+  file.Save();
+  EXPECT_EQ(Get(path), "[SETTING]\nQUALITY=90\n");
+}
+
 TEST_F(IniFileTest, AnswersFromTheTextReadWhenItWasMade) {
   std::string path = PathOf("framara.ini");
   Put(path, "[SETTING]\nQUALITY=80\n");

@@ -28,9 +28,9 @@ class IniFile {
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
-  // Replaces the file with the text held, in one write. A refused write raises the UserError
-  // "Unable to write to %s" with the file's path, and so does a file that exists but could not
-  // be read: rewriting it from nothing would drop every line it holds.
+  // Replaces the file with the text held, in one write, making its folder when missing. A refused
+  // write raises the UserError "Unable to write to %s" with the file's path, and so does a file
+  // that exists but could not be read: rewriting it from nothing would drop every line it holds.
   void Save();
 
  private:
@@ -39,8 +39,8 @@ class IniFile {
   bool unreadable_ = false;
 };
 
-// The settings file of the running program: its executable's real path with the extension
-// replaced by ".ini" (".ini" appended when it has none).
+// The settings file beside the running program: its executable's real path with the
+// extension replaced by ".ini" (".ini" appended when it has none).
 std::string SettingsFilePath();
 
 }  // namespace framara::settings
