@@ -65,10 +65,10 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
 void AdvancedSettingsDialog::BuildControls() {
   grayscale_ = new QCheckBox("흑백(GrayScale) 으로 변환 후 저장");
   createHtml_ = new QCheckBox("생성디렉토리에 HTML 자동생성");
-  htmlAddressPrefix_ = new QLineEdit("http://");
+  htmlAddressPrefix_ = new QLineEdit;
   overwrite_ = new QCheckBox("파일 존재시 Overwrite 하기");
   batchNaming_ = new QCheckBox("변환한 파일명을 일괄 변환하기");
-  namePrefix_ = new QLineEdit("photo-");
+  namePrefix_ = new QLineEdit;
   nameScheme_ = new QComboBox;
   nameScheme_->setEditable(true);
   nameScheme_->setInsertPolicy(QComboBox::NoInsert);

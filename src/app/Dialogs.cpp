@@ -9,6 +9,10 @@ QString TextOf(Message message, const QString& argument) {
   return QString::fromStdString(FormatMessage(message, argument.toStdString()));
 }
 
+void DialogMessages::ShowMessage(const std::string& text, const std::string& caption) {
+  dialogs_.Message(QString::fromStdString(text), QString::fromStdString(caption));
+}
+
 QString DefaultErrorText(const QString& text) {
   if (!text.isEmpty() && text.back() > QChar(u'.')) return text + u'.';
   return text;

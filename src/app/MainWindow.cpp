@@ -31,6 +31,7 @@
 #include "app/WindowRunHost.h"
 #include "frontend/PictureSources.h"
 #include "frontend/RunOptions.h"
+#include "frontend/StartUpSettings.h"
 #include "pipeline/RunConversion.h"
 #include "text/BmpReader.h"
 
@@ -96,8 +97,9 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   BuildControls();
   NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
   ConnectReactions();
-  settings::IniFile file(settingsPath_);
-  LoadControls(settings::LoadMainSettings(file));
+  DialogMessages messages(dialogs_);
+  LoadControls(
+      StartUpSettings(settings::LoadMainSettings(settings::IniFile(settingsPath_)), messages));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
   progress_ = new ProgressWindow(this, dialogs_);
   FitToScreen();
@@ -359,9 +361,10 @@ void MainWindow::ConnectReactions() {
   connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-// The loaded values go into the controls in this order; the reactions each change sets off
-// run as they would for a click, and the rules are applied once more where a value may not
-// have changed.
+// The values shown at start-up go into the controls in this order; the reactions each change
+// sets off run as they would for a click, and the rules are applied once more where a value
+// may not have changed. The signature is not loaded again: the start-up rules already took
+// its height for the bottom margin.
 void MainWindow::LoadControls(const settings::MainSettings& values) {
   keptOutputDirectory_ = FromUtf8(values.OutputDirectory);
   innerBorderOn_->setChecked(values.InnerBorderOn);
@@ -390,25 +393,12 @@ void MainWindow::LoadControls(const settings::MainSettings& values) {
   (values.DirectoryMode ? directoryMode_ : fileMode_)->setChecked(true);
   (values.LeftAlign ? signatureLeft_ : signatureRight_)->setChecked(true);
   ApplyBottomMarginRule();
-  if (!values.SignatureFile.empty()) LoadStartUpSignature(FromUtf8(values.SignatureFile));
+  signaturePath_->setText(FromUtf8(values.SignatureFile));
   autoResizeOn_->setChecked(values.UseAutoResize);
   noUpscale_->setChecked(values.NoUpscale);
   portraitByHeight_->setChecked(values.PortraitByHeight);
   resizeWidth_->setText(FromUtf8(values.FixedWidth));
   ApplyAutoResizeRule();
-}
-
-// The signature named in the settings: its height becomes the bottom margin, which is
-// switched on. The picture itself is not kept.
-void MainWindow::LoadStartUpSignature(const QString& path) {
-  signaturePath_->setText(path);
-  try {
-    int height = ReadBmpFile(path.toStdString()).Height;
-    bottomMarginHeight_->setText(QString::number(height));
-    bottomMarginOn_->setChecked(true);
-  } catch (const std::exception&) {
-    dialogs_.Message(TextOf(Message::CannotOpenSignature), kApplicationTitle);
-  }
 }
 
 settings::MainSettings MainWindow::MainSettingsFromControls() const {
@@ -449,13 +439,9 @@ settings::MainSettings MainWindow::MainSettingsFromControls() const {
   return values;
 }
 
-// The run sees the controls as the main save does, but takes the output field as it stands
-// and the camera data switch only while it is enabled.
+// The run sees the controls as the main save does, but takes the output field as it stands.
 ControlValues MainWindow::ReadControls() const {
-  ControlValues values =
-      ControlValuesOf(MainSettingsFromControls(), outputDirectory_->text().toStdString());
-  values.WriteExif = values.WriteExif && writeCameraData_->isEnabled();
-  return values;
+  return ControlValuesOf(MainSettingsFromControls(), outputDirectory_->text().toStdString());
 }
 
 void MainWindow::ApplyBottomMarginRule() {
@@ -477,12 +463,11 @@ void MainWindow::ApplyAutoResizeRule() {
 
 void MainWindow::ApplyOutputDirectoryRule() {
   bool underPicture = saveUnderPicture_->isChecked();
-  if (!underPicture) {
-    outputDirectory_->setText(keptOutputDirectory_);
-  } else if (fileList_->RowCount() == 0) {
+  if (underPicture && fileList_->RowCount() == 0) {
     outputDirectory_->setText(kNoSourcePrompt);
   } else {
-    outputDirectory_->setText(FromUtf8(DeriveOutputDirectory(sourcePath_->text().toStdString())));
+    outputDirectory_->setText(FromUtf8(OutputDirectoryFor(
+        underPicture, keptOutputDirectory_.toStdString(), sourcePath_->text().toStdString())));
   }
   outputDirectory_->setReadOnly(underPicture);
   outputDirectoryButton_->setEnabled(!underPicture);
@@ -522,10 +507,10 @@ void MainWindow::PickSourceDirectory() {
   if (!chosen) return;
   std::string directory = WithoutTrailingSlash(chosen->toStdString());
   sourcePath_->setText(FromUtf8(directory));
-  std::vector<std::string> names = PictureEntries(directory);
-  if (names.empty()) return;
+  std::vector<std::string> rows = PicturesOfDirectory(directory);
+  if (rows.empty()) return;
   fileList_->clear();
-  for (const std::string& name : names) fileList_->AddRow(FromUtf8(JoinPath(directory, name)));
+  for (const std::string& row : rows) fileList_->AddRow(FromUtf8(row));
   AfterSourcePick();
 }
 

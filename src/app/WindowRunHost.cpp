@@ -71,7 +71,7 @@ WindowRunHost::WindowRunHost(MainWindow& mainWindow, ProgressWindow& progress, D
       settingsPath_(std::move(settingsPath)) {}
 
 void WindowRunHost::ShowMessage(const std::string& text, const std::string& caption) {
-  dialogs_.Message(FromUtf8(text), FromUtf8(caption));
+  DialogMessages(dialogs_).ShowMessage(text, caption);
 }
 
 int WindowRunHost::RowCount() const {

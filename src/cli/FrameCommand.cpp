@@ -109,9 +109,8 @@ bool IsRegularFile(const std::string& path) {
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
   const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
-  const std::string outputDirectory = parsed.OutputDirectory.value_or(
-      loaded.OutputUnderSource ? DeriveOutputDirectory(parsed.Paths.back())
-                               : loaded.OutputDirectory);
+  const std::string outputDirectory =
+      FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());
   FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
                  terminal);
   BatchCount count;
@@ -131,6 +130,13 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
 }
 
 }  // namespace
+
+std::string FrameOutputDirectory(const settings::MainSettings& loaded,
+                                 const std::optional<std::string>& output,
+                                 const std::string& lastPath) {
+  if (output) return *output;
+  return OutputDirectoryFor(loaded.OutputUnderSource, loaded.OutputDirectory, lastPath);
+}
 
 int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     Terminal& terminal, const std::string& defaultSettings) {

@@ -102,6 +102,11 @@ std::string DeriveOutputDirectory(const std::string& source) {
   return folder + "output";
 }
 
+std::string OutputDirectoryFor(bool underSource, const std::string& outputDirectory,
+                               const std::string& source) {
+  return underSource ? DeriveOutputDirectory(source) : outputDirectory;
+}
+
 DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths) {
   DroppedPictures dropped;
   for (const std::string& dropPath : paths) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "text/BmpReader.h"
 
@@ -16,7 +17,7 @@ settings::MainSettings StartUpSettings(const settings::MainSettings& loaded,
     shown.BottomSpace = std::to_string(ReadBmpFile(shown.SignatureFile).Height);
     shown.BottomSpaceOn = true;
   } catch (const std::exception&) {
-    messages.ShowMessage("서명파일을 열 수 없습니다. 경로를 확인하세요.", "Framara");
+    messages.ShowMessage(FormatMessage(Message::CannotOpenSignature), "Framara");
   }
   return shown;
 }

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "common/UserError.h"
+#include "pipeline/MessageSink.h"
 
 class QDialog;
 
@@ -44,6 +46,16 @@ class Dialogs {
   // Hands a web address to the desktop's default handler; the outcome is ignored.
   virtual void OpenAddress(const QUrl& address) = 0;
   virtual void PlayCompletionSound() = 0;
+};
+
+// The plain notices of the layers below the window, shown as message boxes.
+class DialogMessages : public MessageSink {
+ public:
+  explicit DialogMessages(Dialogs& dialogs) : dialogs_(dialogs) {}
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+
+ private:
+  Dialogs& dialogs_;
 };
 
 // The application title: the caption of plain notices and of the default error display.

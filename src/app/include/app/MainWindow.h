@@ -62,7 +62,6 @@ class MainWindow : public QMainWindow {
   void ConnectReactions();
 
   void LoadControls(const settings::MainSettings& values);
-  void LoadStartUpSignature(const QString& path);
   settings::MainSettings MainSettingsFromControls() const;
 
   // Enable rules and label updates, run whenever their control changes.

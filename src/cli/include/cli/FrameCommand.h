@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/Terminal.h"
+#include "settings/Settings.h"
 
 namespace framara::cli {
 
@@ -15,6 +17,12 @@ namespace framara::cli {
 // file used without --settings, named by --help.
 int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     Terminal& terminal, const std::string& defaultSettings);
+
+// The output directory of a frame run: `output` (--output) when given, otherwise the window's
+// rule over the last PATH.
+std::string FrameOutputDirectory(const settings::MainSettings& loaded,
+                                 const std::optional<std::string>& output,
+                                 const std::string& lastPath);
 
 extern const char* const kFrameUsage;
 

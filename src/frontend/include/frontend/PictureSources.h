@@ -36,6 +36,11 @@ std::string WithoutTrailingSlash(std::string directory);
 // directory, otherwise "output" beside it (a file, or a directory removed since it was picked).
 std::string DeriveOutputDirectory(const std::string& source);
 
+// The output directory of a run over pictures from `source`: DeriveOutputDirectory while
+// `underSource` (SAVE_TO_OUTPUT) is on, otherwise the fixed `outputDirectory`.
+std::string OutputDirectoryFor(bool underSource, const std::string& outputDirectory,
+                               const std::string& source);
+
 // What files and folders dropped onto the file list contribute: each picture file (by the
 // picture pattern) and the picture entries of each folder, in drop order, and the last item
 // that contributed a row (empty when none did).
