@@ -23,6 +23,17 @@ namespace {
 
 const QString kNoSchemeText = "선택하세요";
 
+// The CHROMA setting's values with the texts the box shows for them.
+struct ChromaChoice {
+  const char* Setting;
+  const char* Text;
+};
+constexpr ChromaChoice kChromaChoices[] = {
+    {"auto", "자동 (품질 90 이상은 4:4:4)"},
+    {"420", "4:2:0 (작은 파일)"},
+    {"444", "4:4:4 (선명한 색 테두리)"},
+};
+
 // The banner: a framed picture mark and the program's name on a soft gradient, 258 x 39.
 QPixmap BannerPicture() {
   QPixmap banner(258, 39);
@@ -55,7 +66,7 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
       settingsPath_(std::move(settingsPath)) {
   setWindowTitle("고급설정");
   setFont(InterfaceFont());
-  setFixedSize(274, 341);
+  setFixedSize(330, 470);
   BuildControls();
   NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);
@@ -98,6 +109,23 @@ void AdvancedSettingsDialog::BuildControls() {
   options->addLayout(naming);
   options->addStretch();
 
+  autoRotate_ = new QCheckBox("사진의 방향 정보대로 바로 세워 저장");
+  keepColourProfile_ = new QCheckBox("색 프로파일(ICC) 유지");
+  chroma_ = new QComboBox;
+  for (const ChromaChoice& choice : kChromaChoices) chroma_->addItem(choice.Text);
+  keepCameraData_ = new QCheckBox("촬영 정보(Exif) 기록");
+  keepCameraData_->setToolTip("카메라, 렌즈, 노출, 촬영 일시만 기록합니다.");
+  auto* quality = new QGroupBox("사진 품질");
+  auto* qualityLines = new QVBoxLayout(quality);
+  qualityLines->setSpacing(6);
+  qualityLines->addWidget(autoRotate_);
+  qualityLines->addWidget(keepColourProfile_);
+  qualityLines->addLayout(Row({new QLabel("색 해상도"), chroma_}));
+  qualityLines->addWidget(keepCameraData_);
+  auto* privacy = new QLabel("(위치 정보, 제조사 노트, 썸네일은 기록하지 않음)");
+  privacy->setContentsMargins(18, 0, 0, 0);
+  qualityLines->addWidget(privacy);
+
   banner_ = new QToolButton;
   banner_->setFixedSize(261, 41);
   banner_->setIconSize(QSize(258, 39));
@@ -118,6 +146,7 @@ void AdvancedSettingsDialog::BuildControls() {
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(6, 6, 6, 8);
   window->addWidget(group, 1);
+  window->addWidget(quality);
   window->addWidget(banner_, 0, Qt::AlignHCenter);
   window->addLayout(buttons);
 }
@@ -133,6 +162,14 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   bool known = values.NumberingStyle >= 0 && values.NumberingStyle < nameScheme_->count();
   nameScheme_->setCurrentIndex(known ? values.NumberingStyle : -1);
   if (!known) nameScheme_->setEditText(kNoSchemeText);
+  autoRotate_->setChecked(values.AutoRotate);
+  keepColourProfile_->setChecked(values.KeepIcc);
+  keepCameraData_->setChecked(values.KeepExif);
+  // A stored text that names no choice reads as the first, "auto", as the run reads it.
+  chroma_->setCurrentIndex(0);
+  for (int index = 0; index < chroma_->count(); ++index) {
+    if (values.Chroma == kChromaChoices[index].Setting) chroma_->setCurrentIndex(index);
+  }
 }
 
 settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
@@ -145,6 +182,10 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
   values.Prefix = namePrefix_->text().toStdString();
   // The scheme is the item whose text the box shows: a text typed over it names none.
   values.NumberingStyle = nameScheme_->findText(nameScheme_->currentText(), Qt::MatchExactly);
+  values.AutoRotate = autoRotate_->isChecked();
+  values.KeepIcc = keepColourProfile_->isChecked();
+  values.Chroma = kChromaChoices[chroma_->currentIndex()].Setting;
+  values.KeepExif = keepCameraData_->isChecked();
   return values;
 }
 

@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 20> kTexts = {
+constexpr std::array<std::string_view, 26> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -28,9 +28,15 @@ constexpr std::array<std::string_view, 20> kTexts = {
   "선택된 파일이 없습니다",
   "오류가 발생했습니다",
   "알림",
+  "Framara",
+  "변환할 파일을 선택해 주세요",
+  "Error occurred",
+  "이미지 Resizing 중 오류발생",
+  "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?",
+  "덮어쓰기 확인",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::NoticeCaption) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::OverwriteCaption) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

@@ -43,7 +43,11 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .Overwrite = config.Overwrite,
           .BatchFilenameConversion = config.BatchFilenameConversion,
           .Prefix = config.Prefix,
-          .SelIndex = config.NumberingStyle};
+          .SelIndex = config.NumberingStyle,
+          .AutoRotate = config.AutoRotate,
+          .KeepIcc = config.KeepIcc,
+          .Chroma = config.Chroma,
+          .KeepExif = config.KeepExif};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

@@ -50,7 +50,7 @@ TPixelBuffer Adjust(TPixelBuffer& picture, int newWidth, int newHeight, unsigned
 }
 
 void ReportFailure(MessageSink& messages) {
-  messages.ShowMessage("Error occurred", "Framara");
+  messages.ShowMessage(FormatMessage(Message::AdjustmentFailed), FormatMessage(Message::Title));
 }
 
 }  // namespace

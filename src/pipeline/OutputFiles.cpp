@@ -6,6 +6,8 @@
 
 #include "common/UserError.h"
 #include "codec/JpegCodec.h"
+#include "codec/JpegMarkers.h"
+#include "exif/ExifWriter.h"
 
 namespace framara {
 namespace {
@@ -73,11 +75,28 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-void EncodeFile(const TPixelGrid& canvas, const std::string& path,
+// How the framed picture is written: the quality, gray or colour with the sampling of the
+// CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
+// fields with the output's own size.
+EncodeSettings EncodeSettingsFor(const TPixelGrid& canvas, const SourceMetadata& source,
+                                 const ConversionOptions& options) {
+  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
+  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
+  if (options.KeepExif) {
+    const CameraFields camera =
+        source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(canvas.Width),
+                                            static_cast<std::uint32_t>(canvas.Height));
+  }
+  return settings;
+}
+
+void EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source, const std::string& path,
                 const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
-    EncodeJpeg(canvas, file.Stream(), EncodeSettings::Plain(options.Quality, options.Grayscale));
+    EncodeJpeg(canvas, file.Stream(), EncodeSettingsFor(canvas, source, options));
   } catch (const UserError&) {
     // A full disk shows as a library error; the user is told what could not be written.
     if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
@@ -125,19 +144,20 @@ void HtmlPage::Close() {
   file->Commit();
 }
 
-WriteOutcome WritePicture(const TPixelGrid& canvas, int rowNumber, const std::string& sourcePath,
+WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
+                          const std::string& sourcePath,
                           const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
                           RunHost& host) {
   const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
   const std::string path = options.OutputDirectory + "/" + name;
   if (page) page->AddLine(options.AutoSrcUrl, name);
   if (!options.Overwrite && FileExists(path) &&
-      !host.AskOverwrite("동일이름 (" + name + ") 이 존재합니다. 덮어 쓰시겠습니까?",
-                         "덮어쓰기 확인")) {
+      !host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, name),
+                         FormatMessage(Message::OverwriteCaption))) {
     host.PictureSkipped(path);
     return WriteOutcome::Declined;
   }
-  EncodeFile(canvas, path, options);
+  EncodeFile(canvas, source, path, options);
   host.PictureWritten(path);
   return WriteOutcome::Written;
 }

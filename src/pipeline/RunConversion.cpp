@@ -1,21 +1,14 @@
 #include "pipeline/RunConversion.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <istream>
 #include <memory>
 #include <new>
 #include <optional>
 
-#include "codec/JpegCodec.h"
-#include "codec/PictureLimits.h"
 #include "common/IntegerText.h"
-#include "common/RegularFile.h"
 #include "common/UserError.h"
-#include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
-#include "pipeline/AdjustPicture.h"
-#include "pipeline/FramePicture.h"
+#include "pipeline/FrameSource.h"
 #include "pipeline/GrayConversion.h"
 #include "pipeline/OutputFiles.h"
 #include "text/BmpReader.h"
@@ -23,8 +16,6 @@
 
 namespace framara {
 namespace {
-
-constexpr const char* kTitle = "Framara";
 
 // What the run takes once at its start and keeps for every picture.
 struct RunStart {
@@ -50,7 +41,7 @@ std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, MessageSi
   try {
     return std::make_unique<HtmlPage>(outputDirectory);
   } catch (const UserError& error) {
-    messages.ShowMessage(error.what(), kTitle);
+    messages.ShowMessage(error.what(), FormatMessage(Message::Title));
     return nullptr;
   }
 }
@@ -68,101 +59,6 @@ std::string AddressPrefix(std::string address) {
   return address;
 }
 
-unsigned AdjustFlagsOf(const ConversionOptions& options) {
-  return (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
-         (options.GaussianBlurAfterResize ? AdjustBlur : 0u) |
-         (options.EmbossAfterResize ? AdjustEmboss : 0u) |
-         (options.InvertAfterResize ? AdjustInvert : 0u);
-}
-
-// The size auto resize brings the picture to, or none when the picture keeps its own. A
-// fixed width of zero or below gives a size no picture can have; such a picture keeps its own
-// size rather than failing the run. A size beyond the picture limit goes on to the adjustment,
-// which reports it as its failure and leaves the picture as decoded.
-std::optional<PictureSize> AdjustTarget(const JpegDecoder& decoder,
-                                        const ConversionOptions& options) {
-  if (!options.UseAutoResize) return std::nullopt;
-  const PictureSize target = TargetSize({decoder.Width(), decoder.Height()}, options.FixedWidth,
-                                        options.NoUpscale, options.PortraitByHeight);
-  if (target.Width <= 0 || target.Height <= 0 || target.Width == decoder.Width()) {
-    return std::nullopt;
-  }
-  return target;
-}
-
-// The picture decoded in colour and adjusted, or none when the adjustment failed. Without
-// the sharpen the resize takes the rows as they are decoded, so the full-size picture is
-// never held; the file is still decoded and checked to its end, as a whole decode does.
-std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
-                                            const ConversionOptions& options,
-                                            MessageSink& messages) {
-  const PictureSize source{decoder.Width(), decoder.Height()};
-  const unsigned flags = AdjustFlagsOf(options);
-  if (CanAdjustRows(source, flags)) {
-    decoder.StartRows();
-    std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
-        source, [&decoder](std::uint8_t* row) { decoder.ReadRow(row); }, target.Width,
-        target.Height, flags, options.BlurLevel, messages);
-    if (adjusted) decoder.FinishRows();
-    return adjusted;
-  }
-  TPixelBuffer picture(source.Width, source.Height);
-  decoder.DecodeInto(picture, 0, 0, false);
-  try {
-    return AdjustPicture(picture, target.Width, target.Height, flags, options.SharpLevel,
-                         options.BlurLevel, messages);
-  } catch (const std::exception&) {
-    messages.ShowMessage("이미지 Resizing 중 오류발생", kTitle);
-    return std::nullopt;
-  }
-}
-
-// An unadjusted picture is decoded straight into its place on the canvas.
-TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const Caption& caption) {
-  const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
-  TPixelBuffer canvas = MakeCanvas(layout);
-  const int inset = static_cast<int>(layout.PictureInset);
-  decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
-  PaintFrame(canvas, layout, options, signature, caption);
-  return canvas;
-}
-
-// The camera data of the open source, read only when the caption is drawn; the file is left
-// at its start for the decoder.
-CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
-                             const ConversionOptions& options) {
-  if (!options.UseBottomSpace || !options.WriteExif) return {};
-  FileReadBuffer buffer(file);
-  std::istream stream(&buffer);
-  const CameraInfo camera = CameraInfoOf(ScanExifStream(path, stream));
-  std::rewind(file);
-  return camera;
-}
-
-// The source is opened once: the caption's camera data and every decode read the same file.
-TPixelBuffer FrameSource(const std::string& path, const ConversionOptions& options,
-                         const TPixelBuffer* signature, CaptionFont& font,
-                         MessageSink& messages) {
-  const FileHandle file = OpenRegularFileOrThrow(path);
-  const Caption caption{CaptionCameraInfo(file.get(), path, options), &font};
-  std::optional<TPixelBuffer> adjusted;
-  {
-    JpegDecoder decoder(file.get(), path);
-    const std::optional<PictureSize> target = AdjustTarget(decoder, options);
-    if (!target) return FrameDecoded(decoder, options, signature, caption);
-    adjusted = DecodeAndAdjust(decoder, *target, options, messages);
-  }
-  if (!adjusted) {
-    // The adjustment may have changed the decoded pixels before it failed: decode afresh.
-    std::rewind(file.get());
-    JpegDecoder decoder(file.get(), path);
-    return FrameDecoded(decoder, options, signature, caption);
-  }
-  if (options.Grayscale) ConvertToGray(*adjusted);
-  return FramePicture(*adjusted, options, signature, caption);
-}
-
 class Run {
  public:
   Run(RunHost& host, RunMode mode) : host_(host) { start_.Mode = mode; }
@@ -170,7 +66,8 @@ class Run {
   void Execute() {
     const int count = host_.RowCount();
     if (count <= 0) {
-      host_.ShowMessage("변환할 파일을 선택해 주세요", "알림");
+      host_.ShowMessage(FormatMessage(Message::NothingToConvert),
+                        FormatMessage(Message::NoticeCaption));
       return;
     }
     Start(count);
@@ -231,11 +128,14 @@ class Run {
   void FrameRow(int row, const std::string& path) {
     try {
       const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
-      const TPixelBuffer canvas = FrameSource(path, options, signature_.get(), font_, host_);
+      FramedPicture framed = FrameSource(path, options, signature_.get(), font_, host_);
       if (start_.Mode == RunMode::Preview) {
-        host_.ShowPreview(canvas);
+        // The preview shows the pixels the file would get, gray bands included.
+        if (options.Grayscale) ConvertToGray(framed.Canvas);
+        host_.ShowPreview(framed.Canvas);
       } else {
-        WritePicture(canvas, row + 1, path, options, start_.Date, page_.get(), host_);
+        WritePicture(framed.Canvas, framed.Source, row + 1, path, options, start_.Date,
+                     page_.get(), host_);
       }
     } catch (const std::bad_alloc&) {
       throw UserError(Message::OutOfMemory, std::string_view{});

@@ -180,7 +180,11 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
 }
 
 ConfigSettings ReadRunConfig(const IniFile& file) {
-  return Read(file, ConfigSettings{});
+  ConfigSettings record{};
+  ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {
+    if (key.RunReadsBuiltInWithoutSections) SetFromTable(key.BuiltIn, record.*member);
+  });
+  return Read(file, record);
 }
 
 }  // namespace framara::settings

@@ -128,7 +128,7 @@ TEST_F(SettingsSaveTest, DialogShowsStoredTextsOnlyWhenTheirSwitchWasOn) {
   }
 }
 
-TEST_F(SettingsSaveTest, DialogSaveWritesAllSevenKeysAndCancelKeepsTheControls) {
+TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
   WriteSettings("[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://site/\n");
   InDialog<QCheckBox>("CheckBox1")->setChecked(true);
   OpenDialogAndPress("Button2");  // cancel: nothing written, the tick stays
@@ -139,7 +139,8 @@ TEST_F(SettingsSaveTest, DialogSaveWritesAllSevenKeysAndCancelKeepsTheControls) 
   OpenDialogAndPress("Button1");
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n");
+            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
@@ -161,7 +162,7 @@ TEST_F(SettingsSaveTest, DialogSavesTheSchemeTheBoxShows) {
     InDialog<QComboBox>("ComboBox1")->setCurrentIndex(0);
     row.choose(*InDialog<QComboBox>("ComboBox1"));
     OpenDialogAndPress("Button1");
-    EXPECT_TRUE(SettingsText().endsWith(row.written)) << SettingsText().toStdString();
+    EXPECT_TRUE(SettingsText().contains(row.written)) << SettingsText().toStdString();
   }
 }
 
@@ -169,12 +170,33 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   OpenDialogAndPress("Button1");
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n");
-  EXPECT_EQ(Dialog().size(), QSize(274, 341));
+            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
+  EXPECT_EQ(Dialog().size(), QSize(330, 470));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
   EXPECT_EQ(dialogs_.Addresses[0], QUrl(AdvancedSettingsDialog::kBannerAddress));
+}
+
+// The picture-quality controls show what the file holds and save what they show.
+TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
+  WriteSettings("[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=1\nCHROMA=444\nKEEP_EXIF=1\n");
+  AdvancedSettingsDialog dialog(nullptr, dialogs_, SettingsPath());
+  EXPECT_FALSE(Find<QCheckBox>(dialog, "CheckBox5")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(dialog, "CheckBox6")->isChecked());
+  EXPECT_EQ(Find<QComboBox>(dialog, "ComboBox2")->currentIndex(), 2);
+  EXPECT_TRUE(Find<QCheckBox>(dialog, "CheckBox7")->isChecked());
+
+  WriteSettings("[CONFIG]\nCHROMA=422\n");  // a value the box does not offer reads as auto
+  InDialog<QCheckBox>("CheckBox5")->setChecked(false);
+  InDialog<QComboBox>("ComboBox2")->setCurrentIndex(1);
+  OpenDialogAndPress("Button1");
+  for (const char* line : {"AUTO_ROTATE=0\n", "KEEP_ICC=1\n", "CHROMA=420\n", "KEEP_EXIF=0\n"}) {
+    EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
+  }
+  AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());
+  EXPECT_EQ(Find<QComboBox>(reloaded, "ComboBox2")->currentIndex(), 1);
 }
 
 TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {

@@ -99,7 +99,8 @@ class WritePictureTest : public ::testing::Test {
     options_.Quality = 80;
   }
   WriteOutcome Write(const TPixelGrid& canvas, HtmlPage* page = nullptr) {
-    return WritePicture(canvas, 1, "/src/a.jpg", options_, RunDate{2024, 3, 7}, page, host_);
+    return WritePicture(canvas, {}, 1, "/src/a.jpg", options_, RunDate{2024, 3, 7}, page,
+                        host_);
   }
   TempDir dir_;
   testing::FakeRunHost host_;

@@ -307,7 +307,8 @@ TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
   EXPECT_LT(b.At(7, 12).Green, 80);
 }
 
-TEST_F(RunConversionTest, GrayscaleTurnsThePictureGrayAndKeepsTheBandColours) {
+// The file is written in gray; the preview shows the same gray, bands included.
+TEST_F(RunConversionTest, GrayscaleTurnsThePictureAndItsBandsGray) {
   struct Case {
     const char* name;
     bool autoResize;
@@ -329,7 +330,7 @@ TEST_F(RunConversionTest, GrayscaleTurnsThePictureGrayAndKeepsTheBandColours) {
     const Rgb picture = testing::PixelAt(canvas, 12, 12);
     EXPECT_EQ(picture.Red, picture.Green);
     EXPECT_EQ(picture.Green, picture.Blue);
-    EXPECT_EQ(testing::PixelAt(canvas, 6, 12), (Rgb{255, 0, 0}));
+    EXPECT_EQ(testing::PixelAt(canvas, 6, 12), (Rgb{76, 76, 76}));  // the red inner band
   }
   host_.Controls.UseAutoResize = true;
   RunConversion(host_, RunMode::Run);

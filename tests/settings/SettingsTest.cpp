@@ -23,7 +23,17 @@ constexpr const char* kBuiltInMainText =
 
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
-    "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n";
+    "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+
+// A CONFIG record as read from a file that does not name the picture-quality keys: pictures
+// are turned upright, keep their profile and get the automatic colour sampling.
+ConfigSettings WithQualityDefaults(ConfigSettings values) {
+  values.AutoRotate = true;
+  values.KeepIcc = true;
+  values.Chroma = "auto";
+  return values;
+}
 
 TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
   MainSettings builtIn = BuiltInMainSettings();
@@ -34,7 +44,8 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
   EXPECT_EQ(builtIn.Quality, 95);
   EXPECT_EQ(builtIn.MidBorder, "5");
   EXPECT_EQ(builtIn.BottomColour, 0xFFFFFFu);
-  EXPECT_EQ(BuiltInConfigSettings(), (ConfigSettings{.AutoSrcUrl = "http://", .Prefix = "photo-"}));
+  EXPECT_EQ(BuiltInConfigSettings(),
+            WithQualityDefaults(ConfigSettings{.AutoSrcUrl = "http://", .Prefix = "photo-"}));
   for (const char* text : {static_cast<const char*>(nullptr), "", "QUALITY=10\n"}) {
     SCOPED_TRACE(text ? text : "no file");
     std::string path = PathOf("framara.ini");
@@ -43,8 +54,23 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
     IniFile file(path);
     EXPECT_EQ(LoadMainSettings(file), BuiltInMainSettings());
     EXPECT_EQ(LoadConfigSettings(file), BuiltInConfigSettings());
-    EXPECT_EQ(ReadRunConfig(file), ConfigSettings{});
+    EXPECT_EQ(ReadRunConfig(file), WithQualityDefaults(ConfigSettings{}));
   }
+}
+
+TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
+  ConfigSettings expected = BuiltInConfigSettings();
+  expected.AutoRotate = false;
+  expected.KeepIcc = false;
+  expected.Chroma = "420";
+  expected.KeepExif = true;
+  EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
+  IniFile file(PathOf("saved.ini"));
+  SaveConfigSettings(file, expected);
+  EXPECT_EQ(LoadConfigSettings(file), expected);
 }
 
 TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
@@ -178,8 +204,8 @@ TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
     SCOPED_TRACE(row.name);
     std::string path = PathOf("framara.ini");
     Put(path, row.text);
-    EXPECT_EQ(LoadConfigSettings(IniFile(path)), row.dialog);
-    EXPECT_EQ(ReadRunConfig(IniFile(path)), row.run);
+    EXPECT_EQ(LoadConfigSettings(IniFile(path)), WithQualityDefaults(row.dialog));
+    EXPECT_EQ(ReadRunConfig(IniFile(path)), WithQualityDefaults(row.run));
   }
 }
 

@@ -43,6 +43,11 @@ class AdvancedSettingsDialog : public QDialog {
   QCheckBox* batchNaming_;
   QLineEdit* namePrefix_;
   QComboBox* nameScheme_;
+  // Picture quality.
+  QCheckBox* autoRotate_;
+  QCheckBox* keepColourProfile_;
+  QComboBox* chroma_;
+  QCheckBox* keepCameraData_;
   QToolButton* banner_;
   QPushButton* saveButton_;
   QPushButton* cancelButton_;

@@ -30,6 +30,13 @@ enum class Message {
   NoRowSelected,  // a row removal with no row selected
   StartUpFailed,  // an error escaped the start-up or the event loop
   NoticeCaption,
+  // The run's notices and questions.
+  Title,               // "Framara", the caption of the run's notices
+  NothingToConvert,    // a run over an empty list
+  AdjustmentFailed,    // "Error occurred": a resize that could not be done
+  ResizingFailed,      // an error that escaped the resize
+  OverwriteQuestion,   // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
+  OverwriteCaption,
 };
 
 // The text of a message with its one argument put in place of its "%s".

@@ -64,6 +64,10 @@ struct AdvancedOptions {
   bool BatchFilenameConversion = false;
   std::string Prefix{};
   int SelIndex = 0;
+  bool AutoRotate = false;  // turn the picture upright by its EXIF orientation
+  bool KeepIcc = false;     // carry the source's colour profile into the output
+  std::string Chroma{};     // the colour sampling setting
+  bool KeepExif = false;    // give the output a small Exif block of the camera data
 };
 
 // What the run takes from the controls once, at its start, and keeps for every picture.

@@ -6,6 +6,7 @@
 #include "common/AtomicFile.h"
 #include "imaging/PixelGrid.h"
 #include "pipeline/ConversionOptions.h"
+#include "pipeline/FrameSource.h"
 #include "pipeline/RunHost.h"
 
 namespace framara {
@@ -48,9 +49,11 @@ enum class WriteOutcome { Written, Declined };
 
 // Names one framed canvas, adds its line to the page (when there is one), asks the host
 // before replacing an existing file (unless Overwrite is on) and encodes the canvas to the
-// output path, replacing an existing file only once the new one is complete. Reports the
-// outcome to the host. Raises "Cannot create file %s" when the file cannot be written.
-WriteOutcome WritePicture(const TPixelGrid& canvas, int rowNumber, const std::string& sourcePath,
+// output path with what the options keep of its source's metadata, replacing an existing file
+// only once the new one is complete. Reports the outcome to the host. Raises "Cannot create
+// file %s" when the file cannot be written.
+WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
+                          const std::string& sourcePath,
                           const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
                           RunHost& host);
 

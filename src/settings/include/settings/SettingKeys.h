@@ -37,16 +37,19 @@ struct SettingKey {
   std::optional<ControlRange> Range = std::nullopt;
   // The key is read only right after this switch was read as true.
   bool ConfigSettings::*ReadOnlyAfter = nullptr;
+  // A run reads the built-in value even from a file without any section: the picture-quality
+  // keys came later than that rule, and their built-in values are what pictures need.
+  bool RunReadsBuiltInWithoutSections = false;
 };
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
 // CONFIG.
-inline constexpr std::array<SettingKey, 36> kSettingKeys = [] {
+inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 36>{{
+  return std::array<SettingKey, 40>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -83,6 +86,10 @@ inline constexpr std::array<SettingKey, 36> kSettingKeys = [] {
     {"CONFIG",   "BATCH_FILENAME_CONVERSION",  T::Boolean, &C::BatchFilenameConversion, "0",        "0"},
     {"CONFIG",   "PREFIX",                     T::String,  &C::Prefix,                  "photo-",   "photo-",   std::nullopt, &C::BatchFilenameConversion},
     {"CONFIG",   "SELINDEX",                   T::Integer, &C::NumberingStyle,          "0",        "0",        std::nullopt, &C::BatchFilenameConversion},
+    {"CONFIG",   "AUTO_ROTATE",                T::Boolean, &C::AutoRotate,              "1",        "1",        std::nullopt, nullptr, true},
+    {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
+    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
+    {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
   }};
   // clang-format on
 }();

@@ -58,6 +58,10 @@ struct ConfigSettings {
   bool BatchFilenameConversion = false;
   std::string Prefix{};
   int NumberingStyle = 0;  // 0: serial number, 1: date and serial; -1: none picked
+  bool AutoRotate = false;  // turn each picture upright by its EXIF orientation
+  bool KeepIcc = false;     // write the source's colour profile into the output
+  std::string Chroma{};     // colour sampling: "auto", "420" or "444"
+  bool KeepExif = false;    // write a small Exif block of the camera data into the output
 
   bool operator==(const ConfigSettings&) const = default;
 };
@@ -80,11 +84,12 @@ void SaveMainSettings(IniFile& file, const MainSettings& values);
 
 // Dialog load: CONFIG with its conditional reads, over the built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all seven CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
-// Run read: CONFIG as a run takes it. Without any section in the file every switch is false,
-// both texts are empty and NumberingStyle is 0; a text whose switch was not read is empty.
+// Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
+// read as false, empty and 0, and the picture-quality keys as their built-in values; a text
+// whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
 }  // namespace framara::settings
