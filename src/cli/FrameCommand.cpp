@@ -39,8 +39,9 @@ failed. While standard error is a terminal a progress line shows the picture bei
 framed. A summary of written, skipped and failed pictures on standard output ends the
 run.
 
-Exit status: 0 when every picture was written, 1 when any was skipped or failed or no
-picture was found, 2 for bad usage.
+Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
+when a picture's data ended early (it is written with its missing part gray), when the
+HTML page could not be written, or when no picture was found; 2 for bad usage.
 
 The window's settings file is framara.ini beside the programs while their folder can be
 written, otherwise framara/framara.ini in $XDG_CONFIG_HOME (default ~/.config). Here
@@ -125,8 +126,12 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
     count.Failed = host.RowCount() - count.Written - count.Skipped;
   }
   out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
-      << " failed\n";
-  return count.Skipped > 0 || count.Failed > 0 ? 1 : 0;
+      << " failed";
+  if (count.EndedEarly > 0) out << ", " << count.EndedEarly << " with data ending early";
+  if (count.PageNotWritten) out << ", the page photo.html not written";
+  out << "\n";
+  const bool whole = count.Skipped == 0 && count.Failed == 0 && count.EndedEarly == 0;
+  return whole && !count.PageNotWritten ? 0 : 1;
 }
 
 }  // namespace

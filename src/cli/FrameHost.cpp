@@ -112,6 +112,16 @@ void FrameHost::PictureWritten(const std::string& /*outputPath*/) {
   ++count_.Written;
 }
 
+void FrameHost::PictureDataEndedEarly(const std::string& sourcePath) {
+  ShowMessage(FormatMessage(Message::DataEndedEarly, sourcePath), {});
+  ++count_.EndedEarly;
+}
+
+void FrameHost::PageNotWritten(const std::string& text) {
+  ShowMessage(text, {});
+  count_.PageNotWritten = true;
+}
+
 void FrameHost::PictureSkipped(const std::string& outputPath) {
   EndProgressLine();
   err_ << "Skipped " << outputPath << ": the file exists (--overwrite replaces it)\n";

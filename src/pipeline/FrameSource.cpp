@@ -57,7 +57,7 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 // never held; the file is still decoded and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options,
-                                            MessageSink& messages) {
+                                            MessageSink& messages, bool& dataEndedEarly) {
   const PictureSize source{decoder.Width(), decoder.Height()};
   const unsigned flags = AdjustFlagsOf(options);
   if (CanAdjustRows(source, flags)) {
@@ -66,20 +66,24 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
         source, [&decoder](std::uint8_t* row) { decoder.ReadRow(row); }, target.Width,
         target.Height, flags, options.BlurLevel, messages);
     if (adjusted) decoder.FinishRows();
+    dataEndedEarly = decoder.DataEndedEarly();
     return adjusted;
   }
   TPixelBuffer picture(source.Width, source.Height);
   decoder.DecodeInto(picture, 0, 0, false);
+  dataEndedEarly = decoder.DataEndedEarly();
   return AdjustWhole(picture, target, options, messages);
 }
 
 // An unadjusted picture is decoded straight into its place on the canvas.
 TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const Caption& caption) {
+                          const TPixelBuffer* signature, const Caption& caption,
+                          bool& dataEndedEarly) {
   const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
   TPixelBuffer canvas = MakeCanvas(layout);
   const int inset = static_cast<int>(layout.PictureInset);
   decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
+  dataEndedEarly = decoder.DataEndedEarly();
   PaintFrame(canvas, layout, options, signature, caption);
   return canvas;
 }
@@ -120,24 +124,26 @@ int OrientationOf(const JpegDecoder& decoder, const ConversionOptions& options) 
 
 // A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
 // to the resize rule, so that the portrait rule sees the sides a viewer shows.
-TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation) {
+TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
+                           bool& dataEndedEarly) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
   TPixelBuffer decoded(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded, 0, 0, false);
+  dataEndedEarly = decoder.DataEndedEarly();
   return TurnUpright(decoded, orientation);
 }
 
 TPixelBuffer FrameTurned(std::FILE* file, const std::string& path, int orientation,
                          const ConversionOptions& options, const TPixelBuffer* signature,
-                         const Caption& caption, MessageSink& messages) {
-  TPixelBuffer upright = DecodeUpright(file, path, orientation);
+                         const Caption& caption, MessageSink& messages, bool& dataEndedEarly) {
+  TPixelBuffer upright = DecodeUpright(file, path, orientation, dataEndedEarly);
   const std::optional<PictureSize> target =
       AdjustTarget({upright.Width, upright.Height}, options);
   if (!target) return FrameAdjusted(upright, options, signature, caption);
   std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) adjusted = DecodeUpright(file, path, orientation);
+  if (!adjusted) adjusted = DecodeUpright(file, path, orientation, dataEndedEarly);
   return FrameAdjusted(*adjusted, options, signature, caption);
 }
 
@@ -148,28 +154,34 @@ FramedPicture FrameSource(const std::string& path, const ConversionOptions& opti
                           MessageSink& messages) {
   const FileHandle file = OpenRegularFileOrThrow(path);
   const Caption caption{CaptionCameraInfo(file.get(), path, options), &font};
+  FramedPicture framed;
   std::optional<TPixelBuffer> adjusted;
-  SourceMetadata metadata;
   {
     JpegDecoder decoder(file.get(), path);
-    metadata = MetadataOf(decoder, options);
+    framed.Source = MetadataOf(decoder, options);
     const int orientation = OrientationOf(decoder, options);
     if (!IsUpright(orientation)) {
-      return {FrameTurned(file.get(), path, orientation, options, signature, caption, messages),
-              std::move(metadata)};
+      framed.Canvas = FrameTurned(file.get(), path, orientation, options, signature, caption,
+                                  messages, framed.DataEndedEarly);
+      return framed;
     }
     const std::optional<PictureSize> target =
         AdjustTarget({decoder.Width(), decoder.Height()}, options);
-    if (!target) return {FrameDecoded(decoder, options, signature, caption), std::move(metadata)};
-    adjusted = DecodeAndAdjust(decoder, *target, options, messages);
+    if (!target) {
+      framed.Canvas = FrameDecoded(decoder, options, signature, caption, framed.DataEndedEarly);
+      return framed;
+    }
+    adjusted = DecodeAndAdjust(decoder, *target, options, messages, framed.DataEndedEarly);
   }
-  if (!adjusted) {
-    // The adjustment may have changed the decoded pixels before it failed: decode afresh.
-    std::rewind(file.get());
-    JpegDecoder decoder(file.get(), path);
-    return {FrameDecoded(decoder, options, signature, caption), std::move(metadata)};
+  if (adjusted) {
+    framed.Canvas = FrameAdjusted(*adjusted, options, signature, caption);
+    return framed;
   }
-  return {FrameAdjusted(*adjusted, options, signature, caption), std::move(metadata)};
+  // The adjustment may have changed the decoded pixels before it failed: decode afresh.
+  std::rewind(file.get());
+  JpegDecoder decoder(file.get(), path);
+  framed.Canvas = FrameDecoded(decoder, options, signature, caption, framed.DataEndedEarly);
+  return framed;
 }
 
 }  // namespace framara

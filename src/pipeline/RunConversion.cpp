@@ -35,14 +35,23 @@ void CreateOutputDirectory(const std::string& directory) {
   }
 }
 
-// The page is a convenience beside the pictures: one that cannot be created is reported
-// once and the run writes its pictures without it.
-std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, MessageSink& messages) {
+// The page is a convenience beside the pictures: one that cannot be created or put in place
+// is reported once, and the run writes its pictures without it.
+std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, RunHost& host) {
   try {
     return std::make_unique<HtmlPage>(outputDirectory);
   } catch (const UserError& error) {
-    messages.ShowMessage(error.what(), FormatMessage(Message::Title));
+    host.PageNotWritten(error.what());
     return nullptr;
+  }
+}
+
+void ClosePage(std::unique_ptr<HtmlPage>& page, RunHost& host) {
+  if (!page) return;
+  try {
+    page->Close();
+  } catch (const UserError& error) {
+    host.PageNotWritten(error.what());
   }
 }
 
@@ -74,7 +83,7 @@ class Run {
     for (int row = 0; row < count; ++row) {
       if (!HandleRow(row, count)) break;
     }
-    if (page_) page_->Close();
+    ClosePage(page_, host_);
     if (start_.Mode == RunMode::Run) {
       host_.ProgressFinish();
       host_.PlayCompletionSound();
@@ -134,8 +143,11 @@ class Run {
         if (options.Grayscale) ConvertToGray(framed.Canvas);
         host_.ShowPreview(framed.Canvas);
       } else {
-        WritePicture(framed.Canvas, framed.Source, row + 1, path, options, start_.Date,
-                     page_.get(), host_);
+        const WriteOutcome outcome = WritePicture(framed.Canvas, framed.Source, row + 1, path,
+                                                  options, start_.Date, page_.get(), host_);
+        if (outcome == WriteOutcome::Written && framed.DataEndedEarly) {
+          host_.PictureDataEndedEarly(path);
+        }
       }
     } catch (const std::bad_alloc&) {
       throw UserError(Message::OutOfMemory, std::string_view{});

@@ -294,6 +294,35 @@ TEST_F(FrameCommandTest, AFailingPictureIsReportedAndTheBatchGoesOn) {
   EXPECT_TRUE(fs::is_regular_file(PathOf("out/3.jpg")));
 }
 
+// A picture cut inside its data is still written, with a warning that names it; a page that
+// cannot be written is no success either.
+TEST_F(FrameCommandTest, ACutPictureAndAnUnwrittenPageAreReportedAndFailTheBatch) {
+  const std::string whole = Get(MakeJpeg("whole.jpg", 64, 64));
+  const std::string cut = PathOf("cut.jpg");
+  Put(cut, whole.substr(0, whole.size() * 2 / 3));
+  Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  fs::create_directories(PathOf("out/photo.html"));  // a folder where the page goes
+
+  Outcome outcome =
+      Frame({"--settings", PathOf("page.ini"), "--output", PathOf("out"), PathOf("whole.jpg"), cut});
+
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(outcome.Out,
+            "2 written, 0 skipped, 0 failed, 1 with data ending early, the page photo.html not "
+            "written\n");
+  EXPECT_NE(outcome.Err.find(cut + ": the picture data ends early"), std::string::npos)
+      << outcome.Err;
+  EXPECT_NE(outcome.Err.find("Cannot create file " + PathOf("out/photo.html")), std::string::npos)
+      << outcome.Err;
+  EXPECT_TRUE(fs::is_regular_file(PathOf("out/cut.jpg")));
+
+  fs::remove(PathOf("out/photo.html"));
+  outcome = Frame({"--settings", PathOf("page.ini"), "--output", PathOf("out"), "--overwrite",
+                   PathOf("whole.jpg")});
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_EQ(outcome.Out, "1 written, 0 skipped, 0 failed\n");
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {

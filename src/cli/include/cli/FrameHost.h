@@ -15,6 +15,8 @@ struct BatchCount {
   int Written = 0;
   int Skipped = 0;
   int Failed = 0;
+  int EndedEarly = 0;         // written, but their data ended early
+  bool PageNotWritten = false;  // the HTML page was asked for and could not be written
 };
 
 // The run host of `framara-cli frame`: a fixed file list and fixed control values, the
@@ -50,6 +52,8 @@ class FrameHost final : public RunHost {
   bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
   void PictureWritten(const std::string& outputPath) override;
   void PictureSkipped(const std::string& outputPath) override;
+  void PictureDataEndedEarly(const std::string& sourcePath) override;
+  void PageNotWritten(const std::string& text) override;
 
  private:
   std::vector<std::string> rows_;

@@ -19,8 +19,9 @@ struct SourceMetadata {
 };
 
 struct FramedPicture {
-  TPixelBuffer Canvas;
+  TPixelBuffer Canvas{0, 0};
   SourceMetadata Source;
+  bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
 };
 
 // Decodes the picture at `path`, turns it upright by its EXIF orientation when asked, adjusts
