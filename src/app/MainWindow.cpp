@@ -344,7 +344,7 @@ void MainWindow::ConnectReactions() {
   connect(saveUnderPicture_, &QCheckBox::toggled, this, &MainWindow::ApplyOutputDirectoryRule);
   connect(qualitySlider_, &QSlider::valueChanged, this, &MainWindow::ShowQuality);
   connect(fileList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::ShowPreviewTarget);
-  connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddDroppedPaths);
+  connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddPictures);
   connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     fileListMenu_->popup(fileList_->viewport()->mapToGlobal(at));
   });
@@ -524,7 +524,7 @@ void MainWindow::PickSourceFile() {
 }
 
 // Dropped files and folders are appended as picked files would be.
-void MainWindow::AddDroppedPaths(const QStringList& paths) {
+void MainWindow::AddPictures(const QStringList& paths) {
   std::vector<std::string> dropped;
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);

@@ -35,11 +35,12 @@ bool HangulFontInstalled() {
   return !QFontDatabase::families(QFontDatabase::Korean).isEmpty();
 }
 
-int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
+int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringList& paths,
                const std::function<int()>& eventLoop) {
   if (!HangulFontInstalled()) dialogs.Message(kNoHangulFont, kApplicationTitle);
   try {
     MainWindow mainWindow(dialogs, settingsPath);
+    if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     mainWindow.show();
     return eventLoop();
   } catch (...) {

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
 #include <cstring>
 #include <iostream>
 
@@ -17,6 +19,11 @@ int main(int argc, char** argv) {
   QApplication::setFont(framara::app::InterfaceFont());
   framara::app::InstallQtTranslation(application);
   framara::app::QtDialogs dialogs;
-  return framara::app::RunFramara(dialogs, framara::WindowSettingsFile(),
+  // The pictures and folders named on the command line (the desktop's %F), as full paths.
+  QStringList paths;
+  for (const QString& argument : QApplication::arguments().mid(1)) {
+    paths << QFileInfo(argument).absoluteFilePath();
+  }
+  return framara::app::RunFramara(dialogs, framara::WindowSettingsFile(), paths,
                                   [] { return QApplication::exec(); });
 }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 #include <stdexcept>
 
 #include "WindowFixture.h"
+#include "app/FileListBox.h"
 #include "app/StartUp.h"
 
 namespace framara::app {
@@ -63,7 +65,7 @@ TEST_F(StartUpTest, AnErrorThatEscapesStartUpIsShownOnceAndEndsWithZero) {
     testing::ScriptedDialogs plain;
     testing::ScriptedDialogs& dialogs = row.creationFails ? failing : plain;
     bool loopRan = false;
-    int result = RunFramara(dialogs, SettingsPath(), [&] {
+    int result = RunFramara(dialogs, SettingsPath(), {}, [&] {
       loopRan = true;
       EXPECT_TRUE(MainWindowShown());
       return row.eventLoop();
@@ -100,6 +102,28 @@ TEST(QtTranslationTest, StandardButtonsSpeakKoreanByDefault) {
     QCoreApplication::removeTranslator(translator);
     delete translator;
   }
+}
+
+// The files and folders the program is started with (the desktop's "Open with") are listed
+// as a drop lists them: the pictures of a folder in its order, a picture file itself, and
+// nothing for a file that is no picture.
+TEST_F(StartUpTest, PathsGivenAtStartAreListed) {
+  QDir(Path("")).mkdir("trip");
+  const QString second = MakePicture("trip/b.jpg", 4, 4, "JPG");
+  const QString first = MakePicture("trip/a.jpg", 4, 4, "JPG");
+  const QString single = MakePicture("single.jpeg", 4, 4, "JPG");
+  WriteFile("notes.txt", "not a picture");
+  testing::ScriptedDialogs dialogs;
+  QStringList listed;
+  RunFramara(dialogs, SettingsPath(), {Path("trip"), single, Path("notes.txt")}, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() != "Form1") continue;
+      const auto* list = window->findChild<FileListBox*>("LMDListBox1");
+      for (int row = 0; row < list->RowCount(); ++row) listed << list->RowPath(row);
+    }
+    return 0;
+  });
+  EXPECT_EQ(listed, (QStringList{first, second, single}));
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ class ProgressWindow;
 // ControlNames.
 class MainWindow : public QMainWindow {
  public:
+  // Appends the pictures of these files and folders to the list, as a drop does: the
+  // programs's command line and the desktop's "Open with" hand them over this way.
+  void AddPictures(const QStringList& paths);
   MainWindow(Dialogs& dialogs, std::string settingsPath);
 
   // What the option controls show now, as a run reads them.
@@ -75,7 +78,6 @@ class MainWindow : public QMainWindow {
   void PickSource();
   void PickSourceDirectory();
   void PickSourceFile();
-  void AddDroppedPaths(const QStringList& paths);
   void AfterSourcePick();
   void RunOrPreview(RunMode mode);
   void SetRunning(bool running);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -19,11 +20,12 @@ QString InstallQtTranslation(QCoreApplication& application);
 bool HangulFontInstalled();
 
 // The program's life: creates the main window (which loads the settings and creates the
-// advanced settings dialog and the progress window), shows it and runs `eventLoop` until the
-// main window closes; nothing is saved on the way out. Without a font for Hangul it first
+// advanced settings dialog and the progress window), lists the pictures of `paths` (files and
+// folders, as a drop lists them), shows it and runs `eventLoop` until the main window closes;
+// nothing is saved on the way out. Without a font for Hangul it first
 // warns once, naming the package that brings one. An error that escapes any of that is
 // shown once as "오류가 발생했습니다" and the program ends normally, with 0.
-int RunFramara(Dialogs& dialogs, const std::string& settingsPath,
+int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringList& paths,
                const std::function<int()>& eventLoop);
 
 }  // namespace framara::app
