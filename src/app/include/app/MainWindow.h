@@ -37,7 +37,7 @@ class ProgressWindow;
 class MainWindow : public QMainWindow {
  public:
   // Appends the pictures of these files and folders to the list, as a drop does: the
-  // programs's command line and the desktop's "Open with" hand them over this way.
+  // program's command line and the desktop's "Open with" hand them over this way.
   void AddPictures(const QStringList& paths);
   MainWindow(Dialogs& dialogs, std::string settingsPath);
 
