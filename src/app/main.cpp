@@ -7,6 +7,7 @@
 #include "app/QtDialogs.h"
 #include "app/StartUp.h"
 #include "app/WindowParts.h"
+#include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::cout << "framara " FRAMARA_VERSION "\n";
     return 0;
   }
+  framara::RemoveTemporaryFilesOnSignals();
   QApplication application(argc, argv);
   QApplication::setFont(framara::app::InterfaceFont());
   framara::app::InstallQtTranslation(application);

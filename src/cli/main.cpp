@@ -7,6 +7,7 @@
 #include "cli/ExifCommand.h"
 #include "cli/FrameCommand.h"
 #include "cli/Terminal.h"
+#include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
 
 namespace {
@@ -29,6 +30,7 @@ $XDG_CONFIG_HOME (default ~/.config). Here that is
 // there with its output flushed: tearing down the font configuration would only cost time and
 // change nothing.
 [[noreturn]] void RunFrame(const std::vector<std::string>& arguments) {
+  framara::RemoveTemporaryFilesOnSignals();
   framara::cli::ProcessTerminal terminal;
   const int status = framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
                                                    framara::CommandLineSettingsFile());

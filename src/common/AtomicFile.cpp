@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/TemporaryFiles.h"
+
 namespace framara {
 namespace {
 
@@ -62,9 +64,10 @@ AtomicFile::AtomicFile(const std::string& target, Message failure)
   int descriptor = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
   if (descriptor < 0) throw UserError(failure_, target_);
   temporary_ = name.data();
+  cleanupSlot_ = TemporaryFiles::Register(temporary_.c_str());
   if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {
     close(descriptor);
-    unlink(temporary_.c_str());
+    Discard();
     throw UserError(failure_, target_);
   }
 }
@@ -82,6 +85,8 @@ void AtomicFile::Discard() {
     unlink(temporary_.c_str());
     temporary_.clear();
   }
+  TemporaryFiles::Release(cleanupSlot_);
+  cleanupSlot_ = -1;
 }
 
 void AtomicFile::Commit() {
@@ -96,6 +101,8 @@ void AtomicFile::Commit() {
     throw UserError(failure_, target_);
   }
   temporary_.clear();
+  TemporaryFiles::Release(cleanupSlot_);
+  cleanupSlot_ = -1;
   SyncFolder(FolderOf(target_));
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +12,7 @@
 #include <string>
 
 #include "common/AtomicFile.h"
+#include "common/TemporaryFiles.h"
 
 namespace framara {
 namespace {
@@ -133,6 +138,32 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
     EXPECT_EQ(EntryCount(), 1u);
   }
   fs::remove_all(outside);
+}
+
+// A program ended by SIGTERM, SIGINT or SIGHUP in the middle of writing leaves no temporary
+// file behind, and ends by that signal. Each case runs in a child process of its own.
+TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Put(PathOf("kept.jpg"), "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RemoveTemporaryFilesOnSignals();
+      AtomicFile first(PathOf("kept.jpg"), Message::CannotCreateFile);
+      AtomicFile second(PathOf("new.jpg"), Message::CannotCreateFile);
+      std::fputs("half", first.Stream());
+      std::fflush(first.Stream());
+      raise(signal);
+      _exit(0);  // not reached: the signal ends the child
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(EntryCount(), 1u);  // only the file that was there before
+    EXPECT_EQ(Get(PathOf("kept.jpg")), "old");
+  }
 }
 
 }  // namespace

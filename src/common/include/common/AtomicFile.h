@@ -13,6 +13,8 @@ namespace framara {
 // destroyed without Commit() removes its temporary file. A replaced file keeps its permission
 // bits, a new one gets the usual ones.
 //
+// A signal that ends the program removes the temporary file too (RemoveTemporaryFilesOnSignals).
+//
 // The last component of the target is never followed: a symbolic link there is replaced, as a
 // link, by the new file, and the file it pointed to is left untouched. A link counts as no
 // file at all, so it passes on no permission bits and makes no read-only target.
@@ -38,6 +40,7 @@ class AtomicFile {
 
   std::string target_;
   std::string temporary_;
+  int cleanupSlot_ = -1;  // where a signal handler finds the temporary file
   Message failure_;
   std::FILE* stream_ = nullptr;
 };

@@ -1,0 +1,62 @@
+#include "common/TemporaryFiles.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+
+namespace framara {
+namespace {
+
+// A slot is free, being filled, or holding a path the handler may remove.
+enum SlotState : int { kFree, kFilling, kHeld };
+
+struct Slot {
+  std::atomic<int> State{kFree};
+  char Path[PATH_MAX];
+};
+
+// Enough for every picture a batch has in flight, the page and the settings file.
+std::array<Slot, 256> slots;
+
+void RemoveAndEnd(int signal) {
+  TemporaryFiles::RemoveAll();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+}  // namespace
+
+int TemporaryFiles::Register(const char* path) {
+  if (std::strlen(path) >= PATH_MAX) return -1;
+  for (std::size_t index = 0; index < slots.size(); ++index) {
+    int expected = kFree;
+    if (!slots[index].State.compare_exchange_strong(expected, kFilling)) continue;
+    std::strcpy(slots[index].Path, path);
+    slots[index].State.store(kHeld);
+    return static_cast<int>(index);
+  }
+  return -1;
+}
+
+void TemporaryFiles::Release(int slot) {
+  if (slot >= 0) slots[static_cast<std::size_t>(slot)].State.store(kFree);
+}
+
+void TemporaryFiles::RemoveAll() {
+  for (Slot& slot : slots) {
+    if (slot.State.load() == kHeld) unlink(slot.Path);
+  }
+}
+
+void RemoveTemporaryFilesOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace framara
