@@ -66,7 +66,7 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
       settingsPath_(std::move(settingsPath)) {
   setWindowTitle("고급설정");
   setFont(InterfaceFont());
-  setFixedSize(330, 470);
+  setFixedSize(330, 530);
   BuildControls();
   NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);

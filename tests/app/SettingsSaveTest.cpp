@@ -172,7 +172,7 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
             "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
             "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
-  EXPECT_EQ(Dialog().size(), QSize(330, 470));
+  EXPECT_EQ(Dialog().size(), QSize(330, 530));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
