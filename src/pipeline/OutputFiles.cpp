@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/UserError.h"
 #include "codec/JpegCodec.h"
+#include "common/UserError.h"
 
 namespace framara {
 namespace {
@@ -73,8 +73,10 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-void EncodeFile(const TPixelGrid& canvas, const std::string& path,
-                const ConversionOptions& options) {
+}  // namespace
+
+AtomicFile EncodeFile(const TPixelGrid& canvas, const std::string& path,
+                      const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
     EncodeJpeg(canvas, file.Stream(), EncodeSettings::Plain(options.Quality, options.Grayscale));
@@ -83,10 +85,8 @@ void EncodeFile(const TPixelGrid& canvas, const std::string& path,
     if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
     throw;
   }
-  file.Commit();
+  return file;
 }
-
-}  // namespace
 
 std::string FileNamePart(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -125,21 +125,17 @@ void HtmlPage::Close() {
   file->Commit();
 }
 
-WriteOutcome WritePicture(const TPixelGrid& canvas, int rowNumber, const std::string& sourcePath,
-                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
-                          RunHost& host) {
-  const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
-  const std::string path = options.OutputDirectory + "/" + name;
-  if (page) page->AddLine(options.AutoSrcUrl, name);
-  if (!options.Overwrite && FileExists(path) &&
-      !host.AskOverwrite("동일이름 (" + name + ") 이 존재합니다. 덮어 쓰시겠습니까?",
-                         "덮어쓰기 확인")) {
-    host.PictureSkipped(path);
-    return WriteOutcome::Declined;
-  }
-  EncodeFile(canvas, path, options);
-  host.PictureWritten(path);
-  return WriteOutcome::Written;
+OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
+                          const ConversionOptions& options, const RunDate& runDate) {
+  std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
+  std::string path = options.OutputDirectory + "/" + name;
+  return {std::move(name), std::move(path)};
+}
+
+bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host) {
+  return options.Overwrite || !FileExists(place.Path) ||
+         host.AskOverwrite("동일이름 (" + place.Name + ") 이 존재합니다. 덮어 쓰시겠습니까?",
+                           "덮어쓰기 확인");
 }
 
 }  // namespace framara
