@@ -132,8 +132,12 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
   return {std::move(name), std::move(path)};
 }
 
+bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options) {
+  return !options.Overwrite && FileExists(place.Path);
+}
+
 bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host) {
-  return options.Overwrite || !FileExists(place.Path) ||
+  return !AsksBeforeWriting(place, options) ||
          host.AskOverwrite("동일이름 (" + place.Name + ") 이 존재합니다. 덮어 쓰시겠습니까?",
                            "덮어쓰기 확인");
 }

@@ -344,7 +344,7 @@ class Run {
         while (static_cast<int>(inHand.size()) >= pool.Workers()) DeliverFirst(inHand);
         if (!HandOn(row, count, inHand, pool)) break;
       }
-      while (!inHand.empty()) DeliverFirst(inHand);
+      DeliverAll(inHand);
     } catch (...) {
       if (!stoppedAtPicture_) FinishInHand(inHand);
       for (const PictureInHand& picture : inHand) {
@@ -355,8 +355,9 @@ class Run {
   }
 
   // Takes a row as a one-thread run does up to its writing (the progress line, the events,
-  // the options, the name, the overwrite question) and hands it to a worker. False when the
-  // list ends before the row (it was removed during the run).
+  // the options, the name, the overwrite question) and hands it to a worker. A question waits
+  // for the pictures in hand, so that what the user sees is in row order all through. False when
+  // the list ends before the row (it was removed during the run).
   bool HandOn(int row, int count, std::deque<PictureInHand>& inHand, WorkerPool& pool) {
     const std::optional<std::string> path = host_.RowPath(row);
     if (!path) return false;
@@ -373,6 +374,8 @@ class Run {
     if (!picture.Error) {
       picture.OutputEntry = EntryOf(picture.Place.Path);
       AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
+      // The question comes after everything the pictures before it have to tell.
+      if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
       picture.Listed = true;  // it is named: a refusal or a question that fails keeps its line
       picture.Error =
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
@@ -396,6 +399,10 @@ class Run {
                          [&earlier](const auto& entry) { return earlier.Writes(entry); });
     };
     while (std::any_of(inHand.begin(), inHand.end(), writesAny)) DeliverFirst(inHand);
+  }
+
+  void DeliverAll(std::deque<PictureInHand>& inHand) {
+    while (!inHand.empty()) DeliverFirst(inHand);
   }
 
   void DeliverFirst(std::deque<PictureInHand>& inHand) {

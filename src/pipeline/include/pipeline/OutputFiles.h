@@ -53,8 +53,11 @@ struct OutputPlace {
 OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
                           const ConversionOptions& options, const RunDate& runDate);
 
-// The overwrite question: whether the picture may be written to `place`. With Overwrite off
-// and a file there (a folder is no file to replace), the host asks and the answer decides.
+// Whether writing to `place` needs the overwrite question: Overwrite is off and a file is
+// there (a folder is no file to replace).
+bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options);
+// The overwrite question: whether the picture may be written to `place`. When it needs the
+// question, the host asks and the answer decides.
 bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host);
 
 // Encodes one framed canvas into the temporary file of the output path; its Commit() puts
