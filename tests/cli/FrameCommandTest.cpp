@@ -331,7 +331,7 @@ TEST_F(FrameCommandTest, AnyNumberOfJobsWritesAndTellsWhatOneJobDoes) {
       std::string questions;
     };
     std::vector<Run> runs;
-    for (const char* jobs : {"1", "15", "3"}) {
+    for (const char* jobs : {"1", "15", "8"}) {
       for (bool terminal : {false, true}) {
         fs::remove_all(PathOf("out"));
         fs::create_directory(PathOf("out"));

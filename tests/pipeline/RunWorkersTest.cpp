@@ -8,6 +8,7 @@
 #include "FakeRunHost.h"
 #include "PipelineFixtures.h"
 #include "common/UserError.h"
+#include "exif/ExifWriter.h"
 #include "pipeline/RunConversion.h"
 
 namespace framara {
@@ -39,6 +40,22 @@ class RunWorkersTest : public ::testing::Test {
                           static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * y)};
     });
     host_.Rows.push_back(path);
+    return path;
+  }
+  // A row whose picture carries camera data, for the caption.
+  std::string AddCameraRow(const std::string& name, const std::string& model, int width) {
+    const std::string path = AddRow(name, width, 12);
+    CameraFields camera;
+    camera.Model = model;
+    camera.ExposureTime = ExifRational{1, 250};
+    camera.FNumber = ExifRational{8, 1};
+    const std::string payload = BuildExifPayload(camera, width, 12);
+    const std::size_t length = payload.size() + 2;
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, std::string{'\xFF', '\xE1', static_cast<char>(length >> 8),
+                                static_cast<char>(length & 0xFF)} +
+                        payload);
+    testing::WriteFileBytes(path, bytes);
     return path;
   }
   std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
@@ -115,6 +132,14 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.host_.Controls.UseAutoResize = true;
          t.host_.Controls.NoUpscale = false;
          t.host_.Controls.FixedWidthText = "100000";
+       }},
+      {"captions drawn with the one font of the run",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 10; ++i) {
+           t.AddCameraRow("c" + std::to_string(i) + ".jpg", "FR-" + std::to_string(100 * i), 160);
+         }
+         t.host_.Controls.UseBottomSpace = true;
+         t.host_.Controls.WriteExif = true;
        }},
       {"one name from two folders: the second asks about the first's file",
        [](RunWorkersTest& t) {
@@ -202,6 +227,22 @@ TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
   RunConversion(host_, RunMode::Run);
   EXPECT_EQ(host_.Questions.size(), 1u);
   EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 44);
+}
+
+// The caption case above draws: the margin under the picture holds dark glyph pixels.
+TEST_F(RunWorkersTest, CaptionsAreDrawnFromTheCameraData) {
+  AddCameraRow("c.jpg", "FR-100", 160);
+  host_.Controls.UseBottomSpace = true;
+  host_.Controls.WriteExif = true;
+  host_.Workers = 8;
+  RunConversion(host_, RunMode::Run);
+  const testing::ReadBack framed = testing::ReadTestJpeg(Output("c.jpg"));
+  int darkest = 255;
+  for (int y = 12 + 14; y < framed.Height - 7; ++y) {
+    for (int x = 7; x < framed.Width - 7; ++x)
+      darkest = std::min<int>(darkest, framed.At(x, y).Green);
+  }
+  EXPECT_LT(darkest, 128);
 }
 
 // A row is taken only when a worker is free of the one before the last in hand: with two
