@@ -3,11 +3,11 @@
 # with camera data so that the caption is drawn) framed in one call on every core, beside the
 # parallel floor of the same work (libjpeg-turbo's djpeg of each input plus cjpeg -quality 95
 # of an output-sized picture, run by xargs -P on as many processes as there are cores), timed
-# side by side in one hyperfine run. It prints the medians and their ratio, the time of one
+# side by side, the commands in turn. It prints the medians and their ratio, the time of one
 # job for comparison, and the peak resident memory with one and with N jobs, and exits 1 when
 # a target is missed.
 #
-#   bench/batch_job.sh [RUNS]     (RUNS: timed runs per command, at least 5; default 10)
+#   bench/batch_job.sh [ROUNDS]   (ROUNDS of 3 timed runs per command, at least 5; default 10)
 #
 # framara-cli is built in build-bench (cmake --preset bench) unless FRAMARA_CLI names one.
 # JOBS sets the number of cores used (default: nproc); on a busy machine the ratio says more
@@ -17,29 +17,13 @@ cd "$(dirname "$0")/.."
 runs="${1:-10}"
 jobs="${JOBS:-$(nproc)}"
 pictures=20
-((runs >= 5)) || { echo "batch_job.sh: at least 5 runs" >&2; exit 2; }
+((runs >= 5)) || { echo "batch_job.sh: at least 5 rounds" >&2; exit 2; }
 
-# --- tools ------------------------------------------------------------------------------
-missing=()
-check() { command -v "$1" >/dev/null || missing+=("$2"); }
-check hyperfine hyperfine
-check djpeg libjpeg-turbo-progs
-check cjpeg libjpeg-turbo-progs
-check convert imagemagick
-check exiftool libimage-exiftool-perl
-[ -x /usr/bin/time ] || missing+=(time)
-if ((${#missing[@]})); then
-  echo "batch_job.sh needs these Debian packages: ${missing[*]}" >&2
-  echo "  apt-get install ${missing[*]}" >&2
-  exit 2
-fi
-
-cli="${FRAMARA_CLI:-}"
-if [ -z "$cli" ]; then
-  [ -f build-bench/CMakeCache.txt ] || cmake --preset bench >/dev/null
-  cmake --build build-bench --target framara-cli >/dev/null
-  cli="$(pwd)/build-bench/framara-cli"
-fi
+# shellcheck source=bench/tools.sh
+. bench/tools.sh
+need_tools batch_job.sh hyperfine:hyperfine djpeg:libjpeg-turbo-progs cjpeg:libjpeg-turbo-progs \
+  convert:imagemagick exiftool:libimage-exiftool-perl python3:python3 bc:bc
+cli="$(framara_cli)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-batch.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -75,20 +59,30 @@ mkdir -p "$work/floor"
 floor="ls $work/in | xargs -P $jobs -I{} sh -c \
 'djpeg -outfile /dev/null $work/in/{} && cjpeg -quality 95 -outfile $work/floor/{} $work/output.ppm'"
 
-echo "Timing $pictures pictures on $jobs cores, $runs runs each..."
-csv="$work/times.csv"
-hyperfine --style basic --warmup 2 --runs "$runs" --export-csv "$csv" \
-  -n framara "$(frame "$jobs" "$work/in" "$work/out-n")" -n floor "$floor" \
-  -n framara-one-job "$(frame 1 "$work/in" "$work/out-1")" >"$work/hyperfine.log"
-
-median_ms() { awk -F, -v name="$1" '$1 == name { printf "%.0f", $4 * 1000 }' "$csv"; }
+# Rounds of a few runs each, the commands in turn within every round, so that a change in the
+# machine's load falls on all of them alike; the medians are over every run of all rounds.
+echo "Timing $pictures pictures on $jobs cores, $runs rounds of 3 runs each..."
+for ((round = 1; round <= runs; ++round)); do
+  hyperfine --style none --warmup 1 --runs 3 --export-json "$work/round-$round.json" \
+    -n framara "$(frame "$jobs" "$work/in" "$work/out-n")" -n floor "$floor" \
+    -n framara-one-job "$(frame 1 "$work/in" "$work/out-1")" >/dev/null
+done
+median_ms() {
+  python3 - "$1" "$work"/round-*.json <<'PYTHON'
+import json, statistics, sys
+times = [t for path in sys.argv[2:] for result in json.load(open(path))["results"]
+         if result["command"] == sys.argv[1] for t in result["times"]]
+print(round(statistics.median(times) * 1000))
+PYTHON
+}
 peak_kb() {  # jobs input-folder
   /usr/bin/time -v $(frame "$1" "$2" "$work/out-rss") 2>&1 >/dev/null |
     awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
 }
 missed=0
-verdict() {  # value limit -> "yes" or "no", and counts a miss
-  if (($(echo "$1 <= $2" | bc))); then echo yes; else missed=1; echo no; fi
+verdict=""
+judge() {  # value limit: sets verdict to "yes" or "no", and counts a miss
+  if (($(echo "$1 <= $2" | bc))); then verdict=yes; else verdict=no; missed=1; fi
 }
 
 f=$(median_ms framara); fl=$(median_ms floor); one=$(median_ms framara-one-job)
@@ -98,18 +92,23 @@ rss_batch_one=$(peak_kb 1 "$work/in")
 rss_n=$(peak_kb "$jobs" "$work/in")
 mb() { echo "scale=1; $1 * 1024 / 1000000" | bc; }
 
+judge "$ratio" 1.1
+ratio_ok=$verdict
+judge "$rss_n" $((jobs * rss_one))
+rss_ok=$verdict
 echo
-echo "| job | framara-cli --jobs $jobs | floor (xargs -P $jobs) | ratio (target <= 1.1) | framara-cli --jobs 1 |"
+echo "| job | framara-cli --jobs $jobs | floor (xargs -P $jobs) | ratio (target <= 1.1) |" \
+  "framara-cli --jobs 1 |"
 echo "|---|---|---|---|---|"
 echo "| (c) $pictures x 12 MP, auto resize 640, margin + caption | $f ms | $fl ms |" \
-  "$ratio x ($(verdict "$ratio" 1.1)) | $one ms |"
+  "$ratio x ($ratio_ok) | $one ms |"
 echo
 echo "| peak RSS | MB | limit |"
 echo "|---|---|---|"
 echo "| one picture, --jobs 1 | $(mb "$rss_one") | |"
 echo "| $pictures pictures, --jobs 1 | $(mb "$rss_batch_one") | |"
 echo "| $pictures pictures, --jobs $jobs | $(mb "$rss_n") |" \
-  "$jobs x one picture = $(mb $((jobs * rss_one))) ($(verdict "$rss_n" $((jobs * rss_one)))) |"
+  "$jobs x one picture = $(mb $((jobs * rss_one))) ($rss_ok) |"
 echo
 echo "Output size ${out_w} x ${out_h}; MB = 10^6 bytes."
 exit "$missed"
