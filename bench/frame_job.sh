@@ -15,29 +15,11 @@ runs="${1:-7}"
 core="${BENCH_CORE:-0}"
 ((runs >= 5)) || { echo "frame_job.sh: at least 5 runs" >&2; exit 2; }
 
-# --- tools ------------------------------------------------------------------------------
-missing=()
-check() { command -v "$1" >/dev/null || missing+=("$2"); }
-check hyperfine hyperfine
-check taskset util-linux
-check djpeg libjpeg-turbo-progs
-check cjpeg libjpeg-turbo-progs
-check convert imagemagick
-check exiftool libimage-exiftool-perl
-check vips libvips-tools
-[ -x /usr/bin/time ] || missing+=(time)
-if ((${#missing[@]})); then
-  echo "frame_job.sh needs these Debian packages: ${missing[*]}" >&2
-  echo "  apt-get install ${missing[*]}" >&2
-  exit 2
-fi
-
-cli="${FRAMARA_CLI:-}"
-if [ -z "$cli" ]; then
-  [ -f build-bench/CMakeCache.txt ] || cmake --preset bench >/dev/null
-  cmake --build build-bench --target framara-cli >/dev/null
-  cli="$(pwd)/build-bench/framara-cli"
-fi
+# shellcheck source=bench/tools.sh
+. bench/tools.sh
+need_tools frame_job.sh hyperfine:hyperfine taskset:util-linux djpeg:libjpeg-turbo-progs \
+  cjpeg:libjpeg-turbo-progs convert:imagemagick exiftool:libimage-exiftool-perl vips:libvips-tools
+cli="$(framara_cli)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

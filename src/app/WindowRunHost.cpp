@@ -13,6 +13,7 @@
 #include "app/WindowParts.h"
 #include "frontend/RunOptions.h"
 #include "pipeline/OutputFiles.h"
+#include "pipeline/WorkerPool.h"
 
 namespace framara::app {
 namespace {
@@ -99,6 +100,10 @@ AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
 RunDate WindowRunHost::Today() const {
   QDate today = QDate::currentDate();
   return {today.year(), today.month(), today.day()};
+}
+
+int WindowRunHost::PictureWorkers() const {
+  return CoreCount();
 }
 
 // The run has created the output directory by now.

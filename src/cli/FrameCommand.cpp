@@ -8,12 +8,14 @@
 #include "cli/FrameHost.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
+#include "pipeline/WorkerPool.h"
 #include "settings/IniFile.h"
 
 namespace framara::cli {
 
 const char* const kFrameUsage =
-    R"(Usage: framara-cli frame [--settings FILE] [--output DIR] [--overwrite] PATH...
+    R"(Usage: framara-cli frame [--settings FILE] [--output DIR] [--overwrite] [--jobs N]
+                          PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
@@ -27,6 +29,10 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
   --overwrite      replace existing output files without asking.
+  -j, --jobs N     frame N pictures at once, each on a thread of its own (default:
+                   the number of cores). Names, numbers, the page, the questions and
+                   every line shown keep the order of the pictures, and the files are
+                   those one job writes.
   --help           show this text.
 
 An existing output file is replaced when OVERWRITE is on in the settings file or
@@ -55,10 +61,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+constexpr int kMostJobs = 1024;
+
 struct FrameArguments {
   std::optional<std::string> SettingsFile;
   std::optional<std::string> OutputDirectory;
   bool Overwrite = false;
+  int Jobs = CoreCount();
   bool Help = false;
   std::vector<std::string> Paths;
 };
@@ -79,6 +88,31 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at, const
   return true;
 }
 
+// The value of --jobs: a whole number of pictures from 1 to kMostJobs.
+int JobsOf(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 4 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const int jobs = digits ? std::stoi(text) : 0;
+  if (jobs < 1 || jobs > kMostJobs) {
+    throw UsageError("option --jobs needs a number from 1 to " + std::to_string(kMostJobs) +
+                     ", not '" + text + "'");
+  }
+  return jobs;
+}
+
+// "-j N", "-jN", "--jobs N" or "--jobs=N"; true when `arguments[at]` is that option.
+bool TakeJobs(const std::vector<std::string>& arguments, std::size_t& at, int& jobs) {
+  std::optional<std::string> value;
+  const std::string& argument = arguments[at];
+  if (argument.starts_with("-j") && argument.size() > 2) {
+    value = argument.substr(2);
+  } else if (!TakeValue(arguments, at, "--jobs", value) && !TakeValue(arguments, at, "-j", value)) {
+    return false;
+  }
+  jobs = JobsOf(*value);
+  return true;
+}
+
 FrameArguments Parse(const std::vector<std::string>& arguments) {
   FrameArguments parsed;
   bool optionsEnded = false;
@@ -93,7 +127,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--overwrite") {
       parsed.Overwrite = true;
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
-               !TakeValue(arguments, at, "--output", parsed.OutputDirectory)) {
+               !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
+               !TakeJobs(arguments, at, parsed.Jobs)) {
       throw UsageError("unknown option " + argument);
     }
   }
@@ -112,8 +147,8 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());
-  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite, err,
-                 terminal);
+  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite,
+                 parsed.Jobs, err, terminal);
   BatchCount count;
   try {
     RunConversion(host, RunMode::Run);

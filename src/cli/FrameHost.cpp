@@ -18,10 +18,11 @@ bool IsYes(const std::string& answer) {
 
 FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
                      const std::string& outputDirectory, std::string settingsPath, bool overwrite,
-                     std::ostream& err, Terminal& terminal)
+                     int jobs, std::ostream& err, Terminal& terminal)
     : rows_(std::move(rows)),
       settingsPath_(std::move(settingsPath)),
       overwrite_(overwrite),
+      jobs_(jobs),
       err_(err),
       terminal_(terminal) {
   controls_ = ControlValuesOf(StartUpSettings(loaded, *this), outputDirectory);
@@ -57,6 +58,10 @@ RunDate FrameHost::Today() const {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int FrameHost::PictureWorkers() const {
+  return jobs_;
 }
 
 void FrameHost::ProgressStart(int /*rowCount*/) {}

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TemporaryFiles.h"
@@ -23,9 +26,22 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
+// The process's file creation mask, as the kernel reports it. Setting the mask to read it
+// would change it for a moment for every thread, and a file another thread writes meanwhile
+// would get the wrong bits; only where the report is missing is it read that way, once.
+mode_t ReadCreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  const mode_t mask = umask(0);
   umask(mask);
+  return mask;
+}
+
+mode_t NewFileMode() {
+  static const mode_t mask = ReadCreationMask();
   return 0666 & ~mask;
 }
 
@@ -76,6 +92,12 @@ AtomicFile::~AtomicFile() {
   Discard();
 }
 
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      failure_(other.failure_),
+      stream_(std::exchange(other.stream_, nullptr)) {}
+
 void AtomicFile::Discard() {
   if (stream_) {
     std::fclose(stream_);
@@ -89,14 +111,23 @@ void AtomicFile::Discard() {
   cleanupSlot_ = -1;
 }
 
-void AtomicFile::Commit() {
-  // The data reaches the disk before the new name does, so that a crash leaves the old file
-  // or the whole new one, never an empty one.
+void AtomicFile::Flush() {
+  if (!stream_) return;
   bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && fsync(fileno(stream_)) == 0;
   written = std::fclose(stream_) == 0 && written;
   stream_ = nullptr;
+  if (!written) {
+    Discard();
+    throw UserError(failure_, target_);
+  }
+}
+
+void AtomicFile::Commit() {
+  // The data reaches the disk before the new name does, so that a crash leaves the old file
+  // or the whole new one, never an empty one.
+  Flush();
   // The rename replaces the target's folder entry, a symbolic link as much as a file.
-  if (!written || rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (temporary_.empty() || rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();
     throw UserError(failure_, target_);
   }

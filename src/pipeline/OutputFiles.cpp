@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/UserError.h"
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
+#include "common/UserError.h"
 #include "exif/ExifWriter.h"
 
 namespace framara {
@@ -92,8 +92,10 @@ EncodeSettings EncodeSettingsFor(const TPixelGrid& canvas, const SourceMetadata&
   return settings;
 }
 
-void EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source, const std::string& path,
-                const ConversionOptions& options) {
+}  // namespace
+
+AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
+                      const std::string& path, const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
     EncodeJpeg(canvas, file.Stream(), EncodeSettingsFor(canvas, source, options));
@@ -102,10 +104,8 @@ void EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source, const st
     if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
     throw;
   }
-  file.Commit();
+  return file;
 }
-
-}  // namespace
 
 std::string FileNamePart(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -144,22 +144,21 @@ void HtmlPage::Close() {
   file->Commit();
 }
 
-WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
-                          const std::string& sourcePath,
-                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
-                          RunHost& host) {
-  const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
-  const std::string path = options.OutputDirectory + "/" + name;
-  if (page) page->AddLine(options.AutoSrcUrl, name);
-  if (!options.Overwrite && FileExists(path) &&
-      !host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, name),
-                         FormatMessage(Message::OverwriteCaption))) {
-    host.PictureSkipped(path);
-    return WriteOutcome::Declined;
-  }
-  EncodeFile(canvas, source, path, options);
-  host.PictureWritten(path);
-  return WriteOutcome::Written;
+OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
+                          const ConversionOptions& options, const RunDate& runDate) {
+  std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
+  std::string path = options.OutputDirectory + "/" + name;
+  return {std::move(name), std::move(path)};
+}
+
+bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options) {
+  return !options.Overwrite && FileExists(place.Path);
+}
+
+bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host) {
+  return !AsksBeforeWriting(place, options) ||
+         host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, place.Name),
+                           FormatMessage(Message::OverwriteCaption));
 }
 
 }  // namespace framara

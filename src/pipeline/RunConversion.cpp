@@ -1,9 +1,16 @@
 #include "pipeline/RunConversion.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/IntegerText.h"
 #include "common/UserError.h"
@@ -11,6 +18,7 @@
 #include "pipeline/FrameSource.h"
 #include "pipeline/GrayConversion.h"
 #include "pipeline/OutputFiles.h"
+#include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
 #include "text/CaptionFont.h"
 
@@ -68,6 +76,109 @@ std::string AddressPrefix(std::string address) {
   return address;
 }
 
+// A picture's notices kept until the run's thread hands them on, in row order.
+class HeldNotices final : public MessageSink {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    notices_.emplace_back(text, caption);
+  }
+  void DeliverTo(MessageSink& sink) const {
+    for (const auto& [text, caption] : notices_) sink.ShowMessage(text, caption);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> notices_;
+};
+
+// What a worker made of one picture.
+struct FramedFile {
+  std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
+  std::exception_ptr Failure;      // why there is none
+  bool Framed = false;             // the failure came while writing the file
+  bool DataEndedEarly = false;     // the source was cut short: its missing part is gray
+  HeldNotices Notices;
+};
+
+// The work of one picture in run mode, done on a worker: the source framed and encoded into
+// the temporary file of its output path. The canvas lives only in here. A failure is kept in
+// the result, for the run's thread to report.
+FramedFile FramePictureFile(const std::string& sourcePath, const std::string& outputPath,
+                            const ConversionOptions& options, const TPixelBuffer* signature,
+                            CaptionFont& font) {
+  FramedFile result;
+  try {
+    const FramedPicture framed = FrameSource(sourcePath, options, signature, font, result.Notices);
+    result.Framed = true;
+    result.DataEndedEarly = framed.DataEndedEarly;
+    result.File.emplace(EncodeFile(framed.Canvas, framed.Source, outputPath, options));
+    result.File->Flush();
+  } catch (...) {
+    result.Failure = std::current_exception();
+  }
+  return result;
+}
+
+// Runs one step of a picture and turns any failure of it into that picture's error: a lack of
+// memory, a file system error or any other, so the command line can report it and go on.
+template <class Step>
+void AsPictureError(Step&& step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    throw UserError(Message::OutOfMemory, std::string_view{});
+  } catch (const UserError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw UserError(error.what());
+  }
+}
+
+template <class Step>
+std::optional<UserError> PictureErrorOf(Step&& step) {
+  try {
+    AsPictureError(step);
+    return std::nullopt;
+  } catch (const UserError& error) {
+    return error;
+  }
+}
+
+// The directory entry a path names, to tell whether two paths meet: its folder resolved, its
+// last component as written, since a write replaces a link there instead of following it.
+std::filesystem::path EntryOf(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(absolute.parent_path(), error);
+  return error ? absolute : folder / absolute.filename();
+}
+
+// The file a source path is read from, links followed.
+std::filesystem::path ResolvedEntryOf(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  return error ? EntryOf(path) : resolved;
+}
+
+// A row handed on, from the moment it is taken until the host has been told, in row order,
+// what became of it.
+struct PictureInHand {
+  std::string SourcePath;
+  OutputPlace Place;
+  std::filesystem::path OutputEntry;
+  std::optional<UserError> Error;  // the picture failed before it reached a worker
+  bool Declined = false;
+  bool Listed = false;           // its line belongs on the page
+  std::future<FramedFile> Work;  // set when a worker frames it
+
+  bool Writes(const std::filesystem::path& entry) const {
+    return Work.valid() && OutputEntry == entry;
+  }
+};
+
+// How long the run's thread waits for a worker before it lets the window's events through.
+constexpr std::chrono::milliseconds kEventInterval{15};
+
 class Run {
  public:
   Run(RunHost& host, RunMode mode) : host_(host) { start_.Mode = mode; }
@@ -80,8 +191,10 @@ class Run {
       return;
     }
     Start(count);
-    for (int row = 0; row < count; ++row) {
-      if (!HandleRow(row, count)) break;
+    if (start_.Mode == RunMode::Preview) {
+      PreviewTarget(count);
+    } else {
+      WriteRows(count);
     }
     ClosePage(page_, host_);
     if (start_.Mode == RunMode::Run) {
@@ -111,53 +224,151 @@ class Run {
     if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
   }
 
-  // False when the run has nothing more to do after this row.
-  bool HandleRow(int row, int count) {
-    const bool preview = start_.Mode == RunMode::Preview;
-    const int previewIndex = host_.SelectedRow();
-    if (preview && row < previewIndex) return true;
-    // A row removed during the run: the list now ends before it, and so does the run.
-    const std::optional<std::string> path = host_.RowPath(row);
-    if (!path) return false;
-    if (!preview) {
-      host_.ProgressShow(FileNamePart(*path),
-                         std::to_string(row + 1) + " / " + std::to_string(count));
-    }
-    host_.ProcessEvents();
-    try {
-      FrameRow(row, *path);
-    } catch (const UserError& error) {
-      if (preview || !host_.ContinueAfterError(*path, error.what())) throw;
-    }
-    if (preview) return false;
-    host_.ProgressAdvance();
-    return true;
-  }
-
-  void FrameRow(int row, const std::string& path) {
-    try {
-      const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
-      FramedPicture framed = FrameSource(path, options, signature_.get(), font_, host_);
-      if (start_.Mode == RunMode::Preview) {
+  // The selected row, or the first when none is selected, framed and shown.
+  void PreviewTarget(int count) {
+    for (int row = 0; row < count; ++row) {
+      if (row < host_.SelectedRow()) continue;
+      // A row removed meanwhile: there is nothing to show.
+      const std::optional<std::string> path = host_.RowPath(row);
+      if (!path) return;
+      host_.ProcessEvents();
+      AsPictureError([&] {
+        const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
+        FramedPicture framed = FrameSource(*path, options, signature_.get(), font_, host_);
         // The preview shows the pixels the file would get, gray bands included.
         if (options.Grayscale) ConvertToGray(framed.Canvas);
         host_.ShowPreview(framed.Canvas);
-      } else {
-        const WriteOutcome outcome = WritePicture(framed.Canvas, framed.Source, row + 1, path,
-                                                  options, start_.Date, page_.get(), host_);
-        if (outcome == WriteOutcome::Written && framed.DataEndedEarly) {
-          host_.PictureDataEndedEarly(path);
-        }
-      }
-    } catch (const std::bad_alloc&) {
-      throw UserError(Message::OutOfMemory, std::string_view{});
-    } catch (const UserError&) {
-      throw;
-    } catch (const std::exception& error) {
-      // Any other failure of one picture (a file system error, say) is that picture's error
-      // too, so the command line can report it and go on.
-      throw UserError(error.what());
+      });
+      return;
     }
+  }
+
+  // Every row, framed on the workers, at most one picture per worker in hand at a time; what
+  // the user sees happens here, on the run's thread, in row order. When the user ends the run
+  // (an event raises), the pictures in hand are finished first; when a picture's error ends
+  // it, the pictures after that one are dropped, as if never begun.
+  void WriteRows(int count) {
+    WorkerPool pool(host_.PictureWorkers());
+    std::deque<PictureInHand> inHand;
+    try {
+      for (int row = 0; row < count; ++row) {
+        while (static_cast<int>(inHand.size()) >= pool.Workers()) DeliverFirst(inHand);
+        if (!HandOn(row, count, inHand, pool)) break;
+      }
+      DeliverAll(inHand);
+    } catch (...) {
+      if (!stoppedAtPicture_) FinishInHand(inHand);
+      for (const PictureInHand& picture : inHand) {
+        if (picture.Work.valid()) picture.Work.wait();
+      }
+      throw;
+    }
+  }
+
+  // Takes a row as a one-thread run does up to its writing (the progress line, the events,
+  // the options, the name, the overwrite question) and hands it to a worker. A question waits
+  // for the pictures in hand, so that what the user sees is in row order all through. False when
+  // the list ends before the row (it was removed during the run).
+  bool HandOn(int row, int count, std::deque<PictureInHand>& inHand, WorkerPool& pool) {
+    const std::optional<std::string> path = host_.RowPath(row);
+    if (!path) return false;
+    host_.ProgressShow(FileNamePart(*path),
+                       std::to_string(row + 1) + " / " + std::to_string(count));
+    host_.ProcessEvents();
+    PictureInHand picture;
+    picture.SourcePath = *path;
+    ConversionOptions options;
+    picture.Error = PictureErrorOf([&] {
+      options = GatherOptions(start_, host_.ReadControls());
+      picture.Place = OutputPlaceOf(*path, row + 1, options, start_.Date);
+    });
+    if (!picture.Error) {
+      picture.OutputEntry = EntryOf(picture.Place.Path);
+      AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
+      // The question comes after everything the pictures before it have to tell.
+      if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
+      picture.Listed = true;  // it is named: a refusal or a question that fails keeps its line
+      picture.Error =
+          PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
+    }
+    if (!picture.Error && !picture.Declined) {
+      picture.Work = pool.Submit(
+          [source = *path, output = picture.Place.Path, options, signature = signature_.get(),
+           &font = font_] { return FramePictureFile(source, output, options, signature, font); });
+    }
+    inHand.push_back(std::move(picture));
+    return true;
+  }
+
+  // A file an earlier picture in hand still has to write is put in place first, as a
+  // one-thread run would have: before the question whether it exists, and before it is read
+  // as a source.
+  void AwaitEarlierWrites(const std::vector<std::filesystem::path>& entries,
+                          std::deque<PictureInHand>& inHand) {
+    const auto writesAny = [&entries](const PictureInHand& earlier) {
+      return std::any_of(entries.begin(), entries.end(),
+                         [&earlier](const auto& entry) { return earlier.Writes(entry); });
+    };
+    while (std::any_of(inHand.begin(), inHand.end(), writesAny)) DeliverFirst(inHand);
+  }
+
+  void DeliverAll(std::deque<PictureInHand>& inHand) {
+    while (!inHand.empty()) DeliverFirst(inHand);
+  }
+
+  void DeliverFirst(std::deque<PictureInHand>& inHand) {
+    const std::future<FramedFile>& work = inHand.front().Work;
+    if (work.valid()) {
+      while (work.wait_for(kEventInterval) != std::future_status::ready) host_.ProcessEvents();
+    }
+    PictureInHand picture = std::move(inHand.front());
+    inHand.pop_front();
+    try {
+      Deliver(picture);
+    } catch (...) {
+      stoppedAtPicture_ = true;
+      throw;
+    }
+  }
+
+  // The pictures in hand when the user ended the run: finished and told in row order, with
+  // no events let through (they would end the run again). The first ending stands.
+  void FinishInHand(std::deque<PictureInHand>& inHand) {
+    try {
+      while (!inHand.empty()) {
+        if (inHand.front().Work.valid()) inHand.front().Work.wait();
+        PictureInHand picture = std::move(inHand.front());
+        inHand.pop_front();
+        Deliver(picture);
+      }
+    } catch (...) {
+      // The rest are dropped.
+    }
+  }
+
+  // Tells the host what became of one picture, as a one-thread run does after framing it:
+  // its notices, its page line, then its error, its refusal, or its file put in place.
+  void Deliver(PictureInHand& picture) {
+    const std::optional<UserError> error = PictureErrorOf([&] {
+      std::optional<FramedFile> framed;
+      if (picture.Work.valid()) {
+        framed.emplace(picture.Work.get());
+        framed->Notices.DeliverTo(host_);
+        picture.Listed = !framed->Failure || framed->Framed;
+      }
+      if (page_ && picture.Listed) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
+      if (picture.Error) throw *picture.Error;
+      if (picture.Declined) {
+        host_.PictureSkipped(picture.Place.Path);
+        return;
+      }
+      if (framed->Failure) std::rethrow_exception(framed->Failure);
+      framed->File->Commit();
+      host_.PictureWritten(picture.Place.Path);
+      if (framed->DataEndedEarly) host_.PictureDataEndedEarly(picture.SourcePath);
+    });
+    if (error && !host_.ContinueAfterError(picture.SourcePath, error->what())) throw *error;
+    host_.ProgressAdvance();
   }
 
   RunHost& host_;
@@ -166,6 +377,7 @@ class Run {
   std::unique_ptr<TPixelBuffer> signature_;
   // Looked up when the first caption is drawn, then kept for every picture of the run.
   CaptionFont font_;
+  bool stoppedAtPicture_ = false;
 };
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
         settings::LoadMainSettings(settings::IniFile(SettingsPath()));
     cli::FrameHost frameHost({}, loaded,
                              cli::FrameOutputDirectory(loaded, std::nullopt, album.toStdString()),
-                             SettingsPath(), false, err, terminal);
+                             SettingsPath(), false, 1, err, terminal);
     const Fields fromCommandLine =
         FieldsOf(frameHost.ReadControls(), frameHost.ReadAdvancedOptions());
 

@@ -280,7 +280,9 @@ TEST_F(RunFromWindowTest, AFailingPictureIsNamedAndSkippedOrStopsTheRun) {
   };
   const Case cases[] = {
       {"건너뛰기", 0, true, {true, "변환 완료", "3 / 3", 3, 3, true}},
-      {"중지", 1, false, {true, "변환 중지", "2 / 3", 1, 3, true}},
+      // The third picture was taken on by a worker before the second one's error was told,
+      // and is dropped unwritten.
+      {"중지", 1, false, {true, "변환 중지", "3 / 3", 1, 3, true}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

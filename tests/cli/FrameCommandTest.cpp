@@ -323,6 +323,87 @@ TEST_F(FrameCommandTest, ACutPictureAndAnUnwrittenPageAreReportedAndFailTheBatch
   EXPECT_EQ(outcome.Out, "1 written, 0 skipped, 0 failed\n");
 }
 
+// Any number of jobs writes the files and the page one job writes and tells the same, in the
+// same order: a caption on every picture, a broken picture in the middle, outputs that exist
+// (skipped without a terminal, asked about on one), with the source names or batch names.
+TEST_F(FrameCommandTest, AnyNumberOfJobsWritesAndTellsWhatOneJobDoes) {
+  struct Case {
+    const char* name;
+    std::string config;
+    std::vector<std::string> existing;
+  };
+  const Case cases[] = {
+      {"source names", "", {"p03.jpg", "p08.jpg"}},
+      {"batch names",
+       "BATCH_FILENAME_CONVERSION=1\nPREFIX=trip-\n",
+       {"trip-004.jpg", "trip-010.jpg"}},
+  };
+  fs::create_directory(PathOf("trip"));
+  for (int i = 0; i < 11; ++i) {
+    const std::string name = "trip/p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg";
+    if (i == 5) {
+      Put(PathOf(name), "not a picture");
+    } else {
+      MakeJpeg(name, 40 + 9 * i, 30 + 5 * (i % 4), i);
+    }
+  }
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string settings = PathOf("jobs.ini");
+    Put(settings,
+        "[USEORNOT]\nBOTTOM_SPACE=1\n[SETTING]\nWRITE_EXIF=1\n[RESIZE]\nUSE_AUTO_RESIZE=1\n"
+        "FIXED_WIDTH=64\n[CONFIG]\nAUTO_CREATE_HTML=1\n" +
+            row.config);
+    struct Run {
+      Outcome outcome;
+      std::map<std::string, std::string> files;
+      std::string questions;
+    };
+    std::vector<Run> runs;
+    for (const char* jobs : {"1", "15", "8"}) {
+      for (bool terminal : {false, true}) {
+        fs::remove_all(PathOf("out"));
+        fs::create_directory(PathOf("out"));
+        for (const std::string& name : row.existing) Put(PathOf("out/" + name), "older " + name);
+        ScriptedTerminal answering(terminal, {"n", "y"});
+        Run run;
+        run.outcome = Frame(
+            {"--settings", settings, "--output", PathOf("out"), "--jobs", jobs, PathOf("trip")},
+            answering);
+        run.files = FilesIn(PathOf("out"));
+        // What a terminal run told, without the progress lines each later line clears.
+        std::string rest = run.outcome.Err;
+        const std::string clear = "\r\033[K";
+        for (std::size_t at; !rest.empty();
+             rest.erase(0, at == std::string::npos ? at : at + clear.size())) {
+          at = rest.find(clear);
+          const std::string told = rest.substr(0, at);
+          if (!told.starts_with('[') || told.find('\n') != std::string::npos) run.questions += told;
+        }
+        if (terminal) {
+          EXPECT_TRUE(answering.AnsweredAll());
+        }
+        runs.push_back(std::move(run));
+      }
+    }
+    EXPECT_EQ(runs[0].outcome.Status, 1);
+    EXPECT_EQ(runs[0].outcome.Out, "8 written, 2 skipped, 1 failed\n");
+    EXPECT_EQ(runs[1].outcome.Out, "9 written, 1 skipped, 1 failed\n");
+    EXPECT_EQ(runs[0].files.size(), 11u) << "ten pictures and the page";
+    for (std::size_t i = 2; i < runs.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Run& one = runs[i % 2];
+      EXPECT_EQ(runs[i].outcome.Status, one.outcome.Status);
+      EXPECT_EQ(runs[i].outcome.Out, one.outcome.Out);
+      EXPECT_TRUE(runs[i].files == one.files) << "the files differ";
+      EXPECT_EQ(runs[i].questions, one.questions);
+      if (i % 2 == 0) {
+        EXPECT_EQ(runs[i].outcome.Err, one.outcome.Err);
+      }
+    }
+  }
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {
@@ -337,6 +418,14 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        {PathOf("missing.jpg")},
        "no such file or directory: " + PathOf("missing.jpg")},
       {"option without its value", {picture, "--output"}, "option --output needs a value"},
+      {"no jobs", {"--jobs", "0", picture}, "option --jobs needs a number from 1 to 1024, not '0'"},
+      {"jobs that are no number",
+       {"-jmany", picture},
+       "option --jobs needs a number from 1 to 1024, not 'many'"},
+      {"too many jobs",
+       {"--jobs=1025", picture},
+       "option --jobs needs a number from 1 to 1024, not '1025'"},
+      {"jobs without a value", {picture, "-j"}, "option -j needs a value"},
       {"missing settings file",
        {"--settings", PathOf("missing.ini"), picture},
        "no such settings file: " + PathOf("missing.ini")},
@@ -355,8 +444,9 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
 TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
-  for (const char* part : {"--settings FILE", "--output DIR", "--overwrite", "PATH", "*.jp*g",
-                           "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+  for (const char* part :
+       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "PATH", "*.jp*g",
+        "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))

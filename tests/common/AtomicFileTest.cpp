@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "common/AtomicFile.h"
 #include "common/TemporaryFiles.h"
@@ -70,6 +72,28 @@ TEST_F(AtomicFileTest, WriterDroppedWithoutCommitLeavesTheTargetAsItWas) {
   }
   EXPECT_EQ(Get(target), "precious");
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A file written and flushed on a worker thread is put in place by the thread it is moved
+// back to; the writer it was moved from owns nothing more and removes nothing.
+TEST_F(AtomicFileTest, AWriterMovedToAnotherThreadIsFlushedThereAndCommittedHere) {
+  const std::string target = PathOf("photo.jpg");
+  Put(target, "old");
+  const mode_t mask = umask(027);
+  std::optional<AtomicFile> written;
+  std::thread worker([&] {
+    AtomicFile file(target, Message::CannotCreateFile);
+    std::fputs("new", file.Stream());
+    file.Flush();
+    written.emplace(std::move(file));
+  });
+  worker.join();
+  EXPECT_EQ(Get(target), "old");
+  EXPECT_EQ(EntryCount(), 2u) << "the moved-from writer left the temporary file alone";
+  written->Commit();
+  EXPECT_EQ(Get(target), "new");
+  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(umask(mask), 027) << "writing never changes the creation mask";
 }
 
 TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedWithTheGivenText) {

@@ -42,6 +42,7 @@ class FakeRunHost : public RunHost {
   // When set, the overwrite question fails with an error that is not one of the run's own.
   std::string OverwriteQuestionFailure;
   bool Continue = false;
+  int Workers = 1;
   std::function<void(FakeRunHost&)> OnProcessEvents;
 
   std::vector<std::string> Events;
@@ -59,6 +60,7 @@ class FakeRunHost : public RunHost {
   ControlValues ReadControls() const override { return Controls; }
   AdvancedOptions ReadAdvancedOptions() override { return Advanced; }
   RunDate Today() const override { return Date; }
+  int PictureWorkers() const override { return Workers; }
 
   void ProgressStart(int rowCount) override { Log("start " + std::to_string(rowCount)); }
   void ProgressShow(const std::string& fileName, const std::string& counter) override {

@@ -98,9 +98,13 @@ class WritePictureTest : public ::testing::Test {
     options_.OutputDirectory = dir_.Path();
     options_.Quality = 80;
   }
-  WriteOutcome Write(const TPixelGrid& canvas, HtmlPage* page = nullptr) {
-    return WritePicture(canvas, {}, 1, "/src/a.jpg", options_, RunDate{2024, 3, 7}, page,
-                        host_);
+  // One picture written as a run writes it: named, asked about, encoded and put in place.
+  // False when the question was declined.
+  bool Write(const TPixelGrid& canvas) {
+    const OutputPlace place = OutputPlaceOf("/src/a.jpg", 1, options_, RunDate{2024, 3, 7});
+    if (!MayWrite(place, options_, host_)) return false;
+    EncodeFile(canvas, {}, place.Path, options_).Commit();
+    return true;
   }
   TempDir dir_;
   testing::FakeRunHost host_;
@@ -112,21 +116,13 @@ TEST_F(WritePictureTest, AsksBeforeReplacingAndKeepsTheFileWhenDeclined) {
   const std::string target = dir_.Path("a.jpg");
   testing::WriteFileBytes(target, "the user's file");
   host_.OverwriteAnswers = {false, true};
-  {
-    HtmlPage page(dir_.Path());
-    EXPECT_EQ(Write(canvas_, &page), WriteOutcome::Declined);
-    EXPECT_EQ(ReadFileBytes(target), "the user's file");
-    EXPECT_EQ(Write(canvas_, &page), WriteOutcome::Written);
-  }
+  EXPECT_FALSE(Write(canvas_));
+  EXPECT_EQ(ReadFileBytes(target), "the user's file");
+  EXPECT_TRUE(Write(canvas_));
   EXPECT_EQ(host_.Questions,
             std::vector<std::string>(
                 2, "덮어쓰기 확인: 동일이름 (a.jpg) 이 존재합니다. 덮어 쓰시겠습니까?"));
-  EXPECT_EQ(host_.Skipped, std::vector<std::string>{target});
-  EXPECT_EQ(host_.Written, std::vector<std::string>{target});
   EXPECT_EQ(testing::ReadTestJpeg(target).Width, 12);
-  // The declined picture still has its line: it names the file that exists.
-  EXPECT_EQ(ReadFileBytes(dir_.Path("photo.html")),
-            "<img src=\"/a.jpg\"><br><br>\r\n<img src=\"/a.jpg\"><br><br>\r\n");
 }
 
 TEST_F(WritePictureTest, ReplacesWithoutAskingWhenOverwriteIsOn) {
@@ -134,7 +130,7 @@ TEST_F(WritePictureTest, ReplacesWithoutAskingWhenOverwriteIsOn) {
   testing::WriteFileBytes(target, "old");
   chmod(target.c_str(), 0640);
   options_.Overwrite = true;
-  EXPECT_EQ(Write(canvas_), WriteOutcome::Written);
+  EXPECT_TRUE(Write(canvas_));
   EXPECT_TRUE(host_.Questions.empty());
   EXPECT_EQ(testing::ReadTestJpeg(target).Height, 8);
   struct stat info {};
@@ -165,14 +161,14 @@ TEST_F(WritePictureTest, AFailedWriteLeavesTheExistingFileWhole) {
     }
   }
   EXPECT_TRUE(host_.Questions.empty()) << "a folder is no file to ask about";
-  EXPECT_TRUE(host_.Written.empty());
 }
 
 // The output path is the directory, a slash and the name, with nothing trimmed.
 TEST_F(WritePictureTest, JoinsTheOutputDirectoryAsItStands) {
   options_.OutputDirectory = dir_.Path() + "/";
-  EXPECT_EQ(Write(canvas_), WriteOutcome::Written);
-  EXPECT_EQ(host_.Written, std::vector<std::string>{dir_.Path() + "//a.jpg"});
+  const OutputPlace place = OutputPlaceOf("/src/a.jpg", 1, options_, RunDate{2024, 3, 7});
+  EXPECT_EQ(place.Name, "a.jpg");
+  EXPECT_EQ(place.Path, dir_.Path() + "//a.jpg");
 }
 
 }  // namespace

@@ -240,12 +240,17 @@ TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
   std::filesystem::create_directories(host_.Controls.OutputDirectory);
   testing::WriteFileBytes(Output("b.jpg"), "keep me");
   host_.OverwriteAnswers = {false};
+  host_.Advanced.AutoCreateHtml = true;
 
   RunConversion(host_, RunMode::Run);
 
   EXPECT_EQ(host_.Questions.size(), 1u);
   EXPECT_EQ(host_.Skipped, Events{Output("b.jpg")});
   EXPECT_EQ(ReadFileBytes(Output("b.jpg")), "keep me");
+  // The declined picture still has its line: it names the file that exists.
+  EXPECT_EQ(ReadFileBytes(Output("photo.html")),
+            "<img src=\"/a.jpg\"><br><br>\r\n<img src=\"/b.jpg\"><br><br>\r\n"
+            "<img src=\"/c.jpg\"><br><br>\r\n");
   EXPECT_EQ(host_.Written.size(), 2u);
   EXPECT_EQ(host_.ProgressAdvanced, 3);
   EXPECT_EQ(host_.Events.back(), "sound");
@@ -289,9 +294,8 @@ TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
   AddRow("a.jpg");
   AddRow("b.jpg");
   host_.Controls.InnerBorderText = "4";
-  int calls = 0;
-  host_.OnProcessEvents = [&calls](testing::FakeRunHost& host) {
-    if (++calls == 2) {
+  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show b.jpg 2 / 2") {
       host.Controls.InnerColor = 0x0000FF;
       host.Controls.InnerBorderText = "0";
     }

@@ -35,6 +35,8 @@ class WindowRunHost : public RunHost {
   ControlValues ReadControls() const override;
   AdvancedOptions ReadAdvancedOptions() override;
   RunDate Today() const override;
+  // All cores: the window stays responsive, its events processed while the workers frame.
+  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;

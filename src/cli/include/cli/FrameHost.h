@@ -23,11 +23,11 @@ struct BatchCount {
 // advanced options read from the settings file when the run asks, notices and errors on
 // standard error, a progress line while standard error is a terminal, and the overwrite
 // question asked there only when someone can answer it. The controls are those the window
-// shows after loading `loaded` at its start-up.
+// shows after loading `loaded` at its start-up; `jobs` pictures are framed at once.
 class FrameHost final : public RunHost {
  public:
   FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
-            const std::string& outputDirectory, std::string settingsPath, bool overwrite,
+            const std::string& outputDirectory, std::string settingsPath, bool overwrite, int jobs,
             std::ostream& err, Terminal& terminal);
 
   const BatchCount& Count() const { return count_; }
@@ -40,6 +40,7 @@ class FrameHost final : public RunHost {
   ControlValues ReadControls() const override;
   AdvancedOptions ReadAdvancedOptions() override;
   RunDate Today() const override;
+  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;
@@ -60,6 +61,7 @@ class FrameHost final : public RunHost {
   ControlValues controls_;
   std::string settingsPath_;
   bool overwrite_;
+  int jobs_;
   std::ostream& err_;
   Terminal& terminal_;
   bool progressShowing_ = false;

@@ -22,15 +22,21 @@ namespace framara {
 // A target that exists but may not be written (not a regular file, no write permission, or a
 // read-only file, one whose owner-write bit is clear) is refused with `failure`, as a direct
 // write would be.
+//
+// A writer may be moved, so that a file written on one thread is put in place on another:
+// Flush() there, Commit() here.
 class AtomicFile {
  public:
   AtomicFile(const std::string& target, Message failure);
   ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&&) = delete;
 
   std::FILE* Stream() const { return stream_; }
-  // Flushes the temporary file to the disk, closes it and renames it over the target, then
+  // Flushes the temporary file to the disk and closes it; raises `failure` with the target's
+  // path when it cannot be written, and the writer then holds nothing.
+  void Flush();
+  // Flushes the temporary file (unless Flush() did), renames it over the target, then
   // flushes the folder; raises `failure` with the target's path when the file cannot be
   // written or renamed (the target is then unchanged).
   void Commit();

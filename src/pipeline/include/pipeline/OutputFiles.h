@@ -45,16 +45,26 @@ class HtmlPage {
   std::unique_ptr<AtomicFile> file_;
 };
 
-enum class WriteOutcome { Written, Declined };
+// Where the picture of row `rowNumber` goes: its output name, and the output directory, a
+// "/" and the name as its path, with nothing trimmed.
+struct OutputPlace {
+  std::string Name;
+  std::string Path;
+};
+OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
+                          const ConversionOptions& options, const RunDate& runDate);
 
-// Names one framed canvas, adds its line to the page (when there is one), asks the host
-// before replacing an existing file (unless Overwrite is on) and encodes the canvas to the
-// output path with what the options keep of its source's metadata, replacing an existing file
-// only once the new one is complete. Reports the outcome to the host. Raises "Cannot create
-// file %s" when the file cannot be written.
-WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
-                          const std::string& sourcePath,
-                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
-                          RunHost& host);
+// Whether writing to `place` needs the overwrite question: Overwrite is off and a file is
+// there (a folder is no file to replace).
+bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options);
+// The overwrite question: whether the picture may be written to `place`. When it needs the
+// question, the host asks and the answer decides.
+bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host);
+
+// Encodes one framed canvas, with what the options keep of its source's metadata, into the
+// temporary file of the output path; its Commit() puts the file in place, replacing an
+// existing one only then. Raises "Cannot create file %s" when the file cannot be written.
+AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
+                      const std::string& path, const ConversionOptions& options);
 
 }  // namespace framara

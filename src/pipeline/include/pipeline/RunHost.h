@@ -26,6 +26,9 @@ class RunHost : public MessageSink {
   virtual AdvancedOptions ReadAdvancedOptions() = 0;
   // The local date at the start of the run, for dated output names.
   virtual RunDate Today() const = 0;
+  // How many pictures a run in run mode frames at once, each on a worker thread of its own.
+  // The host itself is only ever called from the thread that started the run.
+  virtual int PictureWorkers() const { return 1; }
 
   // Progress of a run in run mode.
   virtual void ProgressStart(int rowCount) = 0;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace framara {
+
+// The number of cores the system offers, at least 1: the pictures a batch frames at once.
+int CoreCount();
+
+// A fixed number of worker threads that run the tasks handed to them, in the order given,
+// each on the first worker that is free.
+class WorkerPool {
+ public:
+  explicit WorkerPool(int workers);
+  // Runs every task handed over that has not run yet, then ends the threads.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  int Workers() const { return static_cast<int>(threads_.size()); }
+
+  // Hands `work` to the workers; its result (or what it threw) arrives through the future.
+  template <class Work>
+  std::future<std::invoke_result_t<Work&>> Submit(Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    std::future<Result> result = task->get_future();
+    Post([task] { (*task)(); });
+    return result;
+  }
+
+ private:
+  void Post(std::function<void()> task);
+  void Serve();
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace framara

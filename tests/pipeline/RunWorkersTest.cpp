@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "FakeRunHost.h"
+#include "PipelineFixtures.h"
+#include "common/UserError.h"
+#include "exif/ExifWriter.h"
+#include "pipeline/RunConversion.h"
+
+namespace framara {
+namespace {
+
+using testing::ReadFileBytes;
+using Events = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// Runs with several workers, held against the run with one.
+class RunWorkersTest : public ::testing::Test {
+ public:
+  RunWorkersTest() { Reset(); }
+
+  void Reset() {
+    fs::remove_all(dir_.Path("src"));
+    fs::remove_all(dir_.Path("out"));
+    fs::create_directories(dir_.Path("src/other"));
+    host_ = testing::FakeRunHost{};
+    host_.Controls.OutputDirectory = dir_.Path("out");
+    host_.Controls.UseAutoResize = false;
+    host_.Advanced.AutoCreateHtml = true;
+    host_.Advanced.AutoSrcUrl = "http://";
+  }
+  std::string AddRow(const std::string& name, int width = 20, int height = 10) {
+    const std::string path = dir_.Path("src/" + name);
+    testing::WriteTestJpeg(path, width, height, [width](int x, int y) {
+      return testing::Rgb{static_cast<std::uint8_t>(x * 7 + width),
+                          static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * y)};
+    });
+    host_.Rows.push_back(path);
+    return path;
+  }
+  // A row whose picture carries camera data, for the caption.
+  std::string AddCameraRow(const std::string& name, const std::string& model, int width) {
+    const std::string path = AddRow(name, width, 12);
+    CameraFields camera;
+    camera.Model = model;
+    camera.ExposureTime = ExifRational{1, 250};
+    camera.FNumber = ExifRational{8, 1};
+    const std::string payload = BuildExifPayload(camera, width, 12);
+    const std::size_t length = payload.size() + 2;
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, std::string{'\xFF', '\xE1', static_cast<char>(length >> 8),
+                                static_cast<char>(length & 0xFF)} +
+                        payload);
+    testing::WriteFileBytes(path, bytes);
+    return path;
+  }
+  std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
+  void PutOutput(const std::string& name, const std::string& bytes) {
+    fs::create_directories(dir_.Path("out"));
+    testing::WriteFileBytes(Output(name), bytes);
+  }
+  // Every file of the output folder by name, hidden ones (temporary files) too.
+  std::map<std::string, std::string> OutputFiles() const {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(dir_.Path("out"))) return files;
+    for (const auto& entry : fs::directory_iterator(dir_.Path("out"))) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
+    return files;
+  }
+  Events EventsWithout(const std::string& kind) const {
+    Events kept;
+    std::copy_if(host_.Events.begin(), host_.Events.end(), std::back_inserter(kept),
+                 [&kind](const std::string& event) { return event.rfind(kind, 0) != 0; });
+    return kept;
+  }
+
+  testing::TempDir dir_;
+  testing::FakeRunHost host_;
+};
+
+// What one run left and told, with the progress lines apart: several workers show rows
+// before earlier ones are done, in row order all the same.
+struct RunRecord {
+  std::map<std::string, std::string> files;
+  Events told, shown, questions, written, skipped;
+  bool failed = false;
+};
+
+TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(RunWorkersTest&)> setUp;
+  };
+  const Case cases[] = {
+      {"pictures of different sizes",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 12; ++i) t.AddRow("p" + std::to_string(i) + ".jpg", 16 + 3 * i, 9 + i);
+       }},
+      {"failing pictures in the middle, the batch going on",
+       [](RunWorkersTest& t) {
+         t.AddRow("a.jpg");
+         t.host_.Rows.push_back(t.dir_.Path("src/missing.jpg"));
+         t.AddRow("b.jpg", 30, 12);
+         testing::WriteFileBytes(t.dir_.Path("src/text.jpg"), "not a picture");
+         t.host_.Rows.push_back(t.dir_.Path("src/text.jpg"));
+         t.AddRow("c.jpg", 24, 24);
+         t.host_.Continue = true;
+       }},
+      {"declined and accepted overwrites",
+       [](RunWorkersTest& t) {
+         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) t.AddRow(name);
+         t.PutOutput("b.jpg", "keep b");
+         t.PutOutput("c.jpg", "replace c");
+         t.PutOutput("e.jpg", "keep e");
+         t.host_.OverwriteAnswers = {false, true, false};
+       }},
+      {"batch names with the date",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 6; ++i) t.AddRow("x" + std::to_string(i) + ".jpg", 20 + i, 10);
+         t.host_.Advanced.BatchFilenameConversion = true;
+         t.host_.Advanced.Prefix = "trip-";
+         t.host_.Advanced.SelIndex = 1;
+       }},
+      {"an adjustment that fails tells each picture's notice",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 4; ++i) t.AddRow("r" + std::to_string(i) + ".jpg", 20 + i, 10);
+         t.host_.Controls.UseAutoResize = true;
+         t.host_.Controls.NoUpscale = false;
+         t.host_.Controls.FixedWidthText = "100000";
+       }},
+      {"captions drawn with the one font of the run",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 10; ++i) {
+           t.AddCameraRow("c" + std::to_string(i) + ".jpg", "FR-" + std::to_string(100 * i), 160);
+         }
+         t.host_.Controls.UseBottomSpace = true;
+         t.host_.Controls.WriteExif = true;
+       }},
+      {"one name from two folders: the second asks about the first's file",
+       [](RunWorkersTest& t) {
+         t.AddRow("same.jpg", 20, 10);
+         t.AddRow("other/same.jpg", 30, 14);
+         t.AddRow("last.jpg");
+       }},
+      {"a source that an earlier picture writes is read once written",
+       [](RunWorkersTest& t) {
+         t.host_.Controls.OutputDirectory = t.dir_.Path("src");
+         t.host_.Advanced.BatchFilenameConversion = true;
+         t.host_.Advanced.Overwrite = true;
+         t.AddRow("a.jpg", 20, 10);
+         t.AddRow("001.jpg", 30, 16);  // row 1 writes 001.jpg before row 2 reads it
+       }},
+      {"a picture's error ends the run",
+       [](RunWorkersTest& t) {
+         t.AddRow("a.jpg");
+         t.host_.Rows.push_back(t.dir_.Path("src/missing.jpg"));
+         for (const char* name : {"c.jpg", "d.jpg", "e.jpg"}) t.AddRow(name);
+       }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<RunRecord> records;
+    for (int workers : {1, 8}) {
+      Reset();
+      row.setUp(*this);
+      host_.Workers = workers;
+      RunRecord record;
+      try {
+        RunConversion(host_, RunMode::Run);
+      } catch (const UserError&) {
+        record.failed = true;
+      }
+      record.files = OutputFiles();
+      for (const auto& entry : fs::directory_iterator(dir_.Path("src"))) {
+        if (entry.is_regular_file()) {
+          record.files["src/" + entry.path().filename().string()] =
+              ReadFileBytes(entry.path().string());
+        }
+      }
+      record.told = EventsWithout("show ");
+      for (const std::string& event : host_.Events) {
+        if (event.rfind("show ", 0) == 0) record.shown.push_back(event);
+      }
+      record.questions = host_.Questions;
+      record.written = host_.Written;
+      record.skipped = host_.Skipped;
+      records.push_back(std::move(record));
+    }
+    EXPECT_FALSE(records[0].written.empty());
+    EXPECT_TRUE(records[0].files == records[1].files) << "the files differ";
+    EXPECT_EQ(records[0].failed, records[1].failed);
+    EXPECT_EQ(records[0].told, records[1].told);
+    // Rows after a picture that ends the run may have been shown, never others.
+    ASSERT_LE(records[0].shown.size(), records[1].shown.size());
+    EXPECT_TRUE(
+        std::equal(records[0].shown.begin(), records[0].shown.end(), records[1].shown.begin()));
+    EXPECT_EQ(records[0].questions, records[1].questions);
+    EXPECT_EQ(records[0].written, records[1].written);
+    EXPECT_EQ(records[0].skipped, records[1].skipped);
+    for (const auto& [name, bytes] : records[0].files) {
+      EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
+    }
+  }
+}
+
+// A source read only after the earlier picture replaced it, and a second picture of one name
+// asked about the file the first wrote, however many workers there are.
+TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
+  host_.Workers = 8;
+  host_.Controls.OutputDirectory = dir_.Path("src");
+  host_.Advanced.BatchFilenameConversion = true;
+  host_.Advanced.Overwrite = true;
+  AddRow("a.jpg", 20, 10);
+  AddRow("001.jpg", 30, 16);
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(testing::ReadTestJpeg(dir_.Path("src/002.jpg")).Width, 20 + 14 + 14);
+
+  Reset();
+  host_.Workers = 8;
+  AddRow("same.jpg", 20, 10);
+  AddRow("other/same.jpg", 30, 14);
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Questions.size(), 1u);
+  EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 44);
+}
+
+// The caption case above draws: the margin under the picture holds dark glyph pixels.
+TEST_F(RunWorkersTest, CaptionsAreDrawnFromTheCameraData) {
+  AddCameraRow("c.jpg", "FR-100", 160);
+  host_.Controls.UseBottomSpace = true;
+  host_.Controls.WriteExif = true;
+  host_.Workers = 8;
+  RunConversion(host_, RunMode::Run);
+  const testing::ReadBack framed = testing::ReadTestJpeg(Output("c.jpg"));
+  int darkest = 255;
+  for (int y = 12 + 14; y < framed.Height - 7; ++y) {
+    for (int x = 7; x < framed.Width - 7; ++x)
+      darkest = std::min<int>(darkest, framed.At(x, y).Green);
+  }
+  EXPECT_LT(darkest, 128);
+}
+
+// A row is taken only when a worker is free of the one before the last in hand: with two
+// workers the third row's progress line follows the first row's end.
+TEST_F(RunWorkersTest, NoMorePicturesAreInHandThanWorkers) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) AddRow(name);
+  host_.Workers = 2;
+  host_.Advanced.AutoCreateHtml = false;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Events, (Events{"start 4", "show a.jpg 1 / 4", "show b.jpg 2 / 4", "advance",
+                                  "show c.jpg 3 / 4", "advance", "show d.jpg 4 / 4", "advance",
+                                  "advance", "finish", "sound"}));
+}
+
+struct Interruption {};
+
+// Ended by the user (an event raises): nothing more is taken, and the pictures in hand are
+// finished, written and told; no temporary file stays.
+TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) AddRow(name);
+  host_.Workers = 4;
+  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show d.jpg 4 / 6") throw Interruption{};
+  };
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg")}));
+  EXPECT_EQ(host_.ProgressAdvanced, 3);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
+}
+
+// Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.
+TEST_F(RunWorkersTest, APicturesErrorDropsThePicturesAfterIt) {
+  AddRow("a.jpg");
+  const std::string missing = dir_.Path("src/missing.jpg");
+  host_.Rows.push_back(missing);
+  for (const char* name : {"c.jpg", "d.jpg", "e.jpg"}) AddRow(name);
+  host_.Workers = 8;
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), UserError);
+  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
+  EXPECT_EQ(ReadFileBytes(Output("photo.html")), "<img src=\"http://a.jpg\"><br><br>\r\n");
+}
+
+}  // namespace
+}  // namespace framara
