@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 27> kTexts = {
+constexpr std::array<std::string_view, 28> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -35,9 +35,10 @@ constexpr std::array<std::string_view, 27> kTexts = {
   "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?",
   "덮어쓰기 확인",
   "%s: the picture data ends early; the missing part is gray",
+  "The file name prefix '%s' may not hold a '/' or be '.' or '..'",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::DataEndedEarly) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::PrefixNotAName) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

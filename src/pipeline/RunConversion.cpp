@@ -69,6 +69,17 @@ ConversionOptions GatherOptions(const RunStart& start, const ControlValues& cont
   return {controls, start.Advanced, start.Fixed, fixedWidth};
 }
 
+// A batch name is the prefix, a serial number and ".jpg" inside the output directory: a
+// prefix that would make it a path ("/" in it, or "." or "..") is refused before anything is
+// written.
+void RequireNamePrefix(const AdvancedOptions& advanced) {
+  if (!advanced.BatchFilenameConversion) return;
+  const std::string& prefix = advanced.Prefix;
+  if (prefix.find('/') != std::string::npos || prefix == "." || prefix == "..") {
+    throw UserError(Message::PrefixNotAName, prefix);
+  }
+}
+
 // The page's line format puts a slash between the address and the name, so one trailing
 // slash of the address is dropped: the default "http://" gives "http://name".
 std::string AddressPrefix(std::string address) {
@@ -207,8 +218,9 @@ class Run {
   void Start(int count) {
     start_.Date = host_.Today();
     const ControlValues controls = host_.ReadControls();
-    CreateOutputDirectory(controls.OutputDirectory);
     start_.Advanced = host_.ReadAdvancedOptions();
+    RequireNamePrefix(start_.Advanced);
+    CreateOutputDirectory(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
     start_.Fixed.MidBorder = IntegerOrThrow(controls.MidBorderText);

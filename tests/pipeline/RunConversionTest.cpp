@@ -166,6 +166,12 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
       {"borders that leave no room",
        [](RunConversionTest& t) { t.host_.Controls.InnerBorderText = "-20"; },
        "The borders leave no room for the picture (-8 x -18)", 0, true},
+      {"a name prefix that climbs out of the output folder",
+       [](RunConversionTest& t) {
+         t.host_.Advanced.BatchFilenameConversion = true;
+         t.host_.Advanced.Prefix = "../../x-";
+       },
+       "The file name prefix '../../x-' may not hold a '/' or be '.' or '..'", 0, false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -200,6 +206,35 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
         lines += "<img src=\"/good.jpg\"><br><br>\r\n";
       EXPECT_EQ(ReadFileBytes(Output("photo.html")), lines);
     }
+  }
+}
+
+// Only a prefix that would make a batch name a path is refused, and only with batch naming;
+// the refusal comes before the output folder is made.
+TEST_F(RunConversionTest, ABatchNamePrefixMustBeAName) {
+  AddRow("a.jpg");
+  const struct {
+    const char* prefix;
+    bool batch;
+    bool refused;
+  } cases[] = {
+      {"..", true, true},      {".", true, true},        {"a/b-", true, true},
+      {"/tmp/x-", true, true}, {"../x-", false, false}, {"..x-", true, false},
+      {"x.", true, false},     {"", true, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.prefix);
+    std::filesystem::remove_all(dir_.Path("out"));
+    host_.Advanced.BatchFilenameConversion = row.batch;
+    host_.Advanced.Prefix = row.prefix;
+    bool refused = false;
+    try {
+      RunConversion(host_, RunMode::Run);
+    } catch (const UserError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, row.refused);
+    EXPECT_EQ(std::filesystem::exists(dir_.Path("out")), !row.refused);
   }
 }
 

@@ -38,6 +38,7 @@ enum class Message {
   OverwriteQuestion,   // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
   DataEndedEarly,      // "%s: the picture data ends early; the missing part is gray"
+  PrefixNotAName,      // a batch name prefix that would lead out of the output directory
 };
 
 // The text of a message with its one argument put in place of its "%s".
