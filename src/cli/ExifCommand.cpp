@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cli/PrintableText.h"
 #include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
 #include "exif/TextBytes.h"
@@ -113,7 +114,7 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
     } else if (argument == "--listing") {
       listing = true;
     } else {
-      err << "framara-cli exif: unknown option " << argument << "\n" << kExifUsage;
+      err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n" << kExifUsage;
       return 2;
     }
   }

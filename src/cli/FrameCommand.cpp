@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cli/FrameHost.h"
+#include "cli/PrintableText.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/WorkerPool.h"
@@ -155,7 +156,7 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
     count = host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
-    err << "framara-cli frame: " << error.what() << "\n";
+    err << "framara-cli frame: " << PrintableText(error.what()) << "\n";
     // The error ended the batch: every picture it did not come to failed with it.
     count = host.Count();
     count.Failed = host.RowCount() - count.Written - count.Skipped;
@@ -193,7 +194,8 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     }
     rows = CollectPictures(parsed.Paths);
   } catch (const std::runtime_error& error) {
-    err << "framara-cli frame: " << error.what() << "\nTry 'framara-cli frame --help'.\n";
+    err << "framara-cli frame: " << PrintableText(error.what())
+        << "\nTry 'framara-cli frame --help'.\n";
     return 2;
   }
   if (rows.empty()) {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "cli/PrintableText.h"
 #include "frontend/RunOptions.h"
 #include "frontend/StartUpSettings.h"
 
@@ -68,7 +69,7 @@ void FrameHost::ProgressStart(int /*rowCount*/) {}
 
 void FrameHost::ProgressShow(const std::string& fileName, const std::string& counter) {
   if (!terminal_.ShowsProgress()) return;
-  err_ << kClearLine << "[" << counter << "] " << fileName << std::flush;
+  err_ << kClearLine << "[" << counter << "] " << PrintableText(fileName) << std::flush;
   progressShowing_ = true;
 }
 
@@ -89,13 +90,13 @@ void FrameHost::ProcessEvents() {}
 
 void FrameHost::ShowMessage(const std::string& text, const std::string& /*caption*/) {
   EndProgressLine();
-  err_ << text << "\n";
+  err_ << PrintableText(text) << "\n";
 }
 
 bool FrameHost::AskOverwrite(const std::string& text, const std::string& /*caption*/) {
   if (!terminal_.CanAsk()) return false;
   EndProgressLine();
-  err_ << text << " [y/N] " << std::flush;
+  err_ << PrintableText(text) << " [y/N] " << std::flush;
   const std::optional<std::string> answer = terminal_.ReadLine();
   if (!answer) err_ << "\n";
   return answer && IsYes(*answer);
@@ -108,7 +109,7 @@ void FrameHost::PlayCompletionSound() {}
 
 bool FrameHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
   EndProgressLine();
-  err_ << sourcePath << ": " << text << "\n";
+  err_ << PrintableText(sourcePath + ": " + text) << "\n";
   ++count_.Failed;
   return true;
 }
@@ -129,7 +130,7 @@ void FrameHost::PageNotWritten(const std::string& text) {
 
 void FrameHost::PictureSkipped(const std::string& outputPath) {
   EndProgressLine();
-  err_ << "Skipped " << outputPath << ": the file exists (--overwrite replaces it)\n";
+  err_ << "Skipped " << PrintableText(outputPath) << ": the file exists (--overwrite replaces it)\n";
   ++count_.Skipped;
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/ExifCommand.h"
 #include "cli/FrameCommand.h"
+#include "cli/PrintableText.h"
 #include "cli/Terminal.h"
 #include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   }
   if (command == "frame") RunFrame(rest);
   if (command == "exif") return framara::RunExifCommand(rest, std::cout, std::cerr);
-  std::cerr << "framara-cli: unknown command " << command << "\n" << kUsage;
+  std::cerr << "framara-cli: unknown command " << framara::cli::PrintableText(command) << "\n"
+            << kUsage;
   return 2;
 }

@@ -404,6 +404,30 @@ TEST_F(FrameCommandTest, AnyNumberOfJobsWritesAndTellsWhatOneJobDoes) {
   }
 }
 
+// A file named with terminal escapes is written under its own name, and every line that names
+// it shows the escapes as text.
+TEST_F(FrameCommandTest, NamesAreShownWithTheirControlCharactersEscaped) {
+  const std::string hostile = "\x1b]2;owned\a\x1b[2J.jpg";
+  MakeJpeg(hostile, 8, 8);
+  Put(PathOf("broken\x1b[2J.jpg"), "not a picture");
+  Put(PathOf("none.ini"), "");
+  fs::create_directories(PathOf("out"));
+  Put(PathOf("out/" + hostile), "older");
+
+  Outcome outcome = Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"),
+                           folder_.string()});
+  EXPECT_EQ(outcome.Err.find('\x1b'), std::string::npos) << outcome.Err;
+  EXPECT_NE(outcome.Err.find("Skipped " + PathOf("out/") + "\\x1b]2;owned\\x07\\x1b[2J.jpg"),
+            std::string::npos)
+      << outcome.Err;
+  EXPECT_NE(outcome.Err.find("broken\\x1b[2J.jpg: "), std::string::npos);
+
+  outcome = Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), "--overwrite",
+                   PathOf(hostile)});
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_NE(Get(PathOf("out/" + hostile)), "older");
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {
