@@ -1,7 +1,11 @@
 // Runs the built framara-cli, for what only its main() does: the command words, and a frame
 // run with no display and no terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +24,7 @@ struct Finished {
 
 // Runs the program with its standard input at its end and no display in its environment.
 Finished RunProgram(const std::string& arguments, const std::string& errFile) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 " +
                         std::string(FRAMARA_CLI) + " " + arguments + " </dev/null 2>" + errFile;
   Finished finished;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -75,6 +79,88 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   EXPECT_EQ(second.Out, "0 written, 1 skipped, 0 failed\n");
   EXPECT_EQ(Get(PathOf("err.txt")),
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
+}
+
+// Another user who can write the output folder plants links where the page and a picture
+// go: the run replaces the links, and the files they point to keep their bytes.
+TEST_F(FrameProgramTest, WritesReplaceLinksInTheOutputFolderAndNeverFollowThem) {
+  std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("framara.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  fs::create_directories(PathOf("out"));
+  Put(PathOf("mine.txt"), "the user's own file");
+  Put(PathOf("mine.jpg"), "another of the user's files");
+  fs::create_symlink(PathOf("mine.txt"), PathOf("out/photo.html"));
+  fs::create_symlink(PathOf("mine.jpg"), PathOf("out/a.jpg"));
+
+  Finished run = RunProgram("frame --overwrite --settings " + PathOf("framara.ini") +
+                                " --output " + PathOf("out") + " " + picture,
+                            PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+  EXPECT_EQ(Get(PathOf("mine.txt")), "the user's own file");
+  EXPECT_EQ(Get(PathOf("mine.jpg")), "another of the user's files");
+  EXPECT_FALSE(fs::is_symlink(PathOf("out/photo.html")));
+  EXPECT_FALSE(fs::is_symlink(PathOf("out/a.jpg")));
+  EXPECT_NE(Get(PathOf("out/photo.html")).find("a.jpg"), std::string::npos);
+}
+
+// A FIFO named as a picture or as the signature holds nothing up: it is no regular file.
+TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(PathOf("fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(PathOf("sign.bmp").c_str(), 0600), 0);
+  Put(PathOf("framara.ini"), "[SETTING]\nSIGNATURE_FILE=" + PathOf("sign.bmp") + "\n");
+
+  // `timeout` turns a hang into a failure instead of a stuck test.
+  Finished exif = RunProgram("exif " + PathOf("fifo.jpg"), PathOf("err.txt"));
+  EXPECT_EQ(exif.Status, 0);
+  EXPECT_NE(exif.Out.find("\"valid\": false"), std::string::npos) << exif.Out;
+
+  Finished frame = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                  PathOf("out") + " " + MakeJpeg("a.jpg", 8, 8),
+                              PathOf("err.txt"));
+  EXPECT_EQ(frame.Status, 1);
+  EXPECT_NE(Get(PathOf("err.txt")).find("Cannot open file " + PathOf("sign.bmp")),
+            std::string::npos)
+      << Get(PathOf("err.txt"));
+}
+
+// SIGTERM in the middle of a batch removes the temporary files of the pictures being written
+// and ends the program by the signal; every picture written before it is whole.
+TEST_F(FrameProgramTest, ATerminatedBatchLeavesNoTemporaryFiles) {
+  std::string arguments;
+  const std::string first = MakeJpeg("p.jpg", 3000, 2000);
+  for (int i = 0; i < 40; ++i) {
+    const std::string copy = PathOf("p" + std::to_string(i) + ".jpg");
+    fs::copy_file(first, copy);
+    arguments += " " + copy;
+  }
+  Put(PathOf("framara.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  const std::string command = std::string(FRAMARA_CLI) + " frame --jobs 2 --settings " +
+                              PathOf("framara.ini") + " --output " + PathOf("out") + arguments +
+                              " </dev/null >/dev/null 2>&1";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Signalled once a picture is being written: a temporary file has appeared.
+  const auto writing = [this] {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(PathOf("out"), error)) {
+      if (entry.path().filename().string().starts_with(".")) return true;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 20000 && !writing(); ++wait) usleep(500);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before the signal";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  for (const auto& entry : fs::directory_iterator(PathOf("out"))) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 }  // namespace
