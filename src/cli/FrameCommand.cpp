@@ -142,6 +142,12 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The error that ended a batch as the command line tells it: an unreadable signature named.
+std::string BatchErrorText(const std::string& text, const settings::MainSettings& loaded) {
+  if (text != FormatMessage(Message::BitmapNotValid)) return text;
+  return text + ": " + loaded.SignatureFile;
+}
+
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
@@ -156,7 +162,7 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
     count = host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
-    err << "framara-cli frame: " << PrintableText(error.what()) << "\n";
+    err << "framara-cli frame: " << PrintableText(BatchErrorText(error.what(), loaded)) << "\n";
     // The error ended the batch: every picture it did not come to failed with it.
     count = host.Count();
     count.Failed = host.RowCount() - count.Written - count.Skipped;

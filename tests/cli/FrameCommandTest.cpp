@@ -201,6 +201,34 @@ TEST_F(FrameCommandTest, AnUnreadableSignatureIsReportedAndEndsTheRunAsInTheWind
   EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 2 failed\n") << "no picture was framed";
 }
 
+// A signature cut short, or whose pixels would lie past its end, is no valid bitmap; the
+// command line names it.
+TEST_F(FrameCommandTest, AnInvalidSignatureIsNamed) {
+  // 4 x 2 pixels of 24 bits: 54 bytes of headers, then the pixel data at the offset given.
+  const auto bitmap = [](char offset, std::size_t pixelBytes) {
+    return std::string("BM\x46\0\0\0\0\0\0\0", 10) + offset + std::string("\0\0\0", 3) +
+           std::string("\x28\0\0\0\x04\0\0\0\x02\0\0\0\x01\0\x18\0", 16) +
+           std::string(24, '\0') + std::string(pixelBytes, '\x7f');
+  };
+  const std::string cut = bitmap('\x36', 10), pastTheEnd = bitmap('\x70', 24);
+  for (const std::string& bytes : {cut, pastTheEnd}) {
+    SCOPED_TRACE(bytes.size());
+    Put(PathOf("sign.bmp"), bytes);
+    Put(PathOf("framara.ini"), "[SETTING]\nSIGNATURE_FILE=" + PathOf("sign.bmp") + "\n");
+    const Outcome outcome = Frame({"--settings", PathOf("framara.ini"), "--output", PathOf("out"),
+                                   MakeJpeg("a.jpg", 8, 8)});
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_NE(outcome.Err.find("Bitmap image is not valid: " + PathOf("sign.bmp")),
+              std::string::npos)
+        << outcome.Err;
+  }
+  Put(PathOf("sign.bmp"), bitmap('\x36', 24));  // whole, the same bitmap frames
+  EXPECT_EQ(Frame({"--settings", PathOf("framara.ini"), "--output", PathOf("out"),
+                   PathOf("a.jpg")})
+                .Status,
+            0);
+}
+
 TEST_F(FrameCommandTest, OutputDirectoryFollowsTheWindowsRule) {
   fs::create_directory(PathOf("photos"));
   fs::create_directory(PathOf("elsewhere"));
