@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -11,12 +12,13 @@
 #include "pipeline/RunConversion.h"
 #include "pipeline/WorkerPool.h"
 #include "settings/IniFile.h"
+#include "settings/SettingKeys.h"
 
 namespace framara::cli {
 
 const char* const kFrameUsage =
-    R"(Usage: framara-cli frame [--settings FILE] [--output DIR] [--overwrite] [--jobs N]
-                          PATH...
+    R"(Usage: framara-cli frame [--settings FILE] [--set SECTION.KEY=VALUE]... [--output DIR]
+                          [--overwrite] [--jobs N] PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
@@ -26,6 +28,10 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
   --settings FILE  the settings file to use (default: the window's own, named at the
                    end). Its main sections are taken as the window takes them at
                    start-up; CONFIG is read by the run.
+  --set SECTION.KEY=VALUE
+                   use VALUE for that setting in this run, as if the settings file held
+                   it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
+                   --set RESIZE.FIXED_WIDTH=1024. May be given more than once.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
@@ -64,8 +70,16 @@ class UsageError : public std::runtime_error {
 
 constexpr int kMostJobs = 1024;
 
+// One --set: a key of the settings file and the text it is given.
+struct SettingOverride {
+  std::string Section;
+  std::string Key;
+  std::string Value;
+};
+
 struct FrameArguments {
   std::optional<std::string> SettingsFile;
+  std::vector<SettingOverride> Overrides;
   std::optional<std::string> OutputDirectory;
   bool Overwrite = false;
   int Jobs = CoreCount();
@@ -114,6 +128,30 @@ bool TakeJobs(const std::vector<std::string>& arguments, std::size_t& at, int& j
   return true;
 }
 
+// "SECTION.KEY=VALUE" naming a key of the settings file (letter case as the file ignores it).
+SettingOverride OverrideOf(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  const std::size_t equals = text.find('=');
+  if (dot == std::string::npos || equals == std::string::npos || dot > equals) {
+    throw UsageError("option --set needs SECTION.KEY=VALUE, not '" + text + "'");
+  }
+  const auto upper = [](std::string word) {
+    for (char& character : word) {
+      if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
+    }
+    return word;
+  };
+  SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
+                          text.substr(equals + 1)};
+  const bool known = std::any_of(
+      settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+      [&](const settings::SettingKey& key) {
+        return key.Section == setting.Section && key.Key == setting.Key;
+      });
+  if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
+  return setting;
+}
+
 FrameArguments Parse(const std::vector<std::string>& arguments) {
   FrameArguments parsed;
   bool optionsEnded = false;
@@ -127,6 +165,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       parsed.Help = true;
     } else if (argument == "--overwrite") {
       parsed.Overwrite = true;
+    } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
+      parsed.Overrides.push_back(OverrideOf(*setting));
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
                !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
                !TakeJobs(arguments, at, parsed.Jobs)) {
@@ -151,10 +191,15 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
-  const settings::MainSettings loaded = settings::LoadMainSettings(settings::IniFile(settingsPath));
+  // The overrides change the text held in memory and are read by the file's own rules.
+  settings::IniFile file(settingsPath);
+  for (const SettingOverride& setting : parsed.Overrides) {
+    file.WriteString(setting.Section, setting.Key, setting.Value);
+  }
+  const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());
-  FrameHost host(std::move(rows), loaded, outputDirectory, settingsPath, parsed.Overwrite,
+  FrameHost host(std::move(rows), loaded, outputDirectory, file, parsed.Overwrite,
                  parsed.Jobs, err, terminal);
   BatchCount count;
   try {

@@ -18,10 +18,10 @@ bool IsYes(const std::string& answer) {
 }  // namespace
 
 FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
-                     const std::string& outputDirectory, std::string settingsPath, bool overwrite,
-                     int jobs, std::ostream& err, Terminal& terminal)
+                     const std::string& outputDirectory, const settings::IniFile& settings,
+                     bool overwrite, int jobs, std::ostream& err, Terminal& terminal)
     : rows_(std::move(rows)),
-      settingsPath_(std::move(settingsPath)),
+      advanced_(AdvancedOptionsOf(settings::ReadRunConfig(settings))),
       overwrite_(overwrite),
       jobs_(jobs),
       err_(err),
@@ -46,10 +46,10 @@ ControlValues FrameHost::ReadControls() const {
   return controls_;
 }
 
-// CONFIG reaches the run through the file, as it does from the window; --overwrite adds
-// itself to the file's switch.
+// CONFIG reaches the run through the file, as it does from the window (with what --set
+// changed in it); --overwrite adds itself to the file's switch.
 AdvancedOptions FrameHost::ReadAdvancedOptions() {
-  AdvancedOptions options = AdvancedOptionsOfFile(settingsPath_);
+  AdvancedOptions options = advanced_;
   options.Overwrite = options.Overwrite || overwrite_;
   return options;
 }

@@ -131,11 +131,11 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     // framara-cli frame SETTINGS-FILE ALBUM, its host made as the command makes it.
     std::ostringstream err;
     NoTerminal terminal;
-    const settings::MainSettings loaded =
-        settings::LoadMainSettings(settings::IniFile(SettingsPath()));
+    const settings::IniFile file(SettingsPath());
+    const settings::MainSettings loaded = settings::LoadMainSettings(file);
     cli::FrameHost frameHost({}, loaded,
                              cli::FrameOutputDirectory(loaded, std::nullopt, album.toStdString()),
-                             SettingsPath(), false, 1, err, terminal);
+                             file, false, 1, err, terminal);
     const Fields fromCommandLine =
         FieldsOf(frameHost.ReadControls(), frameHost.ReadAdvancedOptions());
 

@@ -456,6 +456,44 @@ TEST_F(FrameCommandTest, NamesAreShownWithTheirControlCharactersEscaped) {
   EXPECT_NE(Get(PathOf("out/" + hostile)), "older");
 }
 
+// --set gives a setting for one run as if the file held it, read by the file's own rules,
+// and leaves the file as it is.
+TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
+  const std::string picture = MakeJpeg("a.jpg", 64, 48);
+  Put(PathOf("base.ini"), "[SETTING]\nQUALITY=70\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> sets;
+    std::string fileHolding;
+  } cases[] = {
+      {"two keys", {"SETTING.QUALITY=90", "resize.fixed_width=32"},
+       "[SETTING]\nQUALITY=90\n[RESIZE]\nFIXED_WIDTH=32\n"},
+      {"a value the file's rules do not take", {"SETTING.QUALITY=abc"}, "[SETTING]\nQUALITY=abc\n"},
+      {"an advanced setting", {"CONFIG.GRAYSCALE=1"}, "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> arguments = {"--settings", PathOf("base.ini"), "--output",
+                                          PathOf("set"), "--overwrite"};
+    for (const std::string& set : row.sets) arguments.insert(arguments.end(), {"--set", set});
+    arguments.push_back(picture);
+    ASSERT_EQ(Frame(arguments).Status, 0);
+    Put(PathOf("held.ini"), row.fileHolding);
+    ASSERT_EQ(Frame({"--settings", PathOf("held.ini"), "--output", PathOf("held"), "--overwrite",
+                     picture})
+                  .Status,
+              0);
+    EXPECT_EQ(Get(PathOf("set/a.jpg")), Get(PathOf("held/a.jpg")));
+    EXPECT_EQ(Get(PathOf("base.ini")), "[SETTING]\nQUALITY=70\n");
+  }
+  for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
+    SCOPED_TRACE(wrong);
+    const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});
+    EXPECT_EQ(outcome.Status, 2);
+    EXPECT_NE(outcome.Err.find("--help"), std::string::npos);
+  }
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {

@@ -6,6 +6,7 @@
 
 #include "cli/Terminal.h"
 #include "pipeline/RunHost.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 
 namespace framara::cli {
@@ -27,7 +28,7 @@ struct BatchCount {
 class FrameHost final : public RunHost {
  public:
   FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
-            const std::string& outputDirectory, std::string settingsPath, bool overwrite, int jobs,
+            const std::string& outputDirectory, const settings::IniFile& settings, bool overwrite, int jobs,
             std::ostream& err, Terminal& terminal);
 
   const BatchCount& Count() const { return count_; }
@@ -59,7 +60,7 @@ class FrameHost final : public RunHost {
  private:
   std::vector<std::string> rows_;
   ControlValues controls_;
-  std::string settingsPath_;
+  AdvancedOptions advanced_;
   bool overwrite_;
   int jobs_;
   std::ostream& err_;
