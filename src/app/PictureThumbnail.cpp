@@ -3,6 +3,7 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPixmap>
+#include <QtConcurrentRun>
 
 namespace framara::app {
 
@@ -26,13 +27,20 @@ PictureThumbnail::PictureThumbnail(QWidget* parent) : QLabel(parent) {
   setFrameShadow(QFrame::Sunken);
   setFixedSize(kBox + QSize(2 * frameWidth(), 2 * frameWidth()));
   setAlignment(Qt::AlignCenter);
+  connect(&reading_, &QFutureWatcher<QImage>::finished, this, [this] {
+    setPixmap(QPixmap::fromImage(reading_.result()));
+    emit PictureShown();
+  });
 }
 
 void PictureThumbnail::ShowPicture(const QString& path) {
   if (path == path_) return;
   path_ = path;
-  const QImage picture = path.isEmpty() ? QImage() : ThumbnailImage(path, kBox);
-  setPixmap(QPixmap::fromImage(picture));
+  // Nothing is shown meanwhile, so a picture never stands beside another file's path. A
+  // reading still going on for an earlier path is no longer watched.
+  clear();
+  if (path.isEmpty()) return;
+  reading_.setFuture(QtConcurrent::run(ThumbnailImage, path, kBox));
 }
 
 }  // namespace framara::app

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -375,7 +377,11 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
+    QEventLoop reading;
+    QObject::connect(thumbnail, &PictureThumbnail::PictureShown, &reading, &QEventLoop::quit);
+    QTimer::singleShot(5000, &reading, &QEventLoop::quit);
     SelectRow(row.row);
+    reading.exec();
     const QImage shown = thumbnail->pixmap().toImage();
     EXPECT_EQ(shown.size(), row.size);
     if (shown.isNull()) continue;
