@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -48,15 +49,15 @@ FileListBox::FileListBox(QWidget* parent) : QTreeWidget(parent) {
   headerItem()->setTextAlignment(kPathColumn, Qt::AlignCenter);
   header()->setSectionsClickable(false);
   header()->setSectionsMovable(false);
-  header()->setStretchLastSection(true);
   header()->setSectionResizeMode(kNumberColumn, QHeaderView::Fixed);
+  // The path column takes the rest of the list's width, whatever that is, and no more.
+  header()->setSectionResizeMode(kPathColumn, QHeaderView::Stretch);
   setColumnWidth(kNumberColumn, 35);
-  setColumnWidth(kPathColumn, 242);
   setSortingEnabled(false);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   // The path column fills the list; a long path is cut at its start, so the file name shows.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +65,10 @@ FileListBox::FileListBox(QWidget* parent) : QTreeWidget(parent) {
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   setItemDelegate(new RowLineDelegate(this));
+  const auto countChanged = [this] { emit RowCountChanged(RowCount()); };
+  connect(model(), &QAbstractItemModel::rowsInserted, this, countChanged);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, countChanged);
+  connect(model(), &QAbstractItemModel::modelReset, this, countChanged);
 }
 
 void FileListBox::AddRow(const QString& path) {
@@ -79,14 +84,19 @@ QString FileListBox::RowPath(int row) const {
 }
 
 int FileListBox::SelectedRow() const {
-  const QList<QTreeWidgetItem*> selected = selectedItems();
-  return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
+  QTreeWidgetItem* current = currentItem();
+  if (current && current->isSelected()) return indexOfTopLevelItem(current);
+  for (int row = 0; row < RowCount(); ++row) {
+    if (topLevelItem(row)->isSelected()) return row;
+  }
+  return -1;
 }
 
-void FileListBox::RemoveSelectedRow() {
-  int row = SelectedRow();
-  if (row < 0) return;
-  delete takeTopLevelItem(row);
+void FileListBox::RemoveSelectedRows() {
+  // Taken from the last row up, so the rows still to go keep their places.
+  for (int row = RowCount() - 1; row >= 0; --row) {
+    if (topLevelItem(row)->isSelected()) delete takeTopLevelItem(row);
+  }
   setCurrentItem(nullptr);
   clearSelection();
 }
@@ -106,6 +116,14 @@ void FileListBox::dropEvent(QDropEvent* event) {
   if (paths.isEmpty()) return event->ignore();
   event->acceptProposedAction();
   emit PathsDropped(paths);
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit DeletePressed();
+    return event->accept();
+  }
+  QTreeWidget::keyPressEvent(event);
 }
 
 }  // namespace framara::app

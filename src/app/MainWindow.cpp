@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include "app/ControlNames.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
+#include "app/PictureThumbnail.h"
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "app/WindowRunHost.h"
@@ -207,13 +209,12 @@ QLayout* MainWindow::BuildSourceArea() {
   removeRowAction_ = fileListMenu_->addAction("현재 파일을 목록에서 삭제(&D)");
   clearListAction_ = fileListMenu_->addAction("전체목록삭제(&A)");
 
-  previewTarget_ = new QLabel(kNothingToPreview);
-  previewTarget_->setTextFormat(Qt::PlainText);  // a path is shown as it is, never read as markup
+  thumbnail_ = new PictureThumbnail;
+  previewTarget_ = new MiddleElidedLabel;
+  previewTarget_->ShowText(kNothingToPreview, false);
   QPalette grey = previewTarget_->palette();
   grey.setColor(QPalette::WindowText, Qt::gray);
   previewTarget_->setPalette(grey);
-  // A long path is cut off at the window's edge instead of widening the window.
-  previewTarget_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* mode = Row({fileMode_, directoryMode_});
   mode->addStretch();
@@ -224,7 +225,9 @@ QLayout* MainWindow::BuildSourceArea() {
   area->setSpacing(3);
   area->addLayout(mode);
   area->addLayout(Row({sourcePath_, sourceButton_}));
-  area->addWidget(fileList_, 1);
+  auto* list = Row({fileList_, thumbnail_});
+  list->setAlignment(thumbnail_, Qt::AlignTop);
+  area->addLayout(list, 1);
   area->addLayout(preview);
   return area;
 }
@@ -254,13 +257,14 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   auto* group = new QGroupBox("이미지 기타 속성");
   auto* lines = new QVBoxLayout(group);
   lines->setSpacing(2);
-  lines->addLayout(Row({Text("서명 bitmap 삽입 : "), signaturePath_, signatureButton_}));
+  lines->addLayout(
+      Row({FieldCaption("서명 bitmap 삽입 : ", signaturePath_), signaturePath_, signatureButton_}));
   auto* alignment =
       Row({signatureLeft_, signatureRight_, Text("( '아래여백'이 체크 되어야 선택가능)")});
   alignment->addStretch();
   lines->addLayout(alignment);
-  auto* resize = Row({autoResizeOn_, Text("( 너비지정 : "), resizeWidth_,
-                      Text("px 로 변경하기 : 높이는 비율조정) ")});
+  auto* resize = Row({autoResizeOn_, FieldCaption("( 너비지정 : ", resizeWidth_), resizeWidth_,
+                      FieldCaption("px 로 변경하기 : 높이는 비율조정) ", resizeWidth_)});
   resize->addStretch();
   lines->addLayout(resize);
   // The options of the auto resize are set in under it.
@@ -274,13 +278,13 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   auto* strengths = new QGridLayout;
   strengths->setVerticalSpacing(2);
   strengths->addWidget(sharpenBeforeResize_, 0, 0);
-  strengths->addWidget(Text("( Sharpen 강도 :"), 0, 1, Qt::AlignRight);
+  strengths->addWidget(FieldCaption("( Sharpen 강도 :", sharpenStrength_), 0, 1, Qt::AlignRight);
   strengths->addWidget(sharpenStrength_, 0, 2);
-  strengths->addWidget(Text(")"), 0, 3);
+  strengths->addWidget(FieldCaption(")", sharpenStrength_), 0, 3);
   strengths->addWidget(blurAfterResize_, 1, 0);
-  strengths->addWidget(Text("( Blur 강도 :"), 1, 1, Qt::AlignRight);
+  strengths->addWidget(FieldCaption("( Blur 강도 :", blurStrength_), 1, 1, Qt::AlignRight);
   strengths->addWidget(blurStrength_, 1, 2);
-  strengths->addWidget(Text(")"), 1, 3);
+  strengths->addWidget(FieldCaption(")", blurStrength_), 1, 3);
   strengths->setColumnStretch(4, 1);
   resizeOptions->addLayout(strengths);
   auto* effects = Row({invertAfterResize_, embossAfterResize_});
@@ -333,7 +337,10 @@ void MainWindow::BuildStatusBar() {
   version->setFixedWidth(100);
   auto* credit = Text("Framara 프로젝트 · 사진 테두리 일괄 변환 ");
   credit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fileCount_ = Text(QString());
   statusBar_->addWidget(version);
+  statusBar_->addWidget(fileCount_);
+  ShowFileCount();
   statusBar_->addWidget(credit, 1);
   setStatusBar(statusBar_);
 }
@@ -344,11 +351,16 @@ void MainWindow::ConnectReactions() {
   connect(saveUnderPicture_, &QCheckBox::toggled, this, &MainWindow::ApplyOutputDirectoryRule);
   connect(qualitySlider_, &QSlider::valueChanged, this, &MainWindow::ShowQuality);
   connect(fileList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::ShowPreviewTarget);
+  connect(fileList_, &QTreeWidget::currentItemChanged, this, &MainWindow::ShowPreviewTarget);
+  connect(fileList_, &FileListBox::RowCountChanged, this, &MainWindow::ShowFileCount);
+  connect(fileList_, &FileListBox::DeletePressed, this, [this] {
+    if (fileList_->SelectedRow() >= 0) RemoveSelectedRows();
+  });
   connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddPictures);
   connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     fileListMenu_->popup(fileList_->viewport()->mapToGlobal(at));
   });
-  connect(removeRowAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedRow);
+  connect(removeRowAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedRows);
   connect(clearListAction_, &QAction::triggered, this, &MainWindow::ClearFileList);
   connect(sourceButton_, &QPushButton::clicked, this, &MainWindow::PickSource);
   connect(clearListButton_, &QPushButton::clicked, this, &MainWindow::ClearFileList);
@@ -477,11 +489,17 @@ void MainWindow::ShowQuality() {
   qualityLabel_->setText(QString::number(qualitySlider_->value()));
 }
 
+// With no row selected the preview is of the first row.
 void MainWindow::ShowPreviewTarget() {
-  int selected = fileList_->SelectedRow();
-  previewTarget_->setText(fileList_->RowCount() == 0
-                              ? kNothingToPreview
-                              : fileList_->RowPath(selected >= 0 ? selected : 0));
+  const int selected = fileList_->SelectedRow();
+  const QString path =
+      fileList_->RowCount() == 0 ? QString() : fileList_->RowPath(selected >= 0 ? selected : 0);
+  previewTarget_->ShowText(path.isEmpty() ? kNothingToPreview : path, !path.isEmpty());
+  thumbnail_->ShowPicture(path);
+}
+
+void MainWindow::ShowFileCount() {
+  fileCount_->setText(QString("파일 %1개").arg(fileList_->RowCount()));
 }
 
 void MainWindow::PickSwatchColour(ColourSwatch& swatch) {
@@ -514,13 +532,19 @@ void MainWindow::PickSourceDirectory() {
   AfterSourcePick();
 }
 
-// File mode: one file appended, so files from several directories can be collected.
+// File mode: the chosen files appended, so files from several directories can be collected.
 void MainWindow::PickSourceFile() {
-  std::optional<QString> chosen = dialogs_.OpenFile(kPictureFilter);
-  if (!chosen) return;
-  sourcePath_->setText(*chosen);
-  fileList_->AddRow(*chosen);
+  const QStringList chosen = dialogs_.OpenFiles(kPictureFilter, LastSourceFolder());
+  if (chosen.isEmpty()) return;
+  for (const QString& path : chosen) fileList_->AddRow(path);
+  sourcePath_->setText(chosen.back());
   AfterSourcePick();
+}
+
+QString MainWindow::LastSourceFolder() const {
+  if (sourcePath_->text().isEmpty()) return QString();
+  const QFileInfo source(sourcePath_->text());
+  return source.isDir() ? source.absoluteFilePath() : source.absolutePath();
 }
 
 // Dropped files and folders are appended as picked files would be.
@@ -616,7 +640,7 @@ void MainWindow::PickOutputDirectory() {
 
 void MainWindow::ClearFileList() {
   fileList_->clear();
-  previewTarget_->setText(kNothingToPreview);
+  ShowPreviewTarget();
 }
 
 void MainWindow::PickSignature() {
@@ -630,13 +654,13 @@ void MainWindow::PickSignature() {
   });
 }
 
-void MainWindow::RemoveSelectedRow() {
+void MainWindow::RemoveSelectedRows() {
   if (fileList_->SelectedRow() < 0) {
     dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
     return;
   }
-  fileList_->RemoveSelectedRow();
-  previewTarget_->setText(fileList_->RowCount() == 0 ? kNothingToPreview : fileList_->RowPath(0));
+  fileList_->RemoveSelectedRows();
+  ShowPreviewTarget();
 }
 
 }  // namespace framara::app

@@ -61,6 +61,11 @@ std::optional<QString> QtDialogs::OpenFile(const QString& filter) {
                                              filter, nullptr, QFileDialog::HideNameFilterDetails));
 }
 
+QStringList QtDialogs::OpenFiles(const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), folder, filter,
+                                       nullptr, QFileDialog::HideNameFilterDetails);
+}
+
 std::optional<QString> QtDialogs::PickDirectory(const QString& title) {
   return Chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title));
 }

@@ -1,12 +1,37 @@
 #include "app/WindowParts.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
 namespace framara::app {
+namespace {
+
+// Keeps a label's enabled state that of the field it is watching.
+class EnabledFollower : public QObject {
+ public:
+  EnabledFollower(QLabel& label, QWidget& field) : QObject(&label), label_(label), field_(field) {
+    field.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &field_ && event->type() == QEvent::EnabledChange) {
+      label_.setEnabled(field_.isEnabled());
+    }
+    return false;
+  }
+
+ private:
+  QLabel& label_;
+  QWidget& field_;
+};
+
+}  // namespace
 
 QFont InterfaceFont() {
   QFont font;
@@ -37,6 +62,35 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
   for (QWidget* widget : widgets) row->addWidget(widget);
   return row;
+}
+
+QLabel* FieldCaption(const QString& text, QWidget* field) {
+  auto* caption = new QLabel(text);
+  caption->setEnabled(field->isEnabled());
+  new EnabledFollower(*caption, *field);
+  return caption;
+}
+
+MiddleElidedLabel::MiddleElidedLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  // The label is as wide as its place in the window, never wider for a long text.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void MiddleElidedLabel::ShowText(const QString& text, bool withTooltip) {
+  setText(text);
+  setToolTip(withTooltip ? text : QString());
+}
+
+QString MiddleElidedLabel::ShownText() const {
+  return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+void MiddleElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  style()->drawItemText(&painter, contentsRect(),
+                        QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), ShownText(), foregroundRole());
 }
 
 }  // namespace framara::app

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <vector>
 
 #include "app/FileListBox.h"
 
@@ -36,6 +37,32 @@ TEST(FileListBoxTest, EveryRowShowsItsTextSelectedOrNot) {
     QRect path = list.visualItemRect(list.topLevelItem(row));
     path.setLeft(list.columnWidth(0));
     EXPECT_GT(Contrast(shown, path.adjusted(3, 3, -3, -3)), 100);
+  }
+}
+
+// Of several selected rows the preview is of the current one, or else of the first selected.
+TEST(FileListBoxTest, SelectedRowIsTheCurrentOneWhileItIsSelected) {
+  struct Case {
+    const char* name;
+    int current;
+    std::vector<int> selected;
+    int expected;
+  };
+  const Case cases[] = {
+      {"none", -1, {}, -1},
+      {"one", 2, {2}, 2},
+      {"current among several", 3, {1, 3}, 3},
+      {"current deselected", 0, {1, 3}, 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    FileListBox list;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) list.AddRow(name);
+    if (row.current >= 0) {
+      list.setCurrentItem(list.topLevelItem(row.current), 0, QItemSelectionModel::NoUpdate);
+    }
+    for (int selected : row.selected) list.topLevelItem(selected)->setSelected(true);
+    EXPECT_EQ(list.SelectedRow(), row.expected);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -11,12 +13,15 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
 #include "WindowFixture.h"
 #include "app/ColourSwatch.h"
 #include "app/FileListBox.h"
+#include "app/PictureThumbnail.h"
+#include "app/WindowParts.h"
 
 namespace framara::app {
 namespace {
@@ -45,13 +50,24 @@ class MainWindowTest : public testing::WindowTest {
   }
   void AddFile(const QString& path) {
     Get<QRadioButton>("RadioButton1")->setChecked(true);
-    dialogs_.Files.push_back(path);
+    dialogs_.FileLists.push_back({path});
     Click("Button5");
   }
   void PickFolder(const QString& path) {
     Get<QRadioButton>("RadioButton2")->setChecked(true);
     dialogs_.Directories.push_back(path);
     Click("Button5");
+  }
+  void PressDelete() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(Get<QWidget>("LMDListBox1"), &press);
+  }
+  // The label showing exactly `text`; a missing one fails the test at once.
+  QLabel* LabelShowing(const QString& text) {
+    for (QLabel* label : Window().findChildren<QLabel*>()) {
+      if (label->text() == text) return label;
+    }
+    throw std::runtime_error("no label shows " + text.toStdString());
   }
   QString Text(const char* field) {
     auto* widget = Get<QWidget>(field);
@@ -166,7 +182,7 @@ TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   EXPECT_EQ(dialogs_.Messages[0].Text, "선택된 파일이 없습니다");
   EXPECT_EQ(Rows().size(), 3);
 
-  dialogs_.Files.push_back(QString());  // a cancelled pick changes nothing
+  dialogs_.FileLists.push_back({});  // a cancelled pick changes nothing
   Click("Button5");
   EXPECT_EQ(Rows().size(), 3);
 
@@ -259,6 +275,124 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {
   EXPECT_EQ(Text("Edit5"), album);
   EXPECT_EQ(Text("Label13"), Path("first.jpg"));
   EXPECT_EQ(Text("Edit7"), album + "/output");
+}
+
+TEST_F(MainWindowTest, PickedFilesGoInTogetherAndDeleteRemovesEverySelectedRow) {
+  QString album = MakeFolder("album");
+  QStringList picked;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) picked << album + "/" + name;
+  Get<QRadioButton>("RadioButton1")->setChecked(true);
+  EXPECT_EQ(Text("Label14"), "파일 0개");
+  dialogs_.FileLists = {picked};
+  Click("Button5");
+  EXPECT_EQ(Text("Label14"), "파일 4개");
+  EXPECT_EQ(Text("Edit5"), album + "/d.jpg");
+
+  auto* list = Get<FileListBox>("LMDListBox1");
+  SelectRow(1);
+  list->topLevelItem(3)->setSelected(true);
+  EXPECT_EQ(Text("Label13"), album + "/b.jpg");  // the current row of the selected ones
+  PressDelete();
+  EXPECT_EQ(Rows(), (QStringList{"1 " + album + "/a.jpg", "3 " + album + "/c.jpg"}));
+  EXPECT_EQ(Text("Label14"), "파일 2개");
+  EXPECT_EQ(Text("Label13"), album + "/a.jpg");
+  PressDelete();  // nothing selected: nothing happens, and no box opens
+  EXPECT_EQ(Rows().size(), 2);
+  EXPECT_TRUE(dialogs_.Messages.empty());
+
+  // The picker opens where the last source was picked, a file's folder or a picked folder.
+  dialogs_.FileLists = {{}, {}};
+  Click("Button5");
+  QString other = MakeFolder("other");
+  PickFolder(other);
+  Get<QRadioButton>("RadioButton1")->setChecked(true);
+  Click("Button5");
+  EXPECT_EQ(dialogs_.FileListFolders, (std::vector<QString>{QString(), album, other}));
+  Get<QAction>("A1")->trigger();
+  EXPECT_EQ(Text("Label14"), "파일 0개");
+}
+
+TEST_F(MainWindowTest, LongPreviewTargetIsCutInTheMiddleWithTheWholePathAsTooltip) {
+  auto* target = Get<MiddleElidedLabel>("Label13");
+  EXPECT_TRUE(target->toolTip().isEmpty());
+  const QString path = Path(QString(120, u'x') + "/IMG_0042.jpg");
+  AddFile(path);
+  Window().show();
+  EXPECT_EQ(target->text(), path);
+  EXPECT_EQ(target->toolTip(), path);
+  const QString shown = target->ShownText();
+  EXPECT_LT(target->fontMetrics().horizontalAdvance(shown), target->width());
+  EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(path.left(3))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("G_0042.jpg")) << shown.toStdString();
+  Get<QAction>("A1")->trigger();
+  EXPECT_EQ(target->ShownText(), "없음");
+  EXPECT_TRUE(target->toolTip().isEmpty());
+}
+
+TEST_F(MainWindowTest, CaptionsBesideAFieldAreGreyedWithIt) {
+  struct Case {
+    const char* name;
+    const char* box;
+    std::vector<const char*> captions;
+  };
+  const Case cases[] = {
+      {"bottom margin", "CheckBox4", {"서명 bitmap 삽입 : "}},
+      {"auto resize",
+       "CheckBox5",
+       {"( 너비지정 : ", "px 로 변경하기 : 높이는 비율조정) ",
+        "( Sharpen 강도 :", "( Blur 강도 :"}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (bool on : {false, true, false}) {
+      Tick(row.box, on);
+      for (const char* caption : row.captions) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(LabelShowing(caption)->isEnabled(), on);
+      }
+    }
+  }
+  // A caption of a field no rule switches off stays as it is.
+  EXPECT_TRUE(LabelShowing("( '아래여백'이 체크 되어야 선택가능)")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
+  const QString wide = MakePicture("wide.jpg", 800, 600, "JPG");
+  const QString tall = MakePicture("tall.jpg", 300, 400, "JPG");
+  const QString tiny = MakePicture("tiny.jpg", 40, 20, "JPG");
+  WriteFile("broken.jpg", "not a picture");
+  for (const QString& path : {wide, tall, tiny, Path("broken.jpg")}) AddFile(path);
+  auto* thumbnail = Get<PictureThumbnail>("Image1");
+  struct Case {
+    const char* name;
+    int row;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"landscape", 0, {96, 72}},
+      {"portrait", 1, {54, 72}},
+      {"smaller than the box", 2, {40, 20}},
+      {"unreadable", 3, {0, 0}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QEventLoop reading;
+    QObject::connect(thumbnail, &PictureThumbnail::PictureShown, &reading, &QEventLoop::quit);
+    QTimer::singleShot(5000, &reading, &QEventLoop::quit);
+    SelectRow(row.row);
+    reading.exec();
+    const QImage shown = thumbnail->pixmap().toImage();
+    EXPECT_EQ(shown.size(), row.size);
+    if (shown.isNull()) continue;
+    // The picture's colour, give or take the JPEG's rounding.
+    const QColor centre = shown.pixelColor(shown.rect().center());
+    EXPECT_NEAR(centre.red(), 200, 4);
+    EXPECT_NEAR(centre.green(), 120, 4);
+    EXPECT_NEAR(centre.blue(), 40, 4);
+  }
+  Get<QAction>("A1")->trigger();
+  EXPECT_TRUE(thumbnail->pixmap().isNull());
 }
 
 }  // namespace

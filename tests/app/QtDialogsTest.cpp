@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -121,6 +125,32 @@ TEST(QtDialogsTest, QuestionsAnswerWithTheIndexOfTheButtonPressed) {
     for (const QString& answer : answers)
       EXPECT_TRUE(shownAnswers.contains(answer)) << answer.toStdString();
   }
+}
+
+// The picture picker opens in the folder it is given and hands back every file chosen in it.
+TEST(QtDialogsTest, FilePickerOpensInTheGivenFolderAndReturnsSeveralFiles) {
+  QTemporaryDir folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QString openedIn;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      if (!dialog || !dialog->isVisible()) continue;
+      openedIn = dialog->directory().absolutePath();
+      mode = dialog->fileMode();
+      dialog->selectFile(R"("a.jpg" "c.jpg")");
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
+    }
+  });
+  QtDialogs dialogs;
+  const QStringList chosen = dialogs.OpenFiles("*.jpg", folder.path());
+  EXPECT_EQ(openedIn, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+  EXPECT_EQ(chosen, (QStringList{folder.filePath("a.jpg"), folder.filePath("c.jpg")}));
 }
 
 }  // namespace

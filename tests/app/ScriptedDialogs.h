@@ -12,8 +12,8 @@ namespace framara::app::testing {
 // A dialogs seam that answers from a script and records what the windows asked, so that no
 // test ever blocks on a modal window. Pickers with nothing scripted are cancelled; a modal
 // window is handed to OnModal (when set) and then counts as closed; a question is answered by
-// OnQuestion (when set) or with its first answer. In the scripts an empty path or an invalid
-// colour stands for a cancelled picker.
+// OnQuestion (when set) or with its first answer. In the scripts an empty path, an empty
+// list or an invalid colour stands for a cancelled picker.
 class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
@@ -41,6 +41,11 @@ class ScriptedDialogs : public Dialogs {
     FileFilters.push_back(filter);
     return Next(Files);
   }
+  QStringList OpenFiles(const QString& filter, const QString& folder) override {
+    FileFilters.push_back(filter);
+    FileListFolders.push_back(folder);
+    return Next(FileLists).value_or(QStringList());
+  }
   std::optional<QString> PickDirectory(const QString& title) override {
     DirectoryTitles.push_back(title);
     return Next(Directories);
@@ -61,6 +66,9 @@ class ScriptedDialogs : public Dialogs {
   std::vector<QColor> ColourStarts;
   std::deque<QString> Files;
   std::vector<QString> FileFilters;
+  // The answers of the dialog for several files, and the folders it was opened in.
+  std::deque<QStringList> FileLists;
+  std::vector<QString> FileListFolders;
   std::deque<QString> Directories;
   std::vector<QString> DirectoryTitles;
   std::function<void(QDialog&)> OnModal;
@@ -71,6 +79,7 @@ class ScriptedDialogs : public Dialogs {
  private:
   static bool Cancelled(const QString& path) { return path.isEmpty(); }
   static bool Cancelled(const QColor& colour) { return !colour.isValid(); }
+  static bool Cancelled(const QStringList& paths) { return paths.isEmpty(); }
 
   template <typename T>
   static std::optional<T> Next(std::deque<T>& script) {

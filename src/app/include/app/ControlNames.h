@@ -23,7 +23,9 @@
 #include "app/ColourSwatch.h"
 #include "app/FileListBox.h"
 #include "app/MainWindow.h"
+#include "app/PictureThumbnail.h"
 #include "app/ProgressWindow.h"
+#include "app/WindowParts.h"
 
 namespace framara::app {
 
@@ -89,6 +91,7 @@ struct ControlNames {
     Named<&MainWindow::directoryMode_>("RadioButton2"),
     Named<&MainWindow::clearListButton_>("Button11"),
     Named<&MainWindow::previewTarget_>("Label13"),
+    Named<&MainWindow::thumbnail_>("Image1"),
     // Other picture properties.
     Named<&MainWindow::signaturePath_>("Edit8"),
     Named<&MainWindow::signatureButton_>("Button12"),
@@ -118,6 +121,7 @@ struct ControlNames {
     Named<&MainWindow::saveSettingsButton_>("Button7"),
     Named<&MainWindow::exitButton_>("Button8"),
     Named<&MainWindow::statusBar_>("StatusBar1"),
+    Named<&MainWindow::fileCount_>("Label14"),
   };
 
   static constexpr const char* kAdvancedSettings = "Form2";

@@ -37,6 +37,9 @@ class Dialogs {
   virtual std::optional<QColor> PickColour(const QColor& initial) = 0;
   // The file-open dialog for one file, offering `filter` (Qt's "Text (patterns)" form).
   virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+  // The file-open dialog for any number of files, opened in `folder` (the desktop's choice
+  // when empty); no files when cancelled.
+  virtual QStringList OpenFiles(const QString& filter, const QString& folder) = 0;
   // The folder browser with its title; file-system directories only.
   virtual std::optional<QString> PickDirectory(const QString& title) = 0;
 

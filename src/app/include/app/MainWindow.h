@@ -26,6 +26,8 @@ class AdvancedSettingsDialog;
 class ColourSwatch;
 class Dialogs;
 class FileListBox;
+class MiddleElidedLabel;
+class PictureThumbnail;
 class ProgressWindow;
 
 // The main window: every option of a run, the file list with the source picking and the
@@ -72,12 +74,16 @@ class MainWindow : public QMainWindow {
   void ApplyAutoResizeRule();
   void ApplyOutputDirectoryRule();
   void ShowQuality();
+  // The preview target's path below the list and its picture beside it.
   void ShowPreviewTarget();
+  void ShowFileCount();
 
   void PickSwatchColour(ColourSwatch& swatch);
   void PickSource();
   void PickSourceDirectory();
   void PickSourceFile();
+  // The folder the picture picker opens in: the one of the source last picked or dropped.
+  QString LastSourceFolder() const;
   void AfterSourcePick();
   void RunOrPreview(RunMode mode);
   void SetRunning(bool running);
@@ -94,7 +100,7 @@ class MainWindow : public QMainWindow {
   void PickOutputDirectory();
   void ClearFileList();
   void PickSignature();
-  void RemoveSelectedRow();
+  void RemoveSelectedRows();
 
   Dialogs& dialogs_;
   std::string settingsPath_;
@@ -134,7 +140,8 @@ class MainWindow : public QMainWindow {
   QRadioButton* fileMode_;
   QRadioButton* directoryMode_;
   QPushButton* clearListButton_;
-  QLabel* previewTarget_;
+  MiddleElidedLabel* previewTarget_;
+  PictureThumbnail* thumbnail_;
   // Other picture properties.
   QLineEdit* signaturePath_;
   QPushButton* signatureButton_;
@@ -164,6 +171,7 @@ class MainWindow : public QMainWindow {
   QPushButton* saveSettingsButton_;
   QPushButton* exitButton_;
   QStatusBar* statusBar_;
+  QLabel* fileCount_;
   QScrollArea* controlsArea_;
 
   AdvancedSettingsDialog* advancedSettings_;

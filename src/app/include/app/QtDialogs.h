@@ -13,6 +13,7 @@ class QtDialogs : public Dialogs {
              const QStringList& answers, int escapeAnswer) override;
   std::optional<QColor> PickColour(const QColor& initial) override;
   std::optional<QString> OpenFile(const QString& filter) override;
+  QStringList OpenFiles(const QString& filter, const QString& folder) override;
   std::optional<QString> PickDirectory(const QString& title) override;
   void ShowModal(QDialog& window) override;
   void OpenAddress(const QUrl& address) override;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMargins>
 #include <QRect>
 #include <initializer_list>
@@ -28,5 +29,27 @@ QRect AvailableScreenArea(const QWidget& window);
 
 // A row of controls side by side, in the given order.
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets);
+
+// A label that is greyed whenever `field` is disabled, as the field is: the caption or unit
+// written beside a field.
+QLabel* FieldCaption(const QString& text, QWidget* field);
+
+// A one-line plain text label that takes the width it is given: a text too long for it is
+// shown cut in the middle, so that its beginning and its end (a path's folder and file name)
+// stay in view, and the whole text is its tooltip. text() is always the whole text.
+class MiddleElidedLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit MiddleElidedLabel(QWidget* parent = nullptr);
+
+  // Shows `text`, with the whole text as the tooltip when `withTooltip`.
+  void ShowText(const QString& text, bool withTooltip);
+  // The text as it is drawn at the label's width.
+  QString ShownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 }  // namespace framara::app
