@@ -2,12 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <optional>
 
-#include "common/UserError.h"
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
+#include "common/UserError.h"
 #include "exif/ExifWriter.h"
+#include "pipeline/FramePicture.h"
+#include "pipeline/RowPipe.h"
 
 namespace framara {
 namespace {
@@ -78,31 +82,105 @@ bool FileExists(const std::string& path) {
 // How the framed picture is written: the quality, gray or colour with the sampling of the
 // CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
 // fields with the output's own size.
-EncodeSettings EncodeSettingsFor(const TPixelGrid& canvas, const SourceMetadata& source,
-                                 const ConversionOptions& options) {
+EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
+                                 const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
   settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     const CameraFields camera =
         source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
-    settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(canvas.Width),
-                                            static_cast<std::uint32_t>(canvas.Height));
+    settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(width),
+                                            static_cast<std::uint32_t>(height));
   }
   return settings;
+}
+
+// A full disk shows as a library error; the user is told what could not be written.
+[[noreturn]] void RethrowWriteFailure(std::FILE* stream, const std::string& path) {
+  try {
+    throw;
+  } catch (const UserError&) {
+    if (stream && std::ferror(stream)) throw UserError(Message::CannotCreateFile, path);
+    throw;
+  }
 }
 
 void EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source, const std::string& path,
                 const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
-    EncodeJpeg(canvas, file.Stream(), EncodeSettingsFor(canvas, source, options));
+    EncodeJpeg(canvas, file.Stream(),
+               EncodeSettingsFor(canvas.Width, canvas.Height, source, options));
   } catch (const UserError&) {
-    // A full disk shows as a library error; the user is told what could not be written.
-    if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
-    throw;
+    RethrowWriteFailure(file.Stream(), path);
   }
   file.Commit();
+}
+
+// The output file of a canvas that is encoded as its rows are made. A failure to create or
+// write the file is kept, and the rows that follow are dropped, until Commit raises it: the
+// user hears of it only after the source has been read and the page and the overwrite
+// question have had their turn, as with a canvas that is written whole.
+class StreamedFile {
+ public:
+  StreamedFile(const std::string& path, const FrameLayout& layout, const SourceMetadata& source,
+               const ConversionOptions& options)
+      : path_(path) {
+    try {
+      file_.emplace(path, Message::CannotCreateFile);
+      encoder_.emplace(file_->Stream(), static_cast<int>(layout.CanvasWidth),
+                       static_cast<int>(layout.CanvasHeight),
+                       EncodeSettingsFor(layout.CanvasWidth, layout.CanvasHeight, source, options));
+    } catch (const UserError&) {
+      Fail();
+    }
+  }
+
+  void Take(const TPixelGrid& rows) {
+    if (failure_) return;
+    try {
+      encoder_->WriteRows(rows.Rows, rows.Height);
+    } catch (const UserError&) {
+      Fail();
+    }
+  }
+
+  // Completes the file and puts it in place, or raises the failure kept.
+  void Commit() {
+    if (!failure_) {
+      try {
+        encoder_->Finish();
+      } catch (const UserError&) {
+        Fail();
+      }
+    }
+    if (failure_) std::rethrow_exception(failure_);
+    encoder_.reset();
+    file_->Commit();
+  }
+
+ private:
+  void Fail() {
+    try {
+      RethrowWriteFailure(file_ ? file_->Stream() : nullptr, path_);
+    } catch (const UserError&) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  std::string path_;
+  std::optional<AtomicFile> file_;
+  std::optional<JpegEncoder> encoder_;
+  std::exception_ptr failure_;
+};
+
+// The overwrite question when it is to be asked; false when the user declines.
+bool MayWrite(const std::string& name, const std::string& path, const ConversionOptions& options,
+              RunHost& host) {
+  return options.Overwrite || !FileExists(path) ||
+         host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, name),
+                           FormatMessage(Message::OverwriteCaption));
 }
 
 }  // namespace
@@ -145,20 +223,45 @@ void HtmlPage::Close() {
 }
 
 WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
-                          const std::string& sourcePath,
-                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
-                          RunHost& host) {
+                          const std::string& sourcePath, const ConversionOptions& options,
+                          const RunDate& runDate, HtmlPage* page, RunHost& host) {
   const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
   const std::string path = options.OutputDirectory + "/" + name;
   if (page) page->AddLine(options.AutoSrcUrl, name);
-  if (!options.Overwrite && FileExists(path) &&
-      !host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, name),
-                         FormatMessage(Message::OverwriteCaption))) {
+  if (!MayWrite(name, path, options, host)) {
     host.PictureSkipped(path);
     return WriteOutcome::Declined;
   }
   EncodeFile(canvas, source, path, options);
   host.PictureWritten(path);
+  return WriteOutcome::Written;
+}
+
+WriteOutcome FrameAndWritePicture(const std::string& sourcePath, int rowNumber,
+                                  const ConversionOptions& options, const TPixelBuffer* signature,
+                                  CaptionFont& font, const RunDate& runDate, HtmlPage* page,
+                                  RunHost& host) {
+  const std::string name = OutputFileName(sourcePath, rowNumber, options, runDate);
+  const std::string path = options.OutputDirectory + "/" + name;
+  SourceFrame frame(sourcePath, options, signature, font, host);
+  const FrameLayout& layout = frame.Layout();
+  StreamedFile file(path, layout, frame.Source(), options);
+  const auto make = [&](TPixelGrid& rows, std::int64_t top) {
+    PaintBlankRows(rows, top, layout);
+    frame.PaintRows(rows, top);
+  };
+  const auto take = [&](const TPixelGrid& rows) { file.Take(rows); };
+  const bool overlap = frame.DecodesRows() && SeveralProcessors();
+  PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
+  frame.Finish();
+  if (page) page->AddLine(options.AutoSrcUrl, name);
+  if (!MayWrite(name, path, options, host)) {
+    host.PictureSkipped(path);
+    return WriteOutcome::Declined;
+  }
+  file.Commit();
+  host.PictureWritten(path);
+  if (frame.DataEndedEarly()) host.PictureDataEndedEarly(sourcePath);
   return WriteOutcome::Written;
 }
 

@@ -137,17 +137,14 @@ class Run {
   void FrameRow(int row, const std::string& path) {
     try {
       const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
-      FramedPicture framed = FrameSource(path, options, signature_.get(), font_, host_);
       if (start_.Mode == RunMode::Preview) {
+        FramedPicture framed = FrameSource(path, options, signature_.get(), font_, host_);
         // The preview shows the pixels the file would get, gray bands included.
         if (options.Grayscale) ConvertToGray(framed.Canvas);
         host_.ShowPreview(framed.Canvas);
       } else {
-        const WriteOutcome outcome = WritePicture(framed.Canvas, framed.Source, row + 1, path,
-                                                  options, start_.Date, page_.get(), host_);
-        if (outcome == WriteOutcome::Written && framed.DataEndedEarly) {
-          host_.PictureDataEndedEarly(path);
-        }
+        FrameAndWritePicture(path, row + 1, options, signature_.get(), font_, start_.Date,
+                             page_.get(), host_);
       }
     } catch (const std::bad_alloc&) {
       throw UserError(Message::OutOfMemory, std::string_view{});

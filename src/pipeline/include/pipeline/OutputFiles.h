@@ -53,8 +53,19 @@ enum class WriteOutcome { Written, Declined };
 // only once the new one is complete. Reports the outcome to the host. Raises "Cannot create
 // file %s" when the file cannot be written.
 WriteOutcome WritePicture(const TPixelGrid& canvas, const SourceMetadata& source, int rowNumber,
-                          const std::string& sourcePath,
-                          const ConversionOptions& options, const RunDate& runDate, HtmlPage* page,
-                          RunHost& host);
+                          const std::string& sourcePath, const ConversionOptions& options,
+                          const RunDate& runDate, HtmlPage* page, RunHost& host);
+
+// WritePicture of the picture at `sourcePath` framed as FrameSource frames it, without ever
+// holding the canvas: its rows are encoded as they are made, while the next ones are decoded
+// when the process has more than one processor. The source is read to its end before the page
+// line, the overwrite question and the outcome, in WritePicture's order; a failure to write
+// the file is raised only after them, as WritePicture raises it, and leaves no file behind.
+// A written picture whose source data ended early is reported, by its source path, after it
+// is written.
+WriteOutcome FrameAndWritePicture(const std::string& sourcePath, int rowNumber,
+                                  const ConversionOptions& options, const TPixelBuffer* signature,
+                                  CaptionFont& font, const RunDate& runDate, HtmlPage* page,
+                                  RunHost& host);
 
 }  // namespace framara
