@@ -129,9 +129,8 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
 void ToLuminance(JSAMPROW row, int width) {
   for (int column = 0; column < width; ++column) {
     const JSAMPLE* pixel = row + 3 * column;
-    row[column] =
-        static_cast<JSAMPLE>((29900 * pixel[2] + 58700 * pixel[1] + 11400 * pixel[0] + 50000) /
-                             100000);
+    row[column] = static_cast<JSAMPLE>(
+        (29900 * pixel[2] + 58700 * pixel[1] + 11400 * pixel[0] + 50000) / 100000);
   }
 }
 
@@ -153,6 +152,9 @@ struct JpegDecoder::State {
   bool Cmyk = false;
   CmykConvention Convention = CmykConvention::Plain;
   std::vector<JSAMPLE> CmykRow;
+  // The rows of a row decode: gray or colour, and a row for what does not fit the target.
+  bool Grayscale = false;
+  std::vector<JSAMPLE> Scratch;
 
   ~State() { jpeg_destroy_decompress(&Info); }
 
@@ -264,42 +266,49 @@ bool JpegDecoder::DataEndedEarly() const {
   return state_->Error.DataEndedEarly;
 }
 
-// Rows that fit the target whole are decoded in place; the others pass through a scratch row.
 // Decoding stops at the target's last row.
 void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
-  std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
-  state_->Check(state_->Start(grayscale));
-  const int width = Width();
-  const bool rowsFit = !grayscale && x >= 0 && x + width <= target.Width;
+  StartRows(grayscale);
   while (state_->RowsLeft()) {
     const int targetY = y + static_cast<int>(state_->Info.output_scanline);
     if (targetY >= target.Height) break;
-    const bool visible = targetY >= 0;
-    JSAMPROW row = visible && rowsFit ? target.Rows[targetY] + 3 * x : scratch.data();
-    state_->ReadPixels(row, grayscale);
-    if (visible && row == scratch.data()) {
-      CopyVisible(scratch.data(), width, grayscale, target.Rows[targetY], target.Width, x);
-    }
+    ReadRowInto(targetY >= 0 ? target.Rows[targetY] : nullptr, target.Width, x);
   }
-  if (state_->RowsLeft()) {
-    jpeg_abort_decompress(&state_->Info);
-  } else {
-    state_->Check(state_->Finish());
-  }
+  EndRows();
 }
 
-void JpegDecoder::StartRows() {
-  state_->Check(state_->Start(false));
+void JpegDecoder::StartRows(bool grayscale) {
+  state_->Scratch.resize(3 * static_cast<std::size_t>(Width()));
+  state_->Grayscale = grayscale;
+  state_->Check(state_->Start(grayscale));
 }
 
 void JpegDecoder::ReadRow(std::uint8_t* row) {
   state_->ReadPixels(row, false);
 }
 
+// A colour row that fits the target whole is decoded in place; the others pass through the
+// scratch row.
+void JpegDecoder::ReadRowInto(std::uint8_t* targetRow, int targetWidth, int x) {
+  const int width = Width();
+  const bool gray = state_->Grayscale;
+  const bool fits = targetRow && !gray && x >= 0 && x + width <= targetWidth;
+  JSAMPROW row = fits ? targetRow + 3 * x : state_->Scratch.data();
+  state_->ReadPixels(row, gray);
+  if (targetRow && !fits) CopyVisible(row, width, gray, targetRow, targetWidth, x);
+}
+
 void JpegDecoder::FinishRows() {
-  std::vector<JSAMPLE> scratch(3 * static_cast<std::size_t>(Width()));
-  while (state_->RowsLeft()) state_->ReadPixels(scratch.data(), false);
+  while (state_->RowsLeft()) state_->ReadPixels(state_->Scratch.data(), state_->Grayscale);
   state_->Check(state_->Finish());
+}
+
+void JpegDecoder::EndRows() {
+  if (state_->RowsLeft()) {
+    jpeg_abort_decompress(&state_->Info);
+  } else {
+    state_->Check(state_->Finish());
+  }
 }
 
 struct JpegEncoder::State {
@@ -364,8 +373,7 @@ struct JpegEncoder::State {
   }
 };
 
-JpegEncoder::JpegEncoder(std::FILE* stream, int width, int height,
-                         const EncodeSettings& settings)
+JpegEncoder::JpegEncoder(std::FILE* stream, int width, int height, const EncodeSettings& settings)
     : state_(std::make_unique<State>()) {
   InstallErrorManager(state_->Error);
   state_->Info.err = &state_->Error.Base;

@@ -95,6 +95,7 @@ AtomicFile::~AtomicFile() {
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
+      cleanupSlot_(std::exchange(other.cleanupSlot_, -1)),
       failure_(other.failure_),
       stream_(std::exchange(other.stream_, nullptr)) {}
 

@@ -32,7 +32,6 @@ std::optional<int> ExposureDenominator(double exposure) {
   return static_cast<int>(n);
 }
 
-
 }  // namespace
 
 std::string CameraCaptionText(const CameraInfo& info) {
@@ -48,7 +47,7 @@ std::string CameraCaptionText(const CameraInfo& info) {
   return text;
 }
 
-void DrawCameraCaption(TPixelBuffer& canvas, const Caption& caption, const CaptionPlace& place) {
+void DrawCameraCaption(TPixelGrid& canvas, const Caption& caption, const CaptionPlace& place) {
   if (!caption.Font || !caption.Camera.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
   CaptionFont& font = *caption.Font;
   const std::string text = TextBytesAsUtf8(CameraCaptionText(caption.Camera));

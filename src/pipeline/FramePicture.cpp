@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pipeline/CameraCaption.h"
 #include "codec/PictureLimits.h"
+#include "pipeline/CameraCaption.h"
 
 namespace framara {
 namespace {
@@ -20,47 +20,61 @@ TPixel PixelOf(Colour colour) {
   return FRGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// Fills [left, right) x [top, bottom), clipped to the canvas.
-void FillRect(TPixelGrid& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
+// Canvas rows [Top, Top + Grid.Height) held in a grid of their own: what is painted in canvas
+// coordinates lands on those rows and is clipped to them, so that painting the rows of a
+// canvas window by window gives the pixels of painting the whole canvas at once.
+struct CanvasRows {
+  TPixelGrid& Grid;
+  std::int64_t Top = 0;
+};
+
+// Fills [left, right) x [top, bottom) of the canvas, clipped to the rows held.
+void FillRect(const CanvasRows& rows, std::int64_t left, std::int64_t top, std::int64_t right,
               std::int64_t bottom, TPixel colour) {
+  TPixelGrid& grid = rows.Grid;
   left = std::max<std::int64_t>(left, 0);
-  top = std::max<std::int64_t>(top, 0);
-  right = std::min<std::int64_t>(right, canvas.Width);
-  bottom = std::min<std::int64_t>(bottom, canvas.Height);
+  top = std::max<std::int64_t>(top - rows.Top, 0);
+  right = std::min<std::int64_t>(right, grid.Width);
+  bottom = std::min<std::int64_t>(bottom - rows.Top, grid.Height);
   if (left >= right || top >= bottom) return;
   const std::size_t bytes = 3 * static_cast<std::size_t>(right - left);
-  std::uint8_t* first = canvas.Rows[top] + 3 * left;
+  std::uint8_t* first = grid.Rows[top] + 3 * left;
   for (std::size_t at = 0; at < bytes; at += 3) std::memcpy(first + at, &colour, 3);
   for (std::int64_t y = top + 1; y < bottom; ++y)
-    std::memcpy(canvas.Rows[y] + 3 * left, first, bytes);
+    std::memcpy(grid.Rows[y] + 3 * left, first, bytes);
+}
+
+// Draws a picture with its top-left corner at canvas position (x, y), clipped to the rows held.
+void DrawAt(const CanvasRows& rows, const TPixelBuffer& picture, std::int64_t x, std::int64_t y) {
+  picture.Draw(rows.Grid, ToInt(x), ToInt(y - rows.Top));
 }
 
 // The pixels inside [left, right) x [top, bottom) that lie less than `width` from its edge.
-void PaintBand(TPixelGrid& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
+void PaintBand(const CanvasRows& rows, std::int64_t left, std::int64_t top, std::int64_t right,
                std::int64_t bottom, std::int64_t width, Colour colour) {
   if (width <= 0) return;
   const TPixel pixel = PixelOf(colour);
-  FillRect(canvas, left, top, right, std::min(top + width, bottom), pixel);
-  FillRect(canvas, left, std::max(bottom - width, top), right, bottom, pixel);
-  FillRect(canvas, left, top, std::min(left + width, right), bottom, pixel);
-  FillRect(canvas, std::max(right - width, left), top, right, bottom, pixel);
+  FillRect(rows, left, top, right, std::min(top + width, bottom), pixel);
+  FillRect(rows, left, std::max(bottom - width, top), right, bottom, pixel);
+  FillRect(rows, left, top, std::min(left + width, right), bottom, pixel);
+  FillRect(rows, std::max(right - width, left), top, right, bottom, pixel);
 }
 
 // The signature at one end of the margin, the margin colour beside it (never under it).
-void PaintMargin(TPixelGrid& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                 const TPixelBuffer* signature) {
+void PaintMargin(const CanvasRows& rows, const FrameLayout& layout,
+                 const ConversionOptions& options, const TPixelBuffer* signature) {
   const std::int64_t c = layout.BandInset, top = layout.MarginTop;
   std::int64_t left = c, right = layout.CanvasWidth - c;
   if (signature) {
     if (options.LeftAlign) {
-      signature->Draw(canvas, ToInt(left), ToInt(top));
+      DrawAt(rows, *signature, left, top);
       left += signature->Width;
     } else {
       right -= signature->Width;
-      signature->Draw(canvas, ToInt(right), ToInt(top));
+      DrawAt(rows, *signature, right, top);
     }
   }
-  FillRect(canvas, left, top, right, top + layout.Bottom, PixelOf(options.BottomColor));
+  FillRect(rows, left, top, right, top + layout.Bottom, PixelOf(options.BottomColor));
 }
 
 }  // namespace
@@ -81,22 +95,35 @@ FrameLayout LayOutFrame(int pictureWidth, int pictureHeight, const ConversionOpt
   return layout;
 }
 
-TPixelBuffer MakeCanvas(const FrameLayout& layout) {
-  RequireFramableSize(layout.CanvasWidth, layout.CanvasHeight);
-  TPixelBuffer canvas(static_cast<int>(layout.CanvasWidth), static_cast<int>(layout.CanvasHeight));
+void PaintBlankRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout) {
+  const CanvasRows canvas{rows, top};
   const TPixel white = FRGB(255, 255, 255);
+  const std::int64_t W = layout.CanvasWidth, H = layout.CanvasHeight;
   const std::int64_t p = layout.PictureInset;
   const std::int64_t pictureRight = p + layout.PictureWidth;
   const std::int64_t pictureBottom = p + layout.PictureHeight;
-  FillRect(canvas, 0, 0, canvas.Width, p, white);
-  FillRect(canvas, 0, pictureBottom, canvas.Width, canvas.Height, white);
+  FillRect(canvas, 0, 0, W, p, white);
+  FillRect(canvas, 0, pictureBottom, W, H, white);
   FillRect(canvas, 0, p, p, pictureBottom, white);
-  FillRect(canvas, pictureRight, p, canvas.Width, pictureBottom, white);
+  FillRect(canvas, pictureRight, p, W, pictureBottom, white);
+}
+
+TPixelBuffer MakeCanvas(const FrameLayout& layout) {
+  RequireFramableSize(layout.CanvasWidth, layout.CanvasHeight);
+  TPixelBuffer canvas(static_cast<int>(layout.CanvasWidth), static_cast<int>(layout.CanvasHeight));
+  PaintBlankRows(canvas, 0, layout);
   return canvas;
 }
 
-void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                const TPixelBuffer* signature, const Caption& caption) {
+void PlacePictureRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout,
+                      const TPixelBuffer& picture) {
+  DrawAt({rows, top}, picture, layout.PictureInset, layout.PictureInset);
+}
+
+void PaintFrameRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout,
+                    const ConversionOptions& options, const TPixelBuffer* signature,
+                    const Caption& caption) {
+  const CanvasRows canvas{rows, top};
   const std::int64_t W = layout.CanvasWidth, H = layout.CanvasHeight;
   const std::int64_t o = layout.Outer, c = layout.BandInset;
   PaintBand(canvas, 0, 0, W, H, o, options.OuterColor);
@@ -107,19 +134,24 @@ void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const Conversio
   if (options.WriteExif) {
     CaptionPlace place{.CanvasWidth = ToInt(W),
                        .Inset = ToInt(c),
-                       .MarginTop = ToInt(layout.MarginTop),
+                       .MarginTop = ToInt(layout.MarginTop - top),
                        .HasSignature = signature != nullptr,
                        .SignatureWidth = signature ? signature->Width : 0,
                        .LeftAlign = options.LeftAlign};
-    DrawCameraCaption(canvas, caption, place);
+    DrawCameraCaption(rows, caption, place);
   }
+}
+
+void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
+                const TPixelBuffer* signature, const Caption& caption) {
+  PaintFrameRows(canvas, 0, layout, options, signature, caption);
 }
 
 TPixelBuffer FramePicture(const TPixelBuffer& picture, const ConversionOptions& options,
                           const TPixelBuffer* signature, const Caption& caption) {
   FrameLayout layout = LayOutFrame(picture.Width, picture.Height, options);
   TPixelBuffer canvas = MakeCanvas(layout);
-  picture.Draw(canvas, ToInt(layout.PictureInset), ToInt(layout.PictureInset));
+  PlacePictureRows(canvas, 0, layout, picture);
   PaintFrame(canvas, layout, options, signature, caption);
   return canvas;
 }

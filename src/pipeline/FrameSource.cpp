@@ -6,6 +6,7 @@
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
+#include "codec/PictureLimits.h"
 #include "common/RegularFile.h"
 #include "common/UserError.h"
 #include "exif/CameraInfo.h"
@@ -41,8 +42,7 @@ std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOpt
 // A whole picture adjusted, or none when the adjustment failed. An error that escapes the
 // adjustment itself is reported with the run's own text.
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
-                                        const ConversionOptions& options,
-                                        MessageSink& messages) {
+                                        const ConversionOptions& options, MessageSink& messages) {
   try {
     return AdjustPicture(picture, target.Width, target.Height, AdjustFlagsOf(options),
                          options.SharpLevel, options.BlurLevel, messages);
@@ -56,8 +56,8 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 // the sharpen the resize takes the rows as they are decoded, so the full-size picture is
 // never held; the file is still decoded and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
-                                            const ConversionOptions& options,
-                                            MessageSink& messages, bool& dataEndedEarly) {
+                                            const ConversionOptions& options, MessageSink& messages,
+                                            bool& dataEndedEarly) {
   const PictureSize source{decoder.Width(), decoder.Height()};
   const unsigned flags = AdjustFlagsOf(options);
   if (CanAdjustRows(source, flags)) {
@@ -73,25 +73,6 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
   decoder.DecodeInto(picture, 0, 0, false);
   dataEndedEarly = decoder.DataEndedEarly();
   return AdjustWhole(picture, target, options, messages);
-}
-
-// An unadjusted picture is decoded straight into its place on the canvas.
-TPixelBuffer FrameDecoded(JpegDecoder& decoder, const ConversionOptions& options,
-                          const TPixelBuffer* signature, const Caption& caption,
-                          bool& dataEndedEarly) {
-  const FrameLayout layout = LayOutFrame(decoder.Width(), decoder.Height(), options);
-  TPixelBuffer canvas = MakeCanvas(layout);
-  const int inset = static_cast<int>(layout.PictureInset);
-  decoder.DecodeInto(canvas, inset, inset, options.Grayscale);
-  dataEndedEarly = decoder.DataEndedEarly();
-  PaintFrame(canvas, layout, options, signature, caption);
-  return canvas;
-}
-
-TPixelBuffer FrameAdjusted(TPixelBuffer& picture, const ConversionOptions& options,
-                           const TPixelBuffer* signature, const Caption& caption) {
-  if (options.Grayscale) ConvertToGray(picture);
-  return FramePicture(picture, options, signature, caption);
 }
 
 // The camera data of the open source, read only when the caption is drawn; the file is left
@@ -134,53 +115,89 @@ TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orienta
   return TurnUpright(decoded, orientation);
 }
 
-TPixelBuffer FrameTurned(std::FILE* file, const std::string& path, int orientation,
-                         const ConversionOptions& options, const TPixelBuffer* signature,
-                         const Caption& caption, MessageSink& messages, bool& dataEndedEarly) {
+// A picture stored sideways or mirrored, upright and adjusted.
+TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
+                           const ConversionOptions& options, MessageSink& messages,
+                           bool& dataEndedEarly) {
   TPixelBuffer upright = DecodeUpright(file, path, orientation, dataEndedEarly);
-  const std::optional<PictureSize> target =
-      AdjustTarget({upright.Width, upright.Height}, options);
-  if (!target) return FrameAdjusted(upright, options, signature, caption);
+  const std::optional<PictureSize> target = AdjustTarget({upright.Width, upright.Height}, options);
+  if (!target) return upright;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) adjusted = DecodeUpright(file, path, orientation, dataEndedEarly);
-  return FrameAdjusted(*adjusted, options, signature, caption);
+  if (!adjusted) return DecodeUpright(file, path, orientation, dataEndedEarly);
+  return std::move(*adjusted);
 }
 
 }  // namespace
 
+SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& options,
+                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages)
+    : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
+  caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
+  decoder_.emplace(file_.get(), path);
+  source_ = MetadataOf(*decoder_, options);
+  const int orientation = OrientationOf(*decoder_, options);
+  if (!IsUpright(orientation)) {
+    decoder_.reset();
+    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);
+  } else if (const std::optional<PictureSize> target =
+                 AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
+    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, dataEndedEarly_);
+    decoder_.reset();
+    if (!held_) {
+      // The adjustment may have changed the decoded pixels before it failed: decode afresh.
+      std::rewind(file_.get());
+      decoder_.emplace(file_.get(), path);
+    }
+  }
+  if (held_ && options.Grayscale) ConvertToGray(*held_);
+  layout_ = held_ ? LayOutFrame(held_->Width, held_->Height, options)
+                  : LayOutFrame(decoder_->Width(), decoder_->Height(), options);
+  RequireFramableSize(layout_.CanvasWidth, layout_.CanvasHeight);
+  if (decoder_) decoder_->StartRows(options.Grayscale);
+}
+
+void SourceFrame::PaintRows(TPixelGrid& rows, std::int64_t top) {
+  if (held_) {
+    PlacePictureRows(rows, top, layout_, *held_);
+  } else {
+    DecodeRows(rows, top);
+  }
+  PaintFrameRows(rows, top, layout_, options_, signature_, caption_);
+}
+
+// Source row y goes to canvas row p + y. The rows above the canvas are decoded and dropped;
+// the decode stops at the canvas's last row.
+void SourceFrame::DecodeRows(TPixelGrid& rows, std::int64_t top) {
+  const std::int64_t inset = layout_.PictureInset;
+  for (int row = 0; row < rows.Height; ++row) {
+    const std::int64_t sourceRow = top + row - inset;
+    if (sourceRow < 0) continue;
+    for (; nextDecodedRow_ < std::min(sourceRow, layout_.PictureHeight); ++nextDecodedRow_) {
+      decoder_->ReadRowInto(nullptr, 0, 0);
+    }
+    if (sourceRow >= layout_.PictureHeight) return;
+    decoder_->ReadRowInto(rows.Rows[row], rows.Width, static_cast<int>(inset));
+    ++nextDecodedRow_;
+  }
+}
+
+void SourceFrame::Finish() {
+  if (!decoder_) return;
+  decoder_->EndRows();
+  dataEndedEarly_ = decoder_->DataEndedEarly();
+  decoder_.reset();
+}
+
 FramedPicture FrameSource(const std::string& path, const ConversionOptions& options,
-                          const TPixelBuffer* signature, CaptionFont& font,
-                          MessageSink& messages) {
-  const FileHandle file = OpenRegularFileOrThrow(path);
-  const Caption caption{CaptionCameraInfo(file.get(), path, options), &font};
+                          const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages) {
+  SourceFrame frame(path, options, signature, font, messages);
   FramedPicture framed;
-  std::optional<TPixelBuffer> adjusted;
-  {
-    JpegDecoder decoder(file.get(), path);
-    framed.Source = MetadataOf(decoder, options);
-    const int orientation = OrientationOf(decoder, options);
-    if (!IsUpright(orientation)) {
-      framed.Canvas = FrameTurned(file.get(), path, orientation, options, signature, caption,
-                                  messages, framed.DataEndedEarly);
-      return framed;
-    }
-    const std::optional<PictureSize> target =
-        AdjustTarget({decoder.Width(), decoder.Height()}, options);
-    if (!target) {
-      framed.Canvas = FrameDecoded(decoder, options, signature, caption, framed.DataEndedEarly);
-      return framed;
-    }
-    adjusted = DecodeAndAdjust(decoder, *target, options, messages, framed.DataEndedEarly);
-  }
-  if (adjusted) {
-    framed.Canvas = FrameAdjusted(*adjusted, options, signature, caption);
-    return framed;
-  }
-  // The adjustment may have changed the decoded pixels before it failed: decode afresh.
-  std::rewind(file.get());
-  JpegDecoder decoder(file.get(), path);
-  framed.Canvas = FrameDecoded(decoder, options, signature, caption, framed.DataEndedEarly);
+  framed.Canvas = MakeCanvas(frame.Layout());
+  frame.PaintRows(framed.Canvas, 0);
+  frame.Finish();
+  framed.Source = frame.Source();
+  framed.DataEndedEarly = frame.DataEndedEarly();
   return framed;
 }
 

@@ -2,12 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
 #include "common/UserError.h"
 #include "exif/ExifWriter.h"
+#include "pipeline/FramePicture.h"
+#include "pipeline/RowPipe.h"
 
 namespace framara {
 namespace {
@@ -78,19 +82,89 @@ bool FileExists(const std::string& path) {
 // How the framed picture is written: the quality, gray or colour with the sampling of the
 // CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
 // fields with the output's own size.
-EncodeSettings EncodeSettingsFor(const TPixelGrid& canvas, const SourceMetadata& source,
-                                 const ConversionOptions& options) {
+EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
+                                 const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
   settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     const CameraFields camera =
         source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
-    settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(canvas.Width),
-                                            static_cast<std::uint32_t>(canvas.Height));
+    settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(width),
+                                            static_cast<std::uint32_t>(height));
   }
   return settings;
 }
+
+// A full disk shows as a library error; the user is told what could not be written.
+[[noreturn]] void RethrowWriteFailure(std::FILE* stream, const std::string& path) {
+  try {
+    throw;
+  } catch (const UserError&) {
+    if (stream && std::ferror(stream)) throw UserError(Message::CannotCreateFile, path);
+    throw;
+  }
+}
+
+// The output file of a canvas that is encoded as its rows are made. A failure to create or
+// write the file is kept, and the rows that follow are dropped, until Commit raises it: the
+// user hears of it only after the source has been read and the page and the overwrite
+// question have had their turn, as with a canvas that is written whole.
+class StreamedFile {
+ public:
+  StreamedFile(const std::string& path, const FrameLayout& layout, const SourceMetadata& source,
+               const ConversionOptions& options)
+      : path_(path) {
+    try {
+      file_.emplace(path, Message::CannotCreateFile);
+      encoder_.emplace(file_->Stream(), static_cast<int>(layout.CanvasWidth),
+                       static_cast<int>(layout.CanvasHeight),
+                       EncodeSettingsFor(layout.CanvasWidth, layout.CanvasHeight, source, options));
+    } catch (const UserError&) {
+      Fail();
+    }
+  }
+
+  void Take(const TPixelGrid& rows) {
+    if (failure_) return;
+    try {
+      encoder_->WriteRows(rows.Rows, rows.Height);
+    } catch (const UserError&) {
+      Fail();
+    }
+  }
+
+  // Completes the file, to be put in place by the caller, or gives the failure kept.
+  StreamedPicture Finish(bool dataEndedEarly) {
+    if (!failure_) {
+      try {
+        encoder_->Finish();
+      } catch (const UserError&) {
+        Fail();
+      }
+    }
+    StreamedPicture picture;
+    picture.DataEndedEarly = dataEndedEarly;
+    picture.WriteFailure = failure_;
+    encoder_.reset();
+    if (!failure_) picture.File.emplace(std::move(*file_));
+    return picture;
+  }
+
+ private:
+  void Fail() {
+    try {
+      RethrowWriteFailure(file_ ? file_->Stream() : nullptr, path_);
+    } catch (const UserError&) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  std::string path_;
+  std::optional<AtomicFile> file_;
+  std::optional<JpegEncoder> encoder_;
+  std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -98,13 +172,29 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
   try {
-    EncodeJpeg(canvas, file.Stream(), EncodeSettingsFor(canvas, source, options));
+    EncodeJpeg(canvas, file.Stream(),
+               EncodeSettingsFor(canvas.Width, canvas.Height, source, options));
   } catch (const UserError&) {
-    // A full disk shows as a library error; the user is told what could not be written.
-    if (std::ferror(file.Stream())) throw UserError(Message::CannotCreateFile, path);
-    throw;
+    RethrowWriteFailure(file.Stream(), path);
   }
   return file;
+}
+
+StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
+                              const ConversionOptions& options, const TPixelBuffer* signature,
+                              CaptionFont& font, MessageSink& messages) {
+  SourceFrame frame(sourcePath, options, signature, font, messages);
+  const FrameLayout& layout = frame.Layout();
+  StreamedFile file(outputPath, layout, frame.Source(), options);
+  const auto make = [&](TPixelGrid& rows, std::int64_t top) {
+    PaintBlankRows(rows, top, layout);
+    frame.PaintRows(rows, top);
+  };
+  const auto take = [&](const TPixelGrid& rows) { file.Take(rows); };
+  const bool overlap = frame.DecodesRows() && SeveralProcessors();
+  PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
+  frame.Finish();
+  return file.Finish(frame.DataEndedEarly());
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -118,10 +118,12 @@ FramedFile FramePictureFile(const std::string& sourcePath, const std::string& ou
                             CaptionFont& font) {
   FramedFile result;
   try {
-    const FramedPicture framed = FrameSource(sourcePath, options, signature, font, result.Notices);
+    StreamedPicture streamed =
+        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
     result.Framed = true;
-    result.DataEndedEarly = framed.DataEndedEarly;
-    result.File.emplace(EncodeFile(framed.Canvas, framed.Source, outputPath, options));
+    result.DataEndedEarly = streamed.DataEndedEarly;
+    if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
+    result.File.emplace(std::move(*streamed.File));
     result.File->Flush();
   } catch (...) {
     result.Failure = std::current_exception();

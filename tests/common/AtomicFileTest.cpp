@@ -175,7 +175,9 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
     if (child == 0) {
       RemoveTemporaryFilesOnSignals();
       AtomicFile first(PathOf("kept.jpg"), Message::CannotCreateFile);
-      AtomicFile second(PathOf("new.jpg"), Message::CannotCreateFile);
+      // Moved, as a picture's file is handed from a worker to the run.
+      std::optional<AtomicFile> second;
+      second.emplace(AtomicFile(PathOf("new.jpg"), Message::CannotCreateFile));
       std::fputs("half", first.Stream());
       std::fflush(first.Stream());
       raise(signal);

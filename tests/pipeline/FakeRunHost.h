@@ -96,6 +96,9 @@ class FakeRunHost : public RunHost {
   }
   void PictureWritten(const std::string& outputPath) override { Written.push_back(outputPath); }
   void PictureSkipped(const std::string& outputPath) override { Skipped.push_back(outputPath); }
+  void PictureDataEndedEarly(const std::string& sourcePath) override {
+    Log("data ended early " + sourcePath);
+  }
 
  private:
   void Log(const std::string& event) { Events.push_back(event); }

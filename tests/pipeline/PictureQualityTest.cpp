@@ -19,27 +19,15 @@
 namespace framara {
 namespace {
 
+using testing::OrientationExif;
 using testing::PixelAt;
 using testing::ReadFileBytes;
 using testing::Rgb;
-
-// One marker segment: the marker, two length bytes and the payload.
-std::string Segment(std::uint8_t marker, const std::string& payload) {
-  const std::size_t length = payload.size() + 2;
-  return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
-                     static_cast<char>(length & 0xFF)} +
-         payload;
-}
-
-// A big-endian Exif block whose IFD0 holds only the Orientation.
-std::string OrientationExif(int orientation) {
-  return std::string("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25) +
-         static_cast<char>(orientation) + std::string(6, '\0');
-}
+using testing::Segment;
 
 std::string IccChunk(int number, int count, const std::string& part) {
-  return std::string("ICC_PROFILE\0", 12) + static_cast<char>(number) +
-         static_cast<char>(count) + part;
+  return std::string("ICC_PROFILE\0", 12) + static_cast<char>(number) + static_cast<char>(count) +
+         part;
 }
 
 // An asymmetric picture: no turn or mirror of it looks like another.

@@ -116,6 +116,18 @@ bool Near(Rgb a, Rgb b, int tolerance) {
          std::abs(a.Blue - b.Blue) <= tolerance;
 }
 
+std::string Segment(std::uint8_t marker, const std::string& payload) {
+  const std::size_t length = payload.size() + 2;
+  return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                     static_cast<char>(length & 0xFF)} +
+         payload;
+}
+
+std::string OrientationExif(int orientation) {
+  return std::string("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25) +
+         static_cast<char>(orientation) + std::string(6, '\0');
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -40,6 +40,11 @@ TPixelBuffer MakePicture(int width, int height, const PixelFunction& pixel);
 Rgb PixelAt(const TPixelGrid& grid, int x, int y);
 bool Near(Rgb a, Rgb b, int tolerance);
 
+// One marker segment: the marker, two length bytes and the payload.
+std::string Segment(std::uint8_t marker, const std::string& payload);
+// A big-endian Exif block whose IFD0 holds only the Orientation.
+std::string OrientationExif(int orientation);
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 

@@ -8,7 +8,6 @@
 
 #include "codec/ChromaSampling.h"
 #include "codec/JpegMarkers.h"
-
 #include "imaging/PixelGrid.h"
 
 namespace framara {
@@ -48,13 +47,20 @@ class JpegDecoder {
   // luminance. The target's filler bytes are never touched. Call once.
   void DecodeInto(TPixelGrid& target, int x, int y, bool grayscale);
 
-  // The same colour decode read row by row instead, for a reader that holds only a few rows:
-  // StartRows once, then ReadRow for each row from the top (3 * Width() bytes each), then
-  // FinishRows, which decodes the rows not read and checks the file to its end, as DecodeInto
-  // does. Use either this or DecodeInto, once.
-  void StartRows();
+  // The same decode read row by row instead, for a reader that holds only a few rows:
+  // StartRows once, then for each row from the top ReadRow (colour, 3 * Width() bytes) or
+  // ReadRowInto, then FinishRows, which decodes the rows not read and checks the file to its
+  // end, or EndRows. Use either this or DecodeInto, once.
+  void StartRows(bool grayscale = false);
   void ReadRow(std::uint8_t* row);
+  // The next row placed with its first pixel at column x of `targetRow`, a row of
+  // `targetWidth` pixels, clipped to it; a gray decode fills blue, green and red with the
+  // luminance. Without a target row the row is decoded and dropped.
+  void ReadRowInto(std::uint8_t* targetRow, int targetWidth, int x);
   void FinishRows();
+  // Ends a decode at the reader's last row, as DecodeInto ends at its target's: with rows left
+  // the rest of the file is not read, else the file is checked to its end as FinishRows does.
+  void EndRows();
 
   struct State;
 

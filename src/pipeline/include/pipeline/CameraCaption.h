@@ -7,7 +7,7 @@
 
 namespace framara {
 
-class TPixelBuffer;
+class TPixelGrid;
 class CaptionFont;
 
 // Longest caption text in bytes; a longer one (only extreme EXIF values give one) is cut.
@@ -35,8 +35,9 @@ struct Caption {
   CaptionFont* Font = nullptr;
 };
 
-// Draws the camera data line onto the canvas, over everything, glyphs only; nothing when the
+// Draws the camera data line onto the canvas, over everything, glyphs only; `canvas` may hold
+// a few of the canvas rows, with the margin top given relative to its first. Nothing when the
 // caption has no font or its record is not valid (the picture has no usable EXIF data).
-void DrawCameraCaption(TPixelBuffer& canvas, const Caption& caption, const CaptionPlace& place);
+void DrawCameraCaption(TPixelGrid& canvas, const Caption& caption, const CaptionPlace& place);
 
 }  // namespace framara

@@ -31,6 +31,20 @@ FrameLayout LayOutFrame(int pictureWidth, int pictureHeight, const ConversionOpt
 // A size of zero or below, or one beyond the picture limit, raises a UserError.
 TPixelBuffer MakeCanvas(const FrameLayout& layout);
 
+// The functions taking `rows` and `top` paint canvas rows [top, top + rows.Height), held in
+// `rows`, with exactly the pixels the whole canvas gets there, so that a canvas can be made a
+// few rows at a time: first PaintBlankRows, then the picture, then PaintFrameRows.
+
+// White everywhere but the picture's place.
+void PaintBlankRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout);
+// The picture at its place.
+void PlacePictureRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout,
+                      const TPixelBuffer& picture);
+// The bands, the bottom margin, the signature and the camera caption, over the picture.
+void PaintFrameRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layout,
+                    const ConversionOptions& options, const TPixelBuffer* signature,
+                    const Caption& caption);
+
 // Paints the bands, the bottom margin, the signature and the camera caption over a canvas
 // that already holds the picture.
 void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "codec/JpegCodec.h"
+#include "common/RegularFile.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/CameraCaption.h"
 #include "pipeline/ConversionOptions.h"
+#include "pipeline/FramePicture.h"
 #include "pipeline/MessageSink.h"
 
 namespace framara {
@@ -18,19 +23,62 @@ struct SourceMetadata {
   std::optional<std::string> ExifPayload;  // the source's Exif block, for the camera fields
 };
 
+// One source picture on its way to its framed canvas. The file is opened once: the caption's
+// camera data, the markers and every decode read the same file. The picture is turned upright
+// by its EXIF orientation when asked, adjusted when auto resize changes its size, and turned
+// gray when asked; a failed adjustment is reported through `messages` and the picture is
+// framed as decoded. A picture that is turned or adjusted is held whole from the start; any
+// other one is decoded straight into the canvas rows as they are made, so that neither it nor
+// its canvas is ever held whole.
+//
+// The canvas rows are made from the top, a few at a time: each window of rows first blank
+// (PaintBlankRows), then PaintRows, then the next window; Finish once every row is made. The
+// options, the signature and the font stay the caller's and must outlive the frame.
+class SourceFrame {
+ public:
+  // Raises a UserError for a source it cannot read and for a canvas size of zero or below or
+  // beyond the picture limit.
+  SourceFrame(const std::string& path, const ConversionOptions& options,
+              const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages);
+  SourceFrame(const SourceFrame&) = delete;
+  SourceFrame& operator=(const SourceFrame&) = delete;
+
+  const FrameLayout& Layout() const { return layout_; }
+  const SourceMetadata& Source() const { return source_; }
+  // Whether PaintRows decodes: the work of making the rows is then the decoder's.
+  bool DecodesRows() const { return !held_; }
+
+  // Paints canvas rows [top, top + rows.Height), given blank, with the picture and the frame.
+  void PaintRows(TPixelGrid& rows, std::int64_t top);
+  // Ends the decode once the rows are made: the file is then checked to its end, as a whole
+  // decode checks it, unless the canvas ended before the picture did.
+  void Finish();
+  // Whether the source was cut short (its missing part is gray); known after Finish.
+  bool DataEndedEarly() const { return dataEndedEarly_; }
+
+ private:
+  void DecodeRows(TPixelGrid& rows, std::int64_t top);
+
+  const ConversionOptions& options_;
+  const TPixelBuffer* signature_;
+  FileHandle file_;
+  Caption caption_;
+  SourceMetadata source_;
+  std::optional<JpegDecoder> decoder_;
+  std::optional<TPixelBuffer> held_;
+  FrameLayout layout_;
+  std::int64_t nextDecodedRow_ = 0;
+  bool dataEndedEarly_ = false;
+};
+
 struct FramedPicture {
   TPixelBuffer Canvas{0, 0};
   SourceMetadata Source;
   bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
 };
 
-// Decodes the picture at `path`, turns it upright by its EXIF orientation when asked, adjusts
-// it when auto resize changes its size, turns it gray when asked and frames it with the bands,
-// the margin, the signature and the caption. The file is opened once: the caption's camera
-// data, the markers and every decode read the same file. A failed adjustment is reported
-// through `messages` and the picture is framed as decoded.
+// The whole framed canvas of the picture at `path`, as SourceFrame makes it.
 FramedPicture FrameSource(const std::string& path, const ConversionOptions& options,
-                          const TPixelBuffer* signature, CaptionFont& font,
-                          MessageSink& messages);
+                          const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages);
 
 }  // namespace framara

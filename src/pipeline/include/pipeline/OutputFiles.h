@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/AtomicFile.h"
@@ -10,6 +12,8 @@
 #include "pipeline/RunHost.h"
 
 namespace framara {
+
+class CaptionFont;
 
 // The text after the last "/" of a path, or the whole path when it has none.
 std::string FileNamePart(const std::string& path);
@@ -66,5 +70,18 @@ bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHos
 // existing one only then. Raises "Cannot create file %s" when the file cannot be written.
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options);
+
+// The picture at `sourcePath`, framed as FrameSource frames it, encoded into the temporary
+// file of `outputPath` as its rows are made (the next rows decoded meanwhile when the process
+// has more than one processor), without ever holding the canvas. A failure of the source is
+// raised; a failure to write the file is given back instead, after the source has been read.
+struct StreamedPicture {
+  std::optional<AtomicFile> File;  // the encoded picture, to be put in place by Commit()
+  std::exception_ptr WriteFailure;
+  bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
+};
+StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
+                              const ConversionOptions& options, const TPixelBuffer* signature,
+                              CaptionFont& font, MessageSink& messages);
 
 }  // namespace framara

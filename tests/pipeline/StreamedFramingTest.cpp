@@ -1,0 +1,293 @@
+// A picture framed and encoded row by row, with its decoding on one thread and its encoding on
+// another, gives the file that framing the whole canvas and then encoding it gives.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FakeRunHost.h"
+#include "PipelineFixtures.h"
+#include "common/UserError.h"
+#include "pipeline/FrameSource.h"
+#include "pipeline/OutputFiles.h"
+#include "text/CaptionFont.h"
+
+namespace framara {
+namespace {
+
+using testing::ReadFileBytes;
+
+// A source picture as a camera or an editor may store it.
+struct Source {
+  int Width = 0, Height = 0;
+  int LumaH = 2, LumaV = 2;  // 4:2:0; 2 x 1 is 4:2:2 and 1 x 1 is 4:4:4
+  bool Gray = false;
+  bool Progressive = false;
+  std::string Segments;  // written right after the start of image
+};
+
+// Detail in every pixel, so that any row or column out of place shows in the file.
+std::uint8_t Sample(int x, int y, int channel) {
+  return static_cast<std::uint8_t>((x * 37 + y * 91 + channel * 53 + (x * y) % 29 * 7) & 0xFF);
+}
+
+std::string EncodeSource(const Source& source) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(source.Width);
+  info.image_height = static_cast<JDIMENSION>(source.Height);
+  info.input_components = source.Gray ? 1 : 3;
+  info.in_color_space = source.Gray ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  if (!source.Gray) {
+    info.comp_info[0].h_samp_factor = source.LumaH;
+    info.comp_info[0].v_samp_factor = source.LumaV;
+  }
+  if (source.Progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(source.Width) * info.input_components);
+  while (info.next_scanline < info.image_height) {
+    for (std::size_t at = 0; at < row.size(); ++at) {
+      const int components = info.input_components;
+      row[at] = Sample(static_cast<int>(at) / components, static_cast<int>(info.next_scanline),
+                       static_cast<int>(at) % components);
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes.substr(0, 2) + source.Segments + bytes.substr(2);
+}
+
+// An Exif block with only the Orientation: the caption's record is valid with it, so the
+// caption is drawn.
+std::string ExifWithOrientation(int orientation) {
+  return testing::Segment(0xE1, testing::OrientationExif(orientation));
+}
+
+std::string IccSegment() {
+  return testing::Segment(0xE2, std::string("ICC_PROFILE\0\x01\x01", 14) + std::string(40, 'p'));
+}
+
+// Three bands, a margin with its caption, a signature: what most runs draw.
+ConversionOptions FramedOptions() {
+  ConversionOptions options;
+  options.UseInnerBorder = options.UseMidBorder = options.UseOuterBorder = true;
+  options.InnerBorder = 1;
+  options.MidBorder = 5;
+  options.OuterBorder = 2;
+  options.InnerColor = 0x0000FF;
+  options.MidColor = 0x00FF00;
+  options.OuterColor = 0x123456;
+  options.UseBottomSpace = true;
+  options.BottomSpace = 20;
+  options.BottomColor = 0xEEEEEE;
+  options.WriteExif = true;
+  options.Quality = 90;
+  options.Overwrite = true;
+  return options;
+}
+
+struct Case {
+  const char* name;
+  Source source;
+  std::function<void(ConversionOptions&)> change;
+  bool signature = true;
+};
+
+class StreamedFramingTest : public ::testing::Test {
+ protected:
+  // The file written through the whole canvas and the one written row by row.
+  std::pair<std::string, std::string> WriteBothWays(const Case& row) {
+    const std::string path = dir_.Path(std::string(row.name) + ".jpg");
+    testing::WriteFileBytes(path, EncodeSource(row.source));
+    ConversionOptions options = FramedOptions();
+    if (row.change) row.change(options);
+    const TPixelBuffer* signature = row.signature ? &signature_ : nullptr;
+    const RunDate date{2024, 3, 7};
+
+    options.OutputDirectory = dir_.Path("whole");
+    std::filesystem::create_directories(options.OutputDirectory);
+    const FramedPicture framed = FrameSource(path, options, signature, font_, host_);
+    const std::string whole = OutputPlaceOf(path, 1, options, date).Path;
+    EncodeFile(framed.Canvas, framed.Source, whole, options).Commit();
+
+    options.OutputDirectory = dir_.Path("rows");
+    std::filesystem::create_directories(options.OutputDirectory);
+    const std::string rows = OutputPlaceOf(path, 1, options, date).Path;
+    FrameIntoFile(path, rows, options, signature, font_, host_).File->Commit();
+    return {ReadFileBytes(whole), ReadFileBytes(rows)};
+  }
+
+  testing::TempDir dir_;
+  testing::FakeRunHost host_;
+  CaptionFont font_;
+  // Taller than the margin, so that it reaches over the bands below it.
+  TPixelBuffer signature_ = testing::MakePicture(23, 31, [](int x, int y) {
+    return testing::Rgb{255, static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(8 * y)};
+  });
+};
+
+TEST_F(StreamedFramingTest, RowByRowGivesTheFileOfTheWholeCanvas) {
+  const std::string exif = ExifWithOrientation(1);
+  const Case cases[] = {
+      {"4:2:0 with caption and right signature", {97, 83, 2, 2, false, false, exif}, {}},
+      {"4:2:2", {64, 50, 2, 1, false, false, exif}, {}},
+      {"4:4:4", {40, 70, 1, 1, false, false, exif}, {}},
+      {"gray source", {45, 67, 1, 1, true, false, exif}, {}},
+      {"progressive source", {90, 75, 2, 2, false, true, exif}, {}},
+      {"progressive 4:4:4", {33, 41, 1, 1, false, true, exif}, {}},
+      {"tall and narrow, many windows", {9, 301, 2, 2, false, false, exif}, {}},
+      {"one pixel", {1, 1, 2, 2, false, false, exif}, {}},
+      {"grayscale output",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.Grayscale = true; }},
+      {"grayscale output of a progressive source",
+       {64, 48, 2, 2, false, true, exif},
+       [](ConversionOptions& o) { o.Grayscale = true; }},
+      {"left signature, caption on the right",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.LeftAlign = true; }},
+      {"margin off",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.UseBottomSpace = false; }},
+      {"margin of height 0: the caption over the bands",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.BottomSpace = 0; }},
+      {"no bands",
+       {50, 40, 2, 2, false, false, exif},
+       [](ConversionOptions& o) {
+         o.UseInnerBorder = o.UseMidBorder = o.UseOuterBorder = o.UseBottomSpace = false;
+       },
+       false},
+      {"negative inner band cuts the picture",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.InnerBorder = -12; }},
+      {"negative margin cuts the picture's bottom",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) { o.BottomSpace = -40; }},
+      {"wide bands and a tall margin",
+       {30, 20, 2, 2, false, false, exif},
+       [](ConversionOptions& o) {
+         o.MidBorder = 37;
+         o.BottomSpace = 61;
+       }},
+      {"no caption record", {97, 83, 2, 2, false, false, ""}, {}},
+      {"turned a quarter",
+       {97, 83, 2, 2, false, false, ExifWithOrientation(6)},
+       [](ConversionOptions& o) { o.AutoRotate = true; }},
+      {"mirrored and turned half",
+       {97, 83, 1, 1, false, false, ExifWithOrientation(4)},
+       [](ConversionOptions& o) {
+         o.AutoRotate = true;
+         o.Grayscale = true;
+       }},
+      {"auto resize",
+       {200, 150, 2, 2, false, false, exif},
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 64;
+       }},
+      {"auto resize with the sharpen and the filters",
+       {200, 150, 2, 1, false, false, exif},
+       [](ConversionOptions& o) {
+         o.UseAutoResize = o.SharpenBeforeResize = o.GaussianBlurAfterResize = true;
+         o.InvertAfterResize = o.EmbossAfterResize = true;
+         o.SharpLevel = 3;
+         o.BlurLevel = 2;
+         o.FixedWidth = 64;
+       }},
+      {"auto resize in gray",
+       {150, 200, 2, 2, false, true, exif},
+       [](ConversionOptions& o) {
+         o.UseAutoResize = o.PortraitByHeight = o.Grayscale = true;
+         o.FixedWidth = 64;
+       }},
+      {"CHROMA 420 at quality 95",
+       {97, 83, 1, 1, false, false, exif},
+       [](ConversionOptions& o) {
+         o.Chroma = "420";
+         o.Quality = 95;
+       }},
+      {"CHROMA 444 at quality 50",
+       {97, 83, 2, 2, false, false, exif},
+       [](ConversionOptions& o) {
+         o.Chroma = "444";
+         o.Quality = 50;
+       }},
+      {"KEEP_ICC and KEEP_EXIF",
+       {97, 83, 2, 2, false, false, exif + IccSegment()},
+       [](ConversionOptions& o) { o.KeepIcc = o.KeepExif = true; }},
+  };
+  ASSERT_TRUE(font_.Found()) << "the caption cases need a font";
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto [whole, rows] = WriteBothWays(row);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(whole == rows) << whole.size() << " vs " << rows.size() << " bytes";
+  }
+}
+
+// A source cut short: the same gray-filled file, and the row path says so as the whole does.
+TEST_F(StreamedFramingTest, ACutSourceGivesTheSameFileAndSaysSo) {
+  Source source{120, 90, 2, 2, false, false, ExifWithOrientation(1)};
+  const std::string bytes = EncodeSource(source);
+  const std::string path = dir_.Path("cut.jpg");
+  testing::WriteFileBytes(path, bytes.substr(0, bytes.size() / 2));
+  const ConversionOptions options = FramedOptions();
+  const FramedPicture framed = FrameSource(path, options, nullptr, font_, host_);
+  EXPECT_TRUE(framed.DataEndedEarly);
+  EncodeFile(framed.Canvas, framed.Source, dir_.Path("whole.jpg"), options).Commit();
+
+  StreamedPicture streamed = FrameIntoFile(path, dir_.Path("rows.jpg"), options, nullptr, font_, host_);
+  EXPECT_TRUE(streamed.DataEndedEarly);
+  streamed.File->Commit();
+  EXPECT_TRUE(ReadFileBytes(dir_.Path("whole.jpg")) == ReadFileBytes(dir_.Path("rows.jpg")));
+}
+
+// A broken source is raised; a file that cannot be written is given back once the source is
+// read. Neither leaves anything in the output folder.
+TEST_F(StreamedFramingTest, ABrokenSourceIsRaisedAndAnUnwritableFileGivenBack) {
+  const std::string good = dir_.Path("good.jpg");
+  testing::WriteFileBytes(good, EncodeSource({40, 30, 2, 2, false, false, ""}));
+  const std::string broken = dir_.Path("broken.jpg");
+  testing::WriteFileBytes(broken, ReadFileBytes(good).substr(0, 200) + std::string(300, '\x55'));
+  const ConversionOptions options = FramedOptions();
+  const std::string out = dir_.Path("out");
+  std::filesystem::create_directories(out);
+
+  EXPECT_THROW(FrameIntoFile(broken, out + "/broken.jpg", options, nullptr, font_, host_),
+               UserError);
+  std::filesystem::create_directories(out + "/good.jpg/inside");  // a folder in the file's place
+  const StreamedPicture blocked =
+      FrameIntoFile(good, out + "/good.jpg", options, nullptr, font_, host_);
+  ASSERT_TRUE(blocked.WriteFailure);
+  EXPECT_FALSE(blocked.File);
+  try {
+    std::rethrow_exception(blocked.WriteFailure);
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()), FormatMessage(Message::CannotCreateFile, out + "/good.jpg"));
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out)) ++entries;
+  EXPECT_EQ(entries, 1);  // the folder in the way only
+}
+
+}  // namespace
+}  // namespace framara
