@@ -1,20 +1,15 @@
-#include "PipelineFixtures.h"
+#include "support/TestJpeg.h"
 
-#include <jpeglib.h>
-#include <unistd.h>
-
+// jpeglib.h takes size_t and FILE from the two headers before it.
+// clang-format off
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <jpeglib.h>
+// clang-format on
+
 #include <stdexcept>
 
 namespace framara::testing {
-
-Rgb Gradient(int x, int y) {
-  return {static_cast<std::uint8_t>(40 + x * 3 % 180), static_cast<std::uint8_t>(60 + y * 2 % 150),
-          static_cast<std::uint8_t>(120)};
-}
 
 void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
                    int quality, bool grayscale, bool progressive) {
@@ -90,57 +85,6 @@ ReadBack ReadTestJpeg(const std::string& path) {
   jpeg_destroy_decompress(&info);
   std::fclose(file);
   return result;
-}
-
-TPixelBuffer MakePicture(int width, int height, const PixelFunction& pixel) {
-  TPixelBuffer picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      Rgb value = pixel(x, y);
-      std::uint8_t* at = picture.Rows[y] + 3 * x;
-      at[0] = value.Blue;
-      at[1] = value.Green;
-      at[2] = value.Red;
-    }
-  }
-  return picture;
-}
-
-Rgb PixelAt(const TPixelGrid& grid, int x, int y) {
-  const std::uint8_t* at = grid.Rows[y] + 3 * x;
-  return {at[2], at[1], at[0]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.Red - b.Red) <= tolerance && std::abs(a.Green - b.Green) <= tolerance &&
-         std::abs(a.Blue - b.Blue) <= tolerance;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-TempDir::TempDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "framara-pipeline-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  root_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
-std::string TempDir::Path(const std::string& name) const {
-  return name.empty() ? root_.string() : (root_ / name).string();
 }
 
 }  // namespace framara::testing

@@ -1,24 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "imaging/PixelBuffer.h"
+#include "support/Pictures.h"
 
 namespace framara::testing {
-
-struct Rgb {
-  std::uint8_t Red = 0, Green = 0, Blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-using PixelFunction = std::function<Rgb(int x, int y)>;
-
-// A smooth picture that survives JPEG compression nearly unchanged.
-Rgb Gradient(int x, int y);
 
 // Writes a JPEG straight through libjpeg, independent of the code under test: baseline, or
 // progressive in the library's simple scan sequence.
@@ -35,23 +22,5 @@ struct ReadBack {
   Rgb At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 ReadBack ReadTestJpeg(const std::string& path);
-
-TPixelBuffer MakePicture(int width, int height, const PixelFunction& pixel);
-Rgb PixelAt(const TPixelGrid& grid, int x, int y);
-bool Near(Rgb a, Rgb b, int tolerance);
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
-
-// A fresh directory under the system's temporary folder, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string Path(const std::string& name = {}) const;
-
- private:
-  std::filesystem::path root_;
-};
 
 }  // namespace framara::testing
