@@ -312,7 +312,7 @@ TEST_F(FrameCommandTest, AFailingPictureIsReportedAndTheBatchGoesOn) {
   Put(PathOf("none.ini"), "");
 
   Outcome outcome =
-      Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), folder_.string()});
+      Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), folder_.Path()});
 
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Out, "2 written, 0 skipped, 1 failed\n");
@@ -443,7 +443,7 @@ TEST_F(FrameCommandTest, NamesAreShownWithTheirControlCharactersEscaped) {
   Put(PathOf("out/" + hostile), "older");
 
   Outcome outcome = Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"),
-                           folder_.string()});
+                           folder_.Path()});
   EXPECT_EQ(outcome.Err.find('\x1b'), std::string::npos) << outcome.Err;
   EXPECT_NE(outcome.Err.find("Skipped " + PathOf("out/") + "\\x1b]2;owned\\x07\\x1b[2J.jpg"),
             std::string::npos)

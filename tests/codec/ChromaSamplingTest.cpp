@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/MemoryJpeg.h"
 #include "codec/ChromaSampling.h"
+#include "support/MemoryJpeg.h"
 
 namespace framara {
 namespace {

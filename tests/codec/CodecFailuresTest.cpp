@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "PipelineFixtures.h"
 #include "codec/JpegCodec.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

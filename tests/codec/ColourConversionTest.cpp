@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/MemoryJpeg.h"
 #include "codec/ColourConversion.h"
 #include "codec/JpegMarkers.h"
+#include "support/MemoryJpeg.h"
 
 namespace framara {
 namespace {

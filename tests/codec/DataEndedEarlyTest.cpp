@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "PipelineFixtures.h"
 #include "codec/JpegCodec.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

@@ -5,58 +5,43 @@
 
 #include <csignal>
 #include <cstdio>
-
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "common/AtomicFile.h"
 #include "common/TemporaryFiles.h"
+#include "support/TempDir.h"
 
 namespace framara {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("framara-atomic-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-  static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-  static std::string Get(const std::string& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-  }
+  std::string PathOf(const std::string& name) const { return folder_.Path(name); }
   std::size_t EntryCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_.Root()), {}));
   }
 
-  fs::path folder_;
+  testing::TempDir folder_;
 };
 
 TEST_F(AtomicFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
   std::string target = PathOf("photo.jpg");
-  Put(target, "old");
+  WriteFileBytes(target, "old");
   chmod(target.c_str(), 0640);
   {
     AtomicFile file(target, Message::CannotCreateFile);
     std::fputs("new", file.Stream());
-    EXPECT_EQ(Get(target), "old") << "the target changes only at the commit";
+    EXPECT_EQ(ReadFileBytes(target), "old") << "the target changes only at the commit";
     file.Commit();
   }
-  EXPECT_EQ(Get(target), "new");
+  EXPECT_EQ(ReadFileBytes(target), "new");
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -65,12 +50,12 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
 
 TEST_F(AtomicFileTest, WriterDroppedWithoutCommitLeavesTheTargetAsItWas) {
   std::string target = PathOf("photo.jpg");
-  Put(target, "precious");
+  WriteFileBytes(target, "precious");
   {
     AtomicFile file(target, Message::CannotCreateFile);
     std::fputs("half", file.Stream());
   }
-  EXPECT_EQ(Get(target), "precious");
+  EXPECT_EQ(ReadFileBytes(target), "precious");
   EXPECT_EQ(EntryCount(), 1u);
 }
 
@@ -78,7 +63,7 @@ TEST_F(AtomicFileTest, WriterDroppedWithoutCommitLeavesTheTargetAsItWas) {
 // back to; the writer it was moved from owns nothing more and removes nothing.
 TEST_F(AtomicFileTest, AWriterMovedToAnotherThreadIsFlushedThereAndCommittedHere) {
   const std::string target = PathOf("photo.jpg");
-  Put(target, "old");
+  WriteFileBytes(target, "old");
   const mode_t mask = umask(027);
   std::optional<AtomicFile> written;
   std::thread worker([&] {
@@ -88,17 +73,17 @@ TEST_F(AtomicFileTest, AWriterMovedToAnotherThreadIsFlushedThereAndCommittedHere
     written.emplace(std::move(file));
   });
   worker.join();
-  EXPECT_EQ(Get(target), "old");
+  EXPECT_EQ(ReadFileBytes(target), "old");
   EXPECT_EQ(EntryCount(), 2u) << "the moved-from writer left the temporary file alone";
   written->Commit();
-  EXPECT_EQ(Get(target), "new");
+  EXPECT_EQ(ReadFileBytes(target), "new");
   EXPECT_EQ(EntryCount(), 1u);
   EXPECT_EQ(umask(mask), 027) << "writing never changes the creation mask";
 }
 
 TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedWithTheGivenText) {
   std::string target = PathOf("locked.ini");
-  Put(target, "keep");
+  WriteFileBytes(target, "keep");
   chmod(target.c_str(), 0444);
   try {
     AtomicFile file(target, Message::UnableToWrite);
@@ -106,7 +91,7 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedWithTheGivenText) {
   } catch (const UserError& error) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + target);
   }
-  EXPECT_EQ(Get(target), "keep");
+  EXPECT_EQ(ReadFileBytes(target), "keep");
 }
 
 TEST_F(AtomicFileTest, MissingFolderFailsWithTheGivenText) {
@@ -118,8 +103,7 @@ TEST_F(AtomicFileTest, MissingFolderFailsWithTheGivenText) {
 // write elsewhere: the link itself is replaced by a regular file with the usual permission
 // bits, and the file it points to keeps its bytes and its mode, read-only or not.
 TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
-  const fs::path outside = folder_.string() + "-outside";
-  fs::create_directories(outside);
+  const testing::TempDir outside;
   struct Case {
     const char* name;
     mode_t outsideMode;  // 0: the link dangles
@@ -133,12 +117,12 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
   umask(mask);
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::string victim = (outside / "victim.txt").string();
+    const std::string victim = outside.Path("victim.txt");
     const std::string target = PathOf("photo.html");
     fs::remove(victim);
     fs::remove(target);
     if (row.outsideMode != 0) {
-      Put(victim, "precious");
+      WriteFileBytes(victim, "precious");
       chmod(victim.c_str(), row.outsideMode);
     }
     fs::create_symlink(victim, target);
@@ -148,12 +132,12 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
     file.Commit();
 
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-    EXPECT_EQ(Get(target), "page");
+    EXPECT_EQ(ReadFileBytes(target), "page");
     struct stat info {};
     ASSERT_EQ(lstat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
     if (row.outsideMode != 0) {
-      EXPECT_EQ(Get(victim), "precious");
+      EXPECT_EQ(ReadFileBytes(victim), "precious");
       ASSERT_EQ(stat(victim.c_str(), &info), 0);
       EXPECT_EQ(info.st_mode & 07777, row.outsideMode);
     } else {
@@ -161,7 +145,6 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
     }
     EXPECT_EQ(EntryCount(), 1u);
   }
-  fs::remove_all(outside);
 }
 
 // A program ended by SIGTERM, SIGINT or SIGHUP in the middle of writing leaves no temporary
@@ -169,7 +152,7 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
 TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    Put(PathOf("kept.jpg"), "old");
+    WriteFileBytes(PathOf("kept.jpg"), "old");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -188,7 +171,7 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(EntryCount(), 1u);  // only the file that was there before
-    EXPECT_EQ(Get(PathOf("kept.jpg")), "old");
+    EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "old");
   }
 }
 

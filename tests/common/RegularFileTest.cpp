@@ -5,35 +5,32 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <thread>
 
 #include "common/RegularFile.h"
 #include "common/UserError.h"
+#include "support/TempDir.h"
 
 namespace framara {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::WriteFileBytes;
 
 class RegularFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("framara-regular-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    std::ofstream(PathOf("photo.jpg"), std::ios::binary) << std::string("pic\0ture", 8);
+    WriteFileBytes(PathOf("photo.jpg"), std::string("pic\0ture", 8));
     fs::create_directory(PathOf("folder.jpg"));
     ASSERT_EQ(mkfifo(PathOf("fifo.jpg").c_str(), 0600), 0);
     fs::create_symlink(PathOf("photo.jpg"), PathOf("link.jpg"));
     fs::create_symlink(PathOf("fifo.jpg"), PathOf("link-to-fifo.jpg"));
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.Path(name); }
 
-  fs::path folder_;
+  testing::TempDir folder_;
 };
 
 // Reads the file on a thread of its own, so that an open that waits (as a FIFO's does when it

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/MemoryJpeg.h"
 #include "ExifFixture.h"
 #include "TestFiles.h"
 #include "exif/ExifReader.h"
 #include "exif/ExifWriter.h"
+#include "support/MemoryJpeg.h"
 
 namespace framara {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PipelineFixtures.h"
 #include "frontend/PictureSources.h"
+#include "support/TempDir.h"
 
 namespace framara {
 namespace {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "PipelineFixtures.h"
 #include "frontend/RunOptions.h"
 #include "frontend/StartUpSettings.h"
+#include "support/TempDir.h"
 
 namespace framara {
 namespace {

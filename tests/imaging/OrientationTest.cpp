@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TestPictures.h"
 #include "imaging/Orientation.h"
+#include "support/Pictures.h"
 
 namespace framara {
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "TestPictures.h"
 #include "imaging/PixelFilters.h"
 #include "imaging/PixelGrid.h"
+#include "support/Pictures.h"
 
 namespace framara {
 namespace {

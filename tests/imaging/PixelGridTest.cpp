@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "TestPictures.h"
 #include "imaging/PixelBuffer.h"
 #include "imaging/PixelGrid.h"
+#include "support/Pictures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Let a failed giant allocation return null under AddressSanitizer, as it does without it,
@@ -83,9 +83,11 @@ TEST(PixelBufferTest, RowLayout) {
 }
 
 TEST(PixelBufferTest, UnallocatableBufferThrowsBadAlloc) {
-  // A row too long for the 32-bit stride, and pixel memory of several terabytes.
+  // A row too long for the 32-bit stride. Then pixel memory of about 4 EiB: more than the
+  // address space of any 64-bit Linux process (128 TiB, or 64 PiB with five-level page
+  // tables), so that no overcommit setting lets the mapping succeed.
   EXPECT_THROW(TPixelBuffer(INT_MAX, 1), std::bad_alloc);
-  EXPECT_THROW(TPixelBuffer(700'000'000, 4096), std::bad_alloc);
+  EXPECT_THROW(TPixelBuffer(700'000'000, INT_MAX), std::bad_alloc);
 }
 
 TEST(PixelBufferTest, CopyOfAGridTakesEveryByteIncludingFiller) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "TestPictures.h"
 #include "imaging/PixelBuffer.h"
+#include "support/Pictures.h"
 
 namespace framara {
 namespace {

@@ -10,9 +10,12 @@
 #include "common/UserError.h"
 #include "imaging/PixelFilters.h"
 #include "pipeline/AdjustPicture.h"
+#include "support/Pictures.h"
 
 namespace framara {
 namespace {
+
+using testing::Memory;
 
 class RecordingSink : public MessageSink {
  public:
@@ -29,10 +32,6 @@ TPixelBuffer NoisePicture(int width, int height) {
     for (int i = 0; i < 3 * width; ++i) picture.Rows[y][i] = static_cast<std::uint8_t>(random());
   }
   return picture;
-}
-
-std::vector<std::uint8_t> Memory(const TPixelGrid& grid) {
-  return {grid.PixelData, grid.PixelData + grid.DataSize};
 }
 
 TEST(TargetSizeTest, SizesOfTheResizeRule) {

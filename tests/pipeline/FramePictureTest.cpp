@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "PipelineFixtures.h"
 #include "common/UserError.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
+#include "support/Pictures.h"
 
 namespace framara {
 namespace {

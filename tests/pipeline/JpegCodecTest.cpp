@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "PipelineFixtures.h"
-#include "common/UserError.h"
 #include "codec/JpegCodec.h"
+#include "common/UserError.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {
@@ -156,8 +157,8 @@ TEST(JpegDecoderTest, SecondFrameHeaderLeavesTheSizeAsChecked) {
   std::string bytes = testing::ReadFileBytes(dir.Path("good.jpg"));
   const auto sof = bytes.find("\xFF\xC0", 0, 2);
   ASSERT_NE(sof, std::string::npos);
-  const std::size_t length = static_cast<std::uint8_t>(bytes[sof + 2]) * 256u +
-                             static_cast<std::uint8_t>(bytes[sof + 3]);
+  const std::size_t length =
+      static_cast<std::uint8_t>(bytes[sof + 2]) * 256u + static_cast<std::uint8_t>(bytes[sof + 3]);
   std::string second = bytes.substr(sof, 2 + length);
   second.replace(5, 4, "\x00\x03\x00\x05", 4);  // 5 x 3
   bytes.insert(bytes.size() - 2, second);       // before the end-of-image marker

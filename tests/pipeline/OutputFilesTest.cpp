@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "FakeRunHost.h"
-#include "PipelineFixtures.h"
 #include "common/UserError.h"
 #include "pipeline/OutputFiles.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "FakeRunHost.h"
-#include "PipelineFixtures.h"
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
 #include "exif/ExifPayload.h"
 #include "exif/ExifWriter.h"
 #include "imaging/Orientation.h"
 #include "pipeline/RunConversion.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "FakeRunHost.h"
-#include "PipelineFixtures.h"
 #include "common/UserError.h"
 #include "pipeline/RunConversion.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

@@ -6,10 +6,11 @@
 #include <map>
 
 #include "FakeRunHost.h"
-#include "PipelineFixtures.h"
 #include "common/UserError.h"
 #include "exif/ExifWriter.h"
 #include "pipeline/RunConversion.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace framara {
 namespace {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "FakeRunHost.h"
-#include "PipelineFixtures.h"
+#include "support/Pictures.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 #include "common/UserError.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"

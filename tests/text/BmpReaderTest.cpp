@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 
 #include "BmpFixture.h"
 #include "common/UserError.h"
+#include "support/TempDir.h"
 #include "text/BmpReader.h"
 
 namespace framara {
@@ -271,22 +271,15 @@ TEST(BmpReaderTest, RefusesMorePixelsThanTheLimit) {
 
 class BmpFileTest : public ::testing::Test {
  protected:
-  BmpFileTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("framara-bmp-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(folder_);
-  }
-  ~BmpFileTest() override { std::filesystem::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
 
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    testing::WriteFileBytes(Path(name), bytes);
     return Path(name);
   }
 
  private:
-  std::filesystem::path folder_;
+  testing::TempDir folder_;
 };
 
 std::string OpenError(const std::string& path) {

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "Utf8.h"
 #include "imaging/PixelBuffer.h"
+#include "support/TempDir.h"
 #include "text/CaptionFont.h"
 
 namespace framara {
@@ -207,17 +206,16 @@ TEST(CaptionFontTest, InvalidUtf8IsDrawnAsReplacementCharacters) {
 }
 
 TEST(CaptionFontTest, WithoutAnyFontNothingIsDrawn) {
-  const std::filesystem::path config =
-      std::filesystem::temp_directory_path() / "framara-no-fonts.conf";
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-  CaptionFont font(config.string());
+  const testing::TempDir folder;
+  const std::string config = folder.Path("no-fonts.conf");
+  testing::WriteFileBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  CaptionFont font(config);
   TPixelBuffer canvas = Canvas(21, 15);
   EXPECT_FALSE(font.Found());
   EXPECT_FALSE(font.DrawText(canvas, 2, 12, kCaption));
   EXPECT_EQ(font.HorizontalAdvance(kCaption), 0);
   EXPECT_EQ(font.Ascent(), 0);
   EXPECT_TRUE(SamePixels(canvas, Canvas(21, 15)));
-  std::filesystem::remove(config);
 }
 
 TEST(Utf8Test, CodePoints) {
