@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "JpegFuzzInput.h"
+#include "codec/JpegCodec.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
-#include "codec/JpegCodec.h"
 
 namespace framara {
 namespace {

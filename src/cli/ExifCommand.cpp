@@ -114,7 +114,8 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
     } else if (argument == "--listing") {
       listing = true;
     } else {
-      err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n" << kExifUsage;
+      err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n"
+          << kExifUsage;
       return 2;
     }
   }

@@ -143,11 +143,10 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const bool known = std::any_of(
-      settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-      [&](const settings::SettingKey& key) {
-        return key.Section == setting.Section && key.Key == setting.Key;
-      });
+  const bool known = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                                 [&](const settings::SettingKey& key) {
+                                   return key.Section == setting.Section && key.Key == setting.Key;
+                                 });
   if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
   return setting;
 }
@@ -199,8 +198,8 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());
-  FrameHost host(std::move(rows), loaded, outputDirectory, file, parsed.Overwrite,
-                 parsed.Jobs, err, terminal);
+  FrameHost host(std::move(rows), loaded, outputDirectory, file, parsed.Overwrite, parsed.Jobs, err,
+                 terminal);
   BatchCount count;
   try {
     RunConversion(host, RunMode::Run);

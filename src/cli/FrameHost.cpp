@@ -130,7 +130,8 @@ void FrameHost::PageNotWritten(const std::string& text) {
 
 void FrameHost::PictureSkipped(const std::string& outputPath) {
   EndProgressLine();
-  err_ << "Skipped " << PrintableText(outputPath) << ": the file exists (--overwrite replaces it)\n";
+  err_ << "Skipped " << PrintableText(outputPath)
+       << ": the file exists (--overwrite replaces it)\n";
   ++count_.Skipped;
 }
 

@@ -1,9 +1,10 @@
 #include "common/RegularFile.h"
 
 #include <fcntl.h>
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "common/UserError.h"
 

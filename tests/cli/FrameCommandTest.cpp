@@ -207,24 +207,23 @@ TEST_F(FrameCommandTest, AnInvalidSignatureIsNamed) {
   // 4 x 2 pixels of 24 bits: 54 bytes of headers, then the pixel data at the offset given.
   const auto bitmap = [](char offset, std::size_t pixelBytes) {
     return std::string("BM\x46\0\0\0\0\0\0\0", 10) + offset + std::string("\0\0\0", 3) +
-           std::string("\x28\0\0\0\x04\0\0\0\x02\0\0\0\x01\0\x18\0", 16) +
-           std::string(24, '\0') + std::string(pixelBytes, '\x7f');
+           std::string("\x28\0\0\0\x04\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24, '\0') +
+           std::string(pixelBytes, '\x7f');
   };
   const std::string cut = bitmap('\x36', 10), pastTheEnd = bitmap('\x70', 24);
   for (const std::string& bytes : {cut, pastTheEnd}) {
     SCOPED_TRACE(bytes.size());
     Put(PathOf("sign.bmp"), bytes);
     Put(PathOf("framara.ini"), "[SETTING]\nSIGNATURE_FILE=" + PathOf("sign.bmp") + "\n");
-    const Outcome outcome = Frame({"--settings", PathOf("framara.ini"), "--output", PathOf("out"),
-                                   MakeJpeg("a.jpg", 8, 8)});
+    const Outcome outcome = Frame(
+        {"--settings", PathOf("framara.ini"), "--output", PathOf("out"), MakeJpeg("a.jpg", 8, 8)});
     EXPECT_EQ(outcome.Status, 1);
     EXPECT_NE(outcome.Err.find("Bitmap image is not valid: " + PathOf("sign.bmp")),
               std::string::npos)
         << outcome.Err;
   }
   Put(PathOf("sign.bmp"), bitmap('\x36', 24));  // whole, the same bitmap frames
-  EXPECT_EQ(Frame({"--settings", PathOf("framara.ini"), "--output", PathOf("out"),
-                   PathOf("a.jpg")})
+  EXPECT_EQ(Frame({"--settings", PathOf("framara.ini"), "--output", PathOf("out"), PathOf("a.jpg")})
                 .Status,
             0);
 }
@@ -331,8 +330,8 @@ TEST_F(FrameCommandTest, ACutPictureAndAnUnwrittenPageAreReportedAndFailTheBatch
   Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
   fs::create_directories(PathOf("out/photo.html"));  // a folder where the page goes
 
-  Outcome outcome =
-      Frame({"--settings", PathOf("page.ini"), "--output", PathOf("out"), PathOf("whole.jpg"), cut});
+  Outcome outcome = Frame(
+      {"--settings", PathOf("page.ini"), "--output", PathOf("out"), PathOf("whole.jpg"), cut});
 
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Out,
@@ -442,8 +441,8 @@ TEST_F(FrameCommandTest, NamesAreShownWithTheirControlCharactersEscaped) {
   fs::create_directories(PathOf("out"));
   Put(PathOf("out/" + hostile), "older");
 
-  Outcome outcome = Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"),
-                           folder_.Path()});
+  Outcome outcome =
+      Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), folder_.Path()});
   EXPECT_EQ(outcome.Err.find('\x1b'), std::string::npos) << outcome.Err;
   EXPECT_NE(outcome.Err.find("Skipped " + PathOf("out/") + "\\x1b]2;owned\\x07\\x1b[2J.jpg"),
             std::string::npos)
@@ -466,10 +465,13 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
     std::vector<std::string> sets;
     std::string fileHolding;
   } cases[] = {
-      {"two keys", {"SETTING.QUALITY=90", "resize.fixed_width=32"},
+      {"two keys",
+       {"SETTING.QUALITY=90", "resize.fixed_width=32"},
        "[SETTING]\nQUALITY=90\n[RESIZE]\nFIXED_WIDTH=32\n"},
       {"a value the file's rules do not take", {"SETTING.QUALITY=abc"}, "[SETTING]\nQUALITY=abc\n"},
-      {"an advanced setting", {"CONFIG.GRAYSCALE=1"}, "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+      {"an advanced setting",
+       {"CONFIG.GRAYSCALE=1"},
+       "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -92,8 +91,8 @@ TEST_F(FrameProgramTest, WritesReplaceLinksInTheOutputFolderAndNeverFollowThem) 
   fs::create_symlink(PathOf("mine.txt"), PathOf("out/photo.html"));
   fs::create_symlink(PathOf("mine.jpg"), PathOf("out/a.jpg"));
 
-  Finished run = RunProgram("frame --overwrite --settings " + PathOf("framara.ini") +
-                                " --output " + PathOf("out") + " " + picture,
+  Finished run = RunProgram("frame --overwrite --settings " + PathOf("framara.ini") + " --output " +
+                                PathOf("out") + " " + picture,
                             PathOf("err.txt"));
 
   EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));

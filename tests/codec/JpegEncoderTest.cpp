@@ -43,9 +43,9 @@ EncodedFile Encode(const EncodeSettings& settings) {
   jpeg_read_header(&info, TRUE);
   EncodedFile encoded{{}, info.comp_info[0].h_samp_factor, info.comp_info[0].v_samp_factor};
   for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-    encoded.Markers.emplace_back(marker->marker - JPEG_APP0,
-                                 std::string(reinterpret_cast<char*>(marker->data),
-                                             marker->data_length));
+    encoded.Markers.emplace_back(
+        marker->marker - JPEG_APP0,
+        std::string(reinterpret_cast<char*>(marker->data), marker->data_length));
   }
   jpeg_destroy_decompress(&info);
   return encoded;

@@ -1,10 +1,9 @@
-#include "common/IntegerText.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "common/IntegerText.h"
 #include "common/UserError.h"
 
 namespace framara {

@@ -1,8 +1,8 @@
-#include "exif/TextBytes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "exif/TextBytes.h"
 
 namespace framara {
 namespace {

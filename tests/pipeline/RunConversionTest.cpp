@@ -219,9 +219,8 @@ TEST_F(RunConversionTest, ABatchNamePrefixMustBeAName) {
     bool batch;
     bool refused;
   } cases[] = {
-      {"..", true, true},      {".", true, true},        {"a/b-", true, true},
-      {"/tmp/x-", true, true}, {"../x-", false, false}, {"..x-", true, false},
-      {"x.", true, false},     {"", true, false},
+      {"..", true, true},      {".", true, true},     {"a/b-", true, true}, {"/tmp/x-", true, true},
+      {"../x-", false, false}, {"..x-", true, false}, {"x.", true, false},  {"", true, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.prefix);

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "FakeRunHost.h"
-#include "support/Pictures.h"
-#include "support/TempDir.h"
-#include "support/TestJpeg.h"
 #include "common/UserError.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"
+#include "support/Pictures.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
 #include "text/CaptionFont.h"
 
 namespace framara {
@@ -257,7 +257,8 @@ TEST_F(StreamedFramingTest, ACutSourceGivesTheSameFileAndSaysSo) {
   EXPECT_TRUE(framed.DataEndedEarly);
   EncodeFile(framed.Canvas, framed.Source, dir_.Path("whole.jpg"), options).Commit();
 
-  StreamedPicture streamed = FrameIntoFile(path, dir_.Path("rows.jpg"), options, nullptr, font_, host_);
+  StreamedPicture streamed =
+      FrameIntoFile(path, dir_.Path("rows.jpg"), options, nullptr, font_, host_);
   EXPECT_TRUE(streamed.DataEndedEarly);
   streamed.File->Commit();
   EXPECT_TRUE(ReadFileBytes(dir_.Path("whole.jpg")) == ReadFileBytes(dir_.Path("rows.jpg")));
@@ -284,7 +285,8 @@ TEST_F(StreamedFramingTest, ABrokenSourceIsRaisedAndAnUnwritableFileGivenBack) {
   try {
     std::rethrow_exception(blocked.WriteFailure);
   } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()), FormatMessage(Message::CannotCreateFile, out + "/good.jpg"));
+    EXPECT_EQ(std::string(error.what()),
+              FormatMessage(Message::CannotCreateFile, out + "/good.jpg"));
   }
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out)) ++entries;

@@ -16,7 +16,7 @@ struct BatchCount {
   int Written = 0;
   int Skipped = 0;
   int Failed = 0;
-  int EndedEarly = 0;         // written, but their data ended early
+  int EndedEarly = 0;           // written, but their data ended early
   bool PageNotWritten = false;  // the HTML page was asked for and could not be written
 };
 
@@ -28,8 +28,8 @@ struct BatchCount {
 class FrameHost final : public RunHost {
  public:
   FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
-            const std::string& outputDirectory, const settings::IniFile& settings, bool overwrite, int jobs,
-            std::ostream& err, Terminal& terminal);
+            const std::string& outputDirectory, const settings::IniFile& settings, bool overwrite,
+            int jobs, std::ostream& err, Terminal& terminal);
 
   const BatchCount& Count() const { return count_; }
   // Ends a progress line still showing, so that the next line starts clean.

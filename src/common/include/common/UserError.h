@@ -14,7 +14,7 @@ enum class Message {
   CannotCreateFile,  // "Cannot create file %s"
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  UnableToWrite,        // "Unable to write to %s"
+  UnableToWrite,  // "Unable to write to %s"
   BitmapNotValid,
   OutOfMemory,
   PictureTooLarge,      // "The picture is too large to be framed (%s)"
@@ -31,14 +31,14 @@ enum class Message {
   StartUpFailed,  // an error escaped the start-up or the event loop
   NoticeCaption,
   // The run's notices and questions.
-  Title,               // "Framara", the caption of the run's notices
-  NothingToConvert,    // a run over an empty list
-  AdjustmentFailed,    // "Error occurred": a resize that could not be done
-  ResizingFailed,      // an error that escaped the resize
-  OverwriteQuestion,   // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
+  Title,              // "Framara", the caption of the run's notices
+  NothingToConvert,   // a run over an empty list
+  AdjustmentFailed,   // "Error occurred": a resize that could not be done
+  ResizingFailed,     // an error that escaped the resize
+  OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
-  DataEndedEarly,      // "%s: the picture data ends early; the missing part is gray"
-  PrefixNotAName,      // a batch name prefix that would lead out of the output directory
+  DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
+  PrefixNotAName,  // a batch name prefix that would lead out of the output directory
 };
 
 // The text of a message with its one argument put in place of its "%s".

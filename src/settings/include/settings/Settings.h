@@ -57,7 +57,7 @@ struct ConfigSettings {
   bool Overwrite = false;
   bool BatchFilenameConversion = false;
   std::string Prefix{};
-  int NumberingStyle = 0;  // 0: serial number, 1: date and serial; -1: none picked
+  int NumberingStyle = 0;   // 0: serial number, 1: date and serial; -1: none picked
   bool AutoRotate = false;  // turn each picture upright by its EXIF orientation
   bool KeepIcc = false;     // write the source's colour profile into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
