@@ -71,6 +71,12 @@ FileListBox::FileListBox(QWidget* parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::modelReset, this, countChanged);
 }
 
+// The model empties itself while the widget is being torn down; by then there is no list
+// whose count could change.
+FileListBox::~FileListBox() {
+  model()->disconnect(this);
+}
+
 void FileListBox::AddRow(const QString& path) {
   auto* row = new QTreeWidgetItem({QString::number(RowCount() + 1), path});
   row->setTextAlignment(kNumberColumn, Qt::AlignCenter);

@@ -16,6 +16,7 @@ class FileListBox : public QTreeWidget {
 
  public:
   explicit FileListBox(QWidget* parent = nullptr);
+  ~FileListBox() override;
 
   void AddRow(const QString& path);
   int RowCount() const { return topLevelItemCount(); }
