@@ -496,6 +496,22 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
   }
 }
 
+// A batch name prefix that climbs out of the output folder ends the batch before anything is
+// written, above the output folder or in it.
+TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
+  Put(PathOf("climb.ini"), "[CONFIG]\nBATCH_FILENAME_CONVERSION=1\nPREFIX=../../x-\n");
+  fs::create_directories(PathOf("deep/er"));
+  const Outcome outcome = Frame({"--settings", PathOf("climb.ini"), "--output",
+                                 PathOf("deep/er/out"), MakeJpeg("a.jpg", 8, 8)});
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_NE(outcome.Err.find("The file name prefix '../../x-' may not hold a '/'"),
+            std::string::npos)
+      << outcome.Err;
+  EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 1 failed\n");
+  EXPECT_FALSE(fs::exists(PathOf("deep/er/out")));
+  EXPECT_FALSE(fs::exists(PathOf("deep/x-001.jpg")));
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {
