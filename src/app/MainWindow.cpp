@@ -610,8 +610,7 @@ QString MainWindow::WithFieldLabel(const QString& errorText) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (running_ && dialogs_.Choose(QMessageBox::Question,
-                                  "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
+  if (running_ && dialogs_.Choose(QMessageBox::Question, TextOf(Message::StopRunToCloseQuestion),
                                   kApplicationTitle, {"종료", "계속 변환"}, 1) != 0) {
     event->ignore();
     return;

@@ -27,15 +27,12 @@ const QStringList kErrorAnswers = {"건너뛰기", "중지"};
 // The words for the errors whose own text says little to a photographer.
 struct ErrorWords {
   Message Kind;
-  const char* Words;
+  Message Words;
 };
 constexpr std::array kErrorWords = {
-    ErrorWords{Message::UnreadableJpeg,
-               "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다."},
-    ErrorWords{Message::CannotOpenFile,
-               "파일을 열 수 없습니다. 지워졌거나 옮겨졌거나 읽을 권한이 없습니다."},
-    ErrorWords{Message::CannotCreateFile,
-               "결과 파일을 쓸 수 없습니다. 저장 디렉토리에 쓸 권한이나 빈 공간이 없습니다."},
+    ErrorWords{Message::UnreadableJpeg, Message::UnreadableJpegWords},
+    ErrorWords{Message::CannotOpenFile, Message::CannotOpenFileWords},
+    ErrorWords{Message::CannotCreateFile, Message::CannotCreateFileWords},
 };
 
 // True when `text` is a text of that message: it begins as the message does before the
@@ -50,12 +47,12 @@ QString ErrorQuestion(const QString& fileName, const QString& text) {
   QString words = text;
   for (const ErrorWords& known : kErrorWords) {
     if (IsTextOf(text, known.Kind)) {
-      words = QString::fromUtf8(known.Words) + "\n(" + text + ")";
+      words = TextOf(known.Words) + "\n(" + text + ")";
       break;
     }
   }
-  return fileName + " 파일을 변환하지 못했습니다.\n\n" + words +
-         "\n\n이 사진을 건너뛰고 계속하시겠습니까?";
+  return TextOf(Message::PictureFailed, fileName) + "\n\n" + words + "\n\n" +
+         TextOf(Message::SkipPictureQuestion);
 }
 
 QString NameOf(const std::string& path) {

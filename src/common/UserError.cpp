@@ -7,7 +7,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 28> kTexts = {
+constexpr std::array<std::string_view, 34> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -36,9 +36,15 @@ constexpr std::array<std::string_view, 28> kTexts = {
   "덮어쓰기 확인",
   "%s: the picture data ends early; the missing part is gray",
   "The file name prefix '%s' may not hold a '/' or be '.' or '..'",
+  "%s 파일을 변환하지 못했습니다.",
+  "이 사진을 건너뛰고 계속하시겠습니까?",
+  "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다.",
+  "파일을 열 수 없습니다. 지워졌거나 옮겨졌거나 읽을 권한이 없습니다.",
+  "결과 파일을 쓸 수 없습니다. 저장 디렉토리에 쓸 권한이나 빈 공간이 없습니다.",
+  "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::PrefixNotAName) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::StopRunToCloseQuestion) + 1,
               "every Message needs its text");
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

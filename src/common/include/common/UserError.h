@@ -39,6 +39,14 @@ enum class Message {
   OverwriteCaption,
   DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
   PrefixNotAName,  // a batch name prefix that would lead out of the output directory
+  // The window's questions about a failing picture and a run in progress, and the words it
+  // puts to the errors whose own text says little to a photographer.
+  PictureFailed,  // "%s 파일을 변환하지 못했습니다."
+  SkipPictureQuestion,
+  UnreadableJpegWords,
+  CannotOpenFileWords,
+  CannotCreateFileWords,
+  StopRunToCloseQuestion,
 };
 
 // The text of a message with its one argument put in place of its "%s".
