@@ -22,7 +22,7 @@ class TPixelGrid {
  public:
   std::int32_t RowFill = 0;
   std::int32_t RowStride = 0;
-  // Wider than the 32 bits of the original layout, so that very large pictures do not wrap.
+  // 64 bits, so that the byte count of a very large picture does not wrap.
   std::int64_t DataSize = 0;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
