@@ -46,7 +46,12 @@ std::string_view Limited(std::string_view text) {
 // longer than two characters; otherwise decimal digits with an optional sign.
 std::optional<int> FileInteger(std::string_view text) {
   bool zeroX = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (zeroX) return ParseInteger("$" + std::string(text.substr(2)));
+  if (zeroX) {
+    // Built by appending: GCC 12 at -O3 warns falsely about "$" + std::string.
+    std::string hexadecimal = "$";
+    hexadecimal.append(text.substr(2));
+    return ParseInteger(hexadecimal);
+  }
   if (text.starts_with('$')) return ParseInteger(text);
   std::string_view digits = text.starts_with('-') || text.starts_with('+') ? text.substr(1) : text;
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {

@@ -104,11 +104,15 @@ std::optional<std::string_view> IniText::RawValue(std::string_view section,
 }
 
 void IniText::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  std::string entry = std::string(key) + "=" + std::string(value);
+  // Built by appending: GCC 12 at -O3 warns falsely about concatenated temporaries.
+  std::string entry(key);
+  entry.append("=").append(value);
   auto found = FindSection(section);
   if (!found) {
     EndLastLine();
-    lines_.push_back({"[" + std::string(section) + "]", NewLineEnding()});
+    std::string header = "[";
+    header.append(section).append("]");
+    lines_.push_back({header, NewLineEnding()});
     lines_.push_back({entry, NewLineEnding()});
     return;
   }
