@@ -40,7 +40,7 @@ void PictureThumbnail::ShowPicture(const QString& path) {
   // reading still going on for an earlier path is no longer watched.
   clear();
   if (path.isEmpty()) return;
-  reading_.setFuture(QtConcurrent::run(ThumbnailImage, path, kBox));
+  reading_.setFuture(QtConcurrent::run(&readers_, ThumbnailImage, path, kBox));
 }
 
 }  // namespace framara::app

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 namespace framara::app {
 
@@ -35,6 +36,9 @@ class PictureThumbnail : public QLabel {
 
  private:
   QString path_;
+  // The readings run on a pool of the thumbnail's own, which waits for them when the thumbnail
+  // goes: none outlives the window (and the application) it reads for.
+  QThreadPool readers_;
   QFutureWatcher<QImage> reading_;
 };
 
