@@ -262,7 +262,8 @@ class Run {
   // (an event raises), the pictures in hand are finished first; when a picture's error ends
   // it, the pictures after that one are dropped, as if never begun.
   void WriteRows(int count) {
-    WorkerPool pool(host_.PictureWorkers());
+    // No more workers than pictures: a short batch starts no threads it cannot use.
+    WorkerPool pool(std::min(host_.PictureWorkers(), count));
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
