@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <istream>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
@@ -87,8 +89,7 @@ CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
   return camera;
 }
 
-SourceMetadata MetadataOf(const JpegDecoder& decoder, const ConversionOptions& options) {
-  const std::vector<JpegMarker> markers = decoder.Markers();
+SourceMetadata MetadataOf(std::span<const JpegMarker> markers, const ConversionOptions& options) {
   SourceMetadata metadata;
   if (options.KeepIcc) metadata.IccProfile = AssembleIccProfile(markers);
   if (options.KeepExif) {
@@ -99,8 +100,8 @@ SourceMetadata MetadataOf(const JpegDecoder& decoder, const ConversionOptions& o
   return metadata;
 }
 
-int OrientationOf(const JpegDecoder& decoder, const ConversionOptions& options) {
-  return options.AutoRotate ? ExifOrientation(decoder.Markers()) : 1;
+int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& options) {
+  return options.AutoRotate ? ExifOrientation(markers) : 1;
 }
 
 // A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
@@ -135,8 +136,9 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
-  source_ = MetadataOf(*decoder_, options);
-  const int orientation = OrientationOf(*decoder_, options);
+  const std::vector<JpegMarker> markers = decoder_->Markers();
+  source_ = MetadataOf(markers, options);
+  const int orientation = OrientationOf(markers, options);
   if (!IsUpright(orientation)) {
     decoder_.reset();
     held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);
