@@ -191,6 +191,8 @@ struct PictureInHand {
 
 // How long the run's thread waits for a worker before it lets the window's events through.
 constexpr std::chrono::milliseconds kEventInterval{15};
+// How many pictures a worker may have framed ahead of the one whose turn it is to be told.
+constexpr std::size_t kDonePerWorker = 4;
 
 class Run {
  public:
@@ -257,17 +259,17 @@ class Run {
     }
   }
 
-  // Every row, framed on the workers, at most one picture per worker in hand at a time; what
-  // the user sees happens here, on the run's thread, in row order. When the user ends the run
-  // (an event raises), the pictures in hand are finished first; when a picture's error ends
-  // it, the pictures after that one are dropped, as if never begun.
+  // Every row, framed on the workers, at most one picture per worker being framed at a time;
+  // what the user sees happens here, on the run's thread, in row order. When the user ends the
+  // run (an event raises), the pictures in hand are finished first; when a picture's error
+  // ends it, the pictures after that one are dropped, as if never begun.
   void WriteRows(int count) {
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
-        while (static_cast<int>(inHand.size()) >= pool.Workers()) DeliverFirst(inHand);
+        AwaitFreeWorker(inHand, pool);
         if (!HandOn(row, count, inHand, pool)) break;
       }
       DeliverAll(inHand);
@@ -313,6 +315,30 @@ class Run {
     }
     inHand.push_back(std::move(picture));
     return true;
+  }
+
+  // Waits until a worker is free for the next row, telling meanwhile, in row order, what became
+  // of the pictures done. A free worker takes the next row even while an earlier picture is
+  // still being framed: the pictures done after it wait their turn holding no pixels, only their
+  // file on the disk, and at most kDonePerWorker of them a worker.
+  void AwaitFreeWorker(std::deque<PictureInHand>& inHand, WorkerPool& pool) {
+    const std::size_t mostInHand = kDonePerWorker * static_cast<std::size_t>(pool.Workers());
+    for (;;) {
+      const std::uint64_t ended = pool.Ended();
+      while (!inHand.empty() && !BeingFramed(inHand.front())) DeliverFirst(inHand);
+      if (inHand.size() >= mostInHand) {
+        DeliverFirst(inHand);
+        continue;
+      }
+      if (std::count_if(inHand.begin(), inHand.end(), BeingFramed) < pool.Workers()) return;
+      pool.AwaitEndAfter(ended, kEventInterval);
+      host_.ProcessEvents();
+    }
+  }
+
+  static bool BeingFramed(const PictureInHand& picture) {
+    return picture.Work.valid() &&
+           picture.Work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
   }
 
   // A file an earlier picture in hand still has to write is put in place first, as a

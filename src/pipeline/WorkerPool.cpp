@@ -41,7 +41,22 @@ void WorkerPool::Serve() {
       tasks_.pop_front();
     }
     task();
+    {
+      const std::lock_guard lock(mutex_);
+      ++ended_;
+    }
+    taskEnded_.notify_all();
   }
+}
+
+std::uint64_t WorkerPool::Ended() {
+  const std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+void WorkerPool::AwaitEndAfter(std::uint64_t ended, std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  taskEnded_.wait_for(lock, most, [&] { return ended_ > ended; });
 }
 
 }  // namespace framara

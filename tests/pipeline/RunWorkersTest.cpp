@@ -246,16 +246,24 @@ TEST_F(RunWorkersTest, CaptionsAreDrawnFromTheCameraData) {
   EXPECT_LT(darkest, 128);
 }
 
-// A row is taken only when a worker is free of the one before the last in hand: with two
-// workers the third row's progress line follows the first row's end.
-TEST_F(RunWorkersTest, NoMorePicturesAreInHandThanWorkers) {
-  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) AddRow(name);
+// A worker that is done takes the next row while an earlier, larger picture is still being
+// framed; what the user is told stays in row order. With two workers the third row is taken
+// before the first picture's end, and the fourth only after the second's.
+TEST_F(RunWorkersTest, AFreeWorkerTakesTheNextRowWhileAnEarlierOneIsFramed) {
+  AddRow("a.jpg", 3000, 2000);
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddRow(name);
   host_.Workers = 2;
   host_.Advanced.AutoCreateHtml = false;
   RunConversion(host_, RunMode::Run);
-  EXPECT_EQ(host_.Events, (Events{"start 4", "show a.jpg 1 / 4", "show b.jpg 2 / 4", "advance",
-                                  "show c.jpg 3 / 4", "advance", "show d.jpg 4 / 4", "advance",
-                                  "advance", "finish", "sound"}));
+  const Events& events = host_.Events;
+  const auto at = [&events](const std::string& event) {
+    return std::find(events.begin(), events.end(), event) - events.begin();
+  };
+  const auto firstAdvance = at("advance");
+  EXPECT_LT(at("show c.jpg 3 / 4"), firstAdvance);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "advance"), 4);
+  EXPECT_EQ(host_.Written,
+            (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg"), Output("d.jpg")}));
 }
 
 struct Interruption {};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -27,6 +29,12 @@ class WorkerPool {
 
   int Workers() const { return static_cast<int>(threads_.size()); }
 
+  // How many tasks have ended so far; AwaitEndAfter(n, most) waits, at most `most`, until more
+  // than `n` have. A caller reads the count first, then looks at its futures, then waits, so
+  // that a task ending in between is never missed.
+  std::uint64_t Ended();
+  void AwaitEndAfter(std::uint64_t ended, std::chrono::milliseconds most);
+
   // Hands `work` to the workers; its result (or what it threw) arrives through the future.
   template <class Work>
   std::future<std::invoke_result_t<Work&>> Submit(Work work) {
@@ -43,6 +51,8 @@ class WorkerPool {
 
   std::mutex mutex_;
   std::condition_variable ready_;
+  std::condition_variable taskEnded_;
+  std::uint64_t ended_ = 0;
   std::deque<std::function<void()>> tasks_;
   bool ending_ = false;
   std::vector<std::thread> threads_;
