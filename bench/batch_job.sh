@@ -2,10 +2,11 @@
 # Whole-batch benchmark of framara-cli frame: 20 photo-like 4000 x 3000 JPEGs (quality 90,
 # with camera data so that the caption is drawn) framed in one call on every core, beside the
 # parallel floor of the same work (libjpeg-turbo's djpeg of each input plus cjpeg -quality 95
-# of an output-sized picture, run by xargs -P on as many processes as there are cores), timed
-# side by side, the commands in turn. It prints the medians and their ratio, the time of one
-# job for comparison, and the peak resident memory with one and with N jobs, and exits 1 when
-# a target is missed.
+# of an output-sized picture in the sampling framara-cli writes, 4:4:4 at quality 95, run by
+# xargs -P on as many processes as there are cores) and ImageMagick and libvips framing each
+# picture the same way, timed side by side, the commands in turn. It prints the medians and
+# their ratios, the time of one job for comparison, and the peak resident memory with one and
+# with N jobs, and exits 1 when a target is missed.
 #
 #   bench/batch_job.sh [ROUNDS]   (ROUNDS of 3 timed runs per command, at least 5; default 10)
 #
@@ -22,7 +23,7 @@ pictures=20
 # shellcheck source=bench/tools.sh
 . bench/tools.sh
 need_tools batch_job.sh hyperfine:hyperfine djpeg:libjpeg-turbo-progs cjpeg:libjpeg-turbo-progs \
-  convert:imagemagick exiftool:libimage-exiftool-perl python3:python3 bc:bc
+  convert:imagemagick vips:libvips-tools exiftool:libimage-exiftool-perl python3:python3 bc:bc
 cli="$(framara_cli)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-batch.XXXXXX")"
@@ -57,7 +58,19 @@ read -r out_w out_h < <(identify -format '%w %h\n' "$work/out-1/p01.jpg")
 
 mkdir -p "$work/floor"
 floor="ls $work/in | xargs -P $jobs -I{} sh -c \
-'djpeg -outfile /dev/null $work/in/{} && cjpeg -quality 95 -outfile $work/floor/{} $work/output.ppm'"
+'djpeg -outfile /dev/null $work/in/{} && cjpeg -quality 95 -sample 1x1 -outfile $work/floor/{} $work/output.ppm'"
+
+# The same framing by the others, one process a picture on as many processes as there are
+# cores: a triangle (bilinear) resize, the three 1/5/1 borders and the 20-pixel bottom margin,
+# quality 95 (libvips frames in one embed of the border width, as in frame_job.sh).
+mkdir -p "$work/imagemagick" "$work/vips"
+scale=$(echo "scale=6; 640 / 4000" | bc)
+on_every_core() { echo "ls $work/in | xargs -P $jobs -I{} sh -c '$1'"; }
+imagemagick=$(on_every_core "convert $work/in/{} -filter Triangle -resize 640x \
+-bordercolor black -border 1 -bordercolor white -border 5 -bordercolor black -border 1 \
+-gravity south -background white -splice 0x20 -quality 95 $work/imagemagick/{}")
+vips=$(on_every_core "vips resize $work/in/{} $work/vips/{}.v $scale --kernel linear && \
+vips embed $work/vips/{}.v $work/vips/{}[Q=95] 7 7 $out_w $out_h --extend background --background 255")
 
 # Rounds of a few runs each, the commands in turn within every round, so that a change in the
 # machine's load falls on all of them alike; the medians are over every run of all rounds.
@@ -65,6 +78,7 @@ echo "Timing $pictures pictures on $jobs cores, $runs rounds of 3 runs each..."
 for ((round = 1; round <= runs; ++round)); do
   hyperfine --style none --warmup 1 --runs 3 --export-json "$work/round-$round.json" \
     -n framara "$(frame "$jobs" "$work/in" "$work/out-n")" -n floor "$floor" \
+    -n imagemagick "$imagemagick" -n vips "$vips" \
     -n framara-one-job "$(frame 1 "$work/in" "$work/out-1")" >/dev/null
 done
 median_ms() {
@@ -97,11 +111,12 @@ ratio_ok=$verdict
 judge "$rss_n" $((jobs * rss_one))
 rss_ok=$verdict
 echo
+peer() { echo "$(median_ms "$1") ms ($(echo "scale=2; $(median_ms "$1") / $fl" | bc) x)"; }
 echo "| job | framara-cli --jobs $jobs | floor (xargs -P $jobs) | ratio (target <= 1.1) |" \
-  "framara-cli --jobs 1 |"
-echo "|---|---|---|---|---|"
+  "framara-cli --jobs 1 | ImageMagick | libvips |"
+echo "|---|---|---|---|---|---|---|"
 echo "| (c) $pictures x 12 MP, auto resize 640, margin + caption | $f ms | $fl ms |" \
-  "$ratio x ($ratio_ok) | $one ms |"
+  "$ratio x ($ratio_ok) | $one ms | $(peer imagemagick) | $(peer vips) |"
 echo
 echo "| peak RSS | MB | limit |"
 echo "|---|---|---|"
