@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/UserError.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/MessageSink.h"
+#include "pipeline/PreviewSource.h"
 
 namespace framara {
 
@@ -42,6 +44,12 @@ class RunHost : public MessageSink {
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
   // Shows one framed canvas and returns when its window is closed.
   virtual void ShowPreview(const TPixelBuffer& canvas) = 0;
+  // Shows the preview of a picture held decoded, framed under the options of the run: a host
+  // that keeps it can frame it again as the options change. One that keeps nothing shows its
+  // canvas as ShowPreview does.
+  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> preview) {
+    ShowPreview(preview->Canvas());
+  }
   virtual void PlayCompletionSound() = 0;
 
   // A picture failed with an error that would end the run. The window ends the run (false);
