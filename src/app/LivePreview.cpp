@@ -27,7 +27,7 @@ LivePreview::LivePreview(MainWindow& owner, std::string settingsPath)
 
 LivePreview::~LivePreview() = default;
 
-void LivePreview::Show(std::unique_ptr<PreviewSource> source) {
+void LivePreview::Show(std::unique_ptr<PreviewSource> source, TPixelBuffer canvas) {
   source_ = std::move(source);
   if (!window_) {
     window_ = new PreviewWindow(&owner_);
@@ -36,7 +36,7 @@ void LivePreview::Show(std::unique_ptr<PreviewSource> source) {
       source_.reset();
     });
   }
-  window_->ShowCanvas(source_->Canvas());
+  window_->ShowCanvas(std::move(canvas));
   window_->show();
   window_->raise();
   window_->activateWindow();

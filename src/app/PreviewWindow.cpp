@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "app/WindowParts.h"
@@ -24,44 +26,53 @@ constexpr QSize kButtonSize(80, 22);
 constexpr int kButtonAboveBottom = 60;
 constexpr int kGapBeforeButton = 6;
 
-// The canvas's pixels in an image of their own: the window shows them after the canvas is gone.
+// The canvas's pixels seen as an image, without a copy.
 QImage CanvasImage(const TPixelBuffer& canvas) {
   if (canvas.Width <= 0 || canvas.Height <= 0) return QImage();
   return QImage(canvas.PixelData, canvas.Width, canvas.Height, canvas.RowStride,
-                QImage::Format_BGR888)
-      .copy();
+                QImage::Format_BGR888);
 }
 
-// Each pixel of the result the mean of a `factor` x `factor` block of the canvas (fewer at the
-// right and bottom edges). A camera-sized canvas is read once, row by row, so that the smooth
-// scale after it works on a picture a few times the screen's size rather than the canvas's.
-QImage BlockMeans(const QImage& canvas, int factor) {
-  const int width = (canvas.width() + factor - 1) / factor;
-  const int height = (canvas.height() + factor - 1) / factor;
-  QImage reduced(width, height, QImage::Format_RGB32);
-  std::vector<std::uint32_t> sums(3 * static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    const int top = y * factor, bottom = std::min(top + factor, canvas.height());
-    for (int row = top; row < bottom; ++row) {
-      const uchar* pixel = canvas.constScanLine(row);
-      for (int x = 0; x < canvas.width(); ++x, pixel += 3) {
-        std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x / factor)];
+// Row y of BlockMeans.
+void BlockMeansRow(const QImage& canvas, int factor, int y, QRgb* out, int width) {
+  std::vector<std::uint32_t> sums(3 * static_cast<std::size_t>(width), 0);
+  const int top = y * factor, bottom = std::min(top + factor, canvas.height());
+  for (int row = top; row < bottom; ++row) {
+    const uchar* pixel = canvas.constScanLine(row);
+    std::uint32_t* sum = sums.data();
+    for (int left = 0; left < canvas.width(); left += factor, sum += 3) {
+      for (const uchar* end = pixel + 3 * std::min(factor, canvas.width() - left); pixel < end;
+           pixel += 3) {
         sum[0] += pixel[0];
         sum[1] += pixel[1];
         sum[2] += pixel[2];
       }
     }
-    auto* out = reinterpret_cast<QRgb*>(reduced.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t count = static_cast<std::uint32_t>(
-          (std::min((x + 1) * factor, canvas.width()) - x * factor) * (bottom - top));
-      const std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x)];
-      // The canvas's bytes are blue, green, red.
-      out[x] = qRgb((sum[2] + count / 2) / count, (sum[1] + count / 2) / count,
-                    (sum[0] + count / 2) / count);
-    }
   }
+  for (int x = 0; x < width; ++x) {
+    const auto count = static_cast<std::uint32_t>(
+        (std::min((x + 1) * factor, canvas.width()) - x * factor) * (bottom - top));
+    const std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x)];
+    // The canvas's bytes are blue, green, red.
+    out[x] = qRgb((sum[2] + count / 2) / count, (sum[1] + count / 2) / count,
+                  (sum[0] + count / 2) / count);
+  }
+}
+
+// Each pixel of the result the mean of a `factor` x `factor` block of the canvas (fewer at the
+// right and bottom edges), the rows made on all cores. A camera-sized canvas is read once, so
+// that the smooth scale after it works on a picture a few times the screen's size rather than
+// the canvas's.
+QImage BlockMeans(const QImage& canvas, int factor) {
+  QImage reduced((canvas.width() + factor - 1) / factor, (canvas.height() + factor - 1) / factor,
+                 QImage::Format_RGB32);
+  std::vector<int> rows(static_cast<std::size_t>(reduced.height()));
+  std::iota(rows.begin(), rows.end(), 0);
+  uchar* const first = reduced.bits();
+  QtConcurrent::blockingMap(rows, [&](int y) {
+    auto* out = reinterpret_cast<QRgb*>(first + y * reduced.bytesPerLine());
+    BlockMeansRow(canvas, factor, y, out, reduced.width());
+  });
   return reduced;
 }
 
@@ -126,20 +137,25 @@ PreviewWindow::PreviewWindow(QWidget* owner)
 }
 
 PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner) : PreviewWindow(owner) {
-  ShowCanvas(canvas);
+  ShowCanvas(TPixelBuffer(static_cast<const TPixelGrid&>(canvas)));
 }
 
-void PreviewWindow::ShowCanvas(const TPixelBuffer& canvas) {
-  canvas_ = CanvasImage(canvas);
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::ShowCanvas(TPixelBuffer canvas) {
+  // The image over the last canvas goes before the canvas itself.
+  canvasImage_ = QImage();
   actualPixmap_ = QPixmap();
-  const QSize canvasSize(canvas.Width, canvas.Height);
+  canvas_ = std::make_unique<TPixelBuffer>(std::move(canvas));
+  canvasImage_ = CanvasImage(*canvas_);
+  const QSize canvasSize(canvas_->Width, canvas_->Height);
   const QWidget& owner = parentWidget() ? *parentWidget() : *this;
   layout_ = PreviewLayoutFor(canvasSize, AvailableScreenArea(owner).size());
   if (layout_.Scale >= 1.0) actualSize_ = false;
   pictureArea_->setGeometry(layout_.Picture);
   closeButton_->setGeometry(layout_.CloseButton);
 
-  const QString sizeText = QString("%1 × %2").arg(canvas.Width).arg(canvas.Height);
+  const QString sizeText = QString("%1 × %2").arg(canvas_->Width).arg(canvas_->Height);
   const int room = layout_.CloseButton.left() - kGapBeforeButton - kPictureInset;
   pictureSize_->setGeometry(kPictureInset, layout_.CloseButton.top(), std::max(0, room),
                             layout_.CloseButton.height());
@@ -162,9 +178,9 @@ void PreviewWindow::ToggleActualSize() {
 // pixels are put in a pixmap only when they are asked for.
 void PreviewWindow::ShowPicture() {
   if (layout_.Scale < 1.0 && !actualSize_) {
-    picture_->setPixmap(ScaledPixmap(canvas_, layout_.Picture.size()));
+    picture_->setPixmap(ScaledPixmap(canvasImage_, layout_.Picture.size()));
   } else {
-    if (actualPixmap_.isNull()) actualPixmap_ = QPixmap::fromImage(canvas_);
+    if (actualPixmap_.isNull()) actualPixmap_ = QPixmap::fromImage(canvasImage_);
     picture_->setPixmap(actualPixmap_);
   }
   picture_->resize(picture_->pixmap().size());

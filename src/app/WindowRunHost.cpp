@@ -154,8 +154,8 @@ void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
   dialogs_.ShowModal(window);
 }
 
-void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview) {
-  mainWindow_.Preview().Show(std::move(preview));
+void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) {
+  mainWindow_.Preview().Show(std::move(preview), std::move(canvas));
 }
 
 void WindowRunHost::PlayCompletionSound() {

@@ -1,7 +1,10 @@
 #include "pipeline/PreviewSource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
@@ -39,6 +42,20 @@ FileHandle MemoryFile(std::string& bytes) {
   return file;
 }
 
+// ConvertToGray of the whole canvas, its rows shared among the cores: the preview's canvas is
+// camera-sized, and the gray is made again for every change.
+void ConvertCanvasToGray(TPixelBuffer& canvas) {
+  const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+  const int rowsPerBand = (canvas.Height + bands - 1) / bands;
+  std::vector<std::jthread> workers;
+  for (int top = 0; top < canvas.Height; top += rowsPerBand) {
+    TPixelGrid band = canvas;
+    band.Rows = canvas.Rows + top;
+    band.Height = std::min(rowsPerBand, canvas.Height - top);
+    workers.emplace_back([band]() mutable { ConvertToGray(band); });
+  }
+}
+
 }  // namespace
 
 ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced) {
@@ -68,14 +85,12 @@ PreviewSource::PictureKey PreviewSource::KeyOf(const ConversionOptions& options)
           options.SharpLevel,          options.BlurLevel};
 }
 
-const TPixelBuffer& PreviewSource::Frame(const ConversionOptions& options,
-                                         const TPixelBuffer* signature, CaptionFont& font,
-                                         MessageSink& messages) {
+TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixelBuffer* signature,
+                                  CaptionFont& font, MessageSink& messages) {
   const Caption caption{camera_, &font};
   TPixelBuffer canvas = FramePicture(Picture(options, messages), options, signature, caption);
-  if (options.Grayscale) ConvertToGray(canvas);
-  canvas_ = std::move(canvas);
-  return canvas_;
+  if (options.Grayscale) ConvertCanvasToGray(canvas);
+  return canvas;
 }
 
 // As FrameSource makes it: a picture that is turned or adjusted turns gray by its colours, an

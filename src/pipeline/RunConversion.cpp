@@ -249,8 +249,8 @@ class Run {
       AsPictureError([&] {
         const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
         auto preview = std::make_unique<PreviewSource>(*path);
-        preview->Frame(options, signature_.get(), font_, host_);
-        host_.ShowLivePreview(std::move(preview));
+        TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, host_);
+        host_.ShowLivePreview(std::move(preview), std::move(canvas));
       });
       return;
     }

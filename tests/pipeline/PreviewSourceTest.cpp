@@ -108,21 +108,19 @@ TEST_F(PreviewSourceTest, EveryChangeGivesTheCanvasOfTheRun) {
     ConversionOptions options = PreviewedOptions();
     if (row.change) row.change(options);
     const TPixelBuffer expected = RunCanvas(path, options);
-    const TPixelBuffer& shown = preview.Frame(options, &signature_, font_, host_);
+    const TPixelBuffer shown = preview.Frame(options, &signature_, font_, host_);
     ASSERT_EQ(shown.Width, expected.Width);
     ASSERT_EQ(shown.Height, expected.Height);
     EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
   }
 }
 
-// A canvas the framing refuses leaves the last one shown; the preview goes on after it.
-TEST_F(PreviewSourceTest, ARefusedCanvasKeepsTheLastOne) {
+// A canvas the framing refuses raises, and the preview frames on after it.
+TEST_F(PreviewSourceTest, ARefusedCanvasLeavesThePreviewWhole) {
   PreviewSource preview(TurnedSource());
   ConversionOptions options = PreviewedOptions();
-  preview.Frame(options, &signature_, font_, host_);
   options.InnerBorder = -1000;
   EXPECT_THROW(preview.Frame(options, &signature_, font_, host_), UserError);
-  EXPECT_EQ(preview.Canvas().Width, 97 + 16);
   options.InnerBorder = 3;
   EXPECT_EQ(preview.Frame(options, &signature_, font_, host_).Width, 97 + 20);
 }

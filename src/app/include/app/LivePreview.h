@@ -30,7 +30,7 @@ class LivePreview : public QObject {
   ~LivePreview() override;
 
   // Shows the source's canvas in the window, opened or raised, and keeps the source.
-  void Show(std::unique_ptr<PreviewSource> source);
+  void Show(std::unique_ptr<PreviewSource> source, TPixelBuffer canvas);
   // An option changed: the picture is framed again once the changes settle.
   void OptionsChanged();
   // Frames the picture again at once; nothing while the window is closed.

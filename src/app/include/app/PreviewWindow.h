@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -40,10 +41,12 @@ QSize ClientSizeWithin(QSize outer, QMargins frame);
 class PreviewWindow : public QDialog {
  public:
   explicit PreviewWindow(QWidget* owner);
+  // Shows a copy of the canvas.
   PreviewWindow(const TPixelBuffer& canvas, QWidget* owner);
+  ~PreviewWindow() override;
 
-  // Shows a copy of the canvas's pixels.
-  void ShowCanvas(const TPixelBuffer& canvas);
+  // Takes the canvas over and shows it.
+  void ShowCanvas(TPixelBuffer canvas);
 
   bool ShowsActualSize() const { return actualSize_; }
   void ToggleActualSize();
@@ -61,7 +64,8 @@ class PreviewWindow : public QDialog {
   void ShowPicture();
 
   PreviewLayout layout_;
-  QImage canvas_;
+  std::unique_ptr<TPixelBuffer> canvas_;
+  QImage canvasImage_;    // the canvas's pixels, not a copy of them
   QPixmap actualPixmap_;  // the canvas at its actual size, made when first shown
   bool actualSize_ = false;
   QScrollArea* pictureArea_;

@@ -33,13 +33,11 @@ class PreviewSource {
 
   const std::string& Path() const { return path_; }
 
-  // Frames the picture under `options` and keeps the canvas, which stays valid until the
-  // next Frame. A failed adjustment is reported through `messages`, as the run reports it, and
-  // the picture is framed as decoded; a canvas size the framing refuses raises a UserError
-  // and keeps the last canvas.
-  const TPixelBuffer& Frame(const ConversionOptions& options, const TPixelBuffer* signature,
-                            CaptionFont& font, MessageSink& messages);
-  const TPixelBuffer& Canvas() const { return canvas_; }
+  // The picture framed under `options`. A failed adjustment is reported through `messages`,
+  // as the run reports it, and the picture is framed as decoded; a canvas size the framing
+  // refuses raises a UserError.
+  TPixelBuffer Frame(const ConversionOptions& options, const TPixelBuffer* signature,
+                     CaptionFont& font, MessageSink& messages);
 
  private:
   // The options the picture inside the frame depends on.
@@ -68,7 +66,6 @@ class PreviewSource {
   std::optional<PictureKey> pictureKey_;
   std::optional<TPixelBuffer> changed_;
   const TPixelBuffer* picture_ = nullptr;
-  TPixelBuffer canvas_{0, 0};
 };
 
 }  // namespace framara

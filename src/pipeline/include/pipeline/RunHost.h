@@ -5,13 +5,12 @@
 #include <string>
 
 #include "common/UserError.h"
+#include "imaging/PixelBuffer.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/MessageSink.h"
 #include "pipeline/PreviewSource.h"
 
 namespace framara {
-
-class TPixelBuffer;
 
 // Everything a run needs from whoever started it: the window, the command line or a test.
 // The run never sees a widget, a terminal or the settings file.
@@ -44,11 +43,11 @@ class RunHost : public MessageSink {
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
   // Shows one framed canvas and returns when its window is closed.
   virtual void ShowPreview(const TPixelBuffer& canvas) = 0;
-  // Shows the preview of a picture held decoded, framed under the options of the run: a host
-  // that keeps it can frame it again as the options change. One that keeps nothing shows its
-  // canvas as ShowPreview does.
-  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> preview) {
-    ShowPreview(preview->Canvas());
+  // Shows the preview of a picture held decoded, with its canvas framed under the options of
+  // the run: a host that keeps the picture can frame it again as the options change. One that
+  // keeps nothing shows the canvas as ShowPreview does.
+  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/, TPixelBuffer canvas) {
+    ShowPreview(canvas);
   }
   virtual void PlayCompletionSound() = 0;
 
