@@ -27,6 +27,7 @@
 #include "app/ControlNames.h"
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
+#include "app/LivePreview.h"
 #include "app/PictureThumbnail.h"
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
@@ -98,12 +99,16 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   setFont(InterfaceFont());
   BuildControls();
   NameControls(*this, ControlNames::kMainWindow, ControlNames::kMainWindowControls);
+  livePreview_ = new LivePreview(*this, settingsPath_);
   ConnectReactions();
+  ConnectLivePreview();
   DialogMessages messages(dialogs_);
   LoadControls(
       StartUpSettings(settings::LoadMainSettings(settings::IniFile(settingsPath_)), messages));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
   progress_ = new ProgressWindow(this, dialogs_);
+  // A saved grayscale or turn changes the preview's pixels.
+  connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::OptionsChanged);
   FitToScreen();
 }
 
@@ -373,6 +378,24 @@ void MainWindow::ConnectReactions() {
   connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
+// Every control whose value changes the framed pixels frames the open preview again.
+void MainWindow::ConnectLivePreview() {
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+           innerBorderOn_, middleBorderOn_, outerBorderOn_, bottomMarginOn_, signatureLeft_,
+           autoResizeOn_, noUpscale_, portraitByHeight_, sharpenBeforeResize_, blurAfterResize_,
+           embossAfterResize_, invertAfterResize_, writeCameraData_}) {
+    connect(button, &QAbstractButton::toggled, livePreview_, &LivePreview::OptionsChanged);
+  }
+  for (QLineEdit* field :
+       std::initializer_list<QLineEdit*>{innerBorderWidth_, middleBorderWidth_, outerBorderWidth_,
+                                         bottomMarginHeight_, resizeWidth_, signaturePath_}) {
+    connect(field, &QLineEdit::textChanged, livePreview_, &LivePreview::OptionsChanged);
+  }
+  for (QSpinBox* strength : {sharpenStrength_, blurStrength_}) {
+    connect(strength, &QSpinBox::valueChanged, livePreview_, &LivePreview::OptionsChanged);
+  }
+}
+
 // The values shown at start-up go into the controls in this order; the reactions each change
 // sets off run as they would for a click, and the rules are applied once more where a value
 // may not have changed. The signature is not loaded again: the start-up rules already took
@@ -507,6 +530,7 @@ void MainWindow::PickSwatchColour(ColourSwatch& swatch) {
   if (!chosen) return;
   lastPickedColour_ = FromQColor(*chosen);
   swatch.setColour(lastPickedColour_);
+  livePreview_->OptionsChanged();
 }
 
 void MainWindow::PickSource() {

@@ -7,7 +7,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
 
 #include "app/WindowParts.h"
 #include "imaging/PixelBuffer.h"
@@ -22,11 +26,63 @@ constexpr QSize kButtonSize(80, 22);
 constexpr int kButtonAboveBottom = 60;
 constexpr int kGapBeforeButton = 6;
 
-QPixmap CanvasPixmap(const TPixelBuffer& canvas) {
-  if (canvas.Width <= 0 || canvas.Height <= 0) return QPixmap();
-  QImage view(canvas.PixelData, canvas.Width, canvas.Height, canvas.RowStride,
-              QImage::Format_BGR888);
-  return QPixmap::fromImage(view);  // copies the pixels
+// The canvas's pixels seen as an image, without a copy.
+QImage CanvasImage(const TPixelBuffer& canvas) {
+  if (canvas.Width <= 0 || canvas.Height <= 0) return QImage();
+  return QImage(canvas.PixelData, canvas.Width, canvas.Height, canvas.RowStride,
+                QImage::Format_BGR888);
+}
+
+// Row y of BlockMeans.
+void BlockMeansRow(const QImage& canvas, int factor, int y, QRgb* out, int width) {
+  std::vector<std::uint32_t> sums(3 * static_cast<std::size_t>(width), 0);
+  const int top = y * factor, bottom = std::min(top + factor, canvas.height());
+  for (int row = top; row < bottom; ++row) {
+    const uchar* pixel = canvas.constScanLine(row);
+    std::uint32_t* sum = sums.data();
+    for (int left = 0; left < canvas.width(); left += factor, sum += 3) {
+      for (const uchar* end = pixel + 3 * std::min(factor, canvas.width() - left); pixel < end;
+           pixel += 3) {
+        sum[0] += pixel[0];
+        sum[1] += pixel[1];
+        sum[2] += pixel[2];
+      }
+    }
+  }
+  for (int x = 0; x < width; ++x) {
+    const auto count = static_cast<std::uint32_t>(
+        (std::min((x + 1) * factor, canvas.width()) - x * factor) * (bottom - top));
+    const std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x)];
+    // The canvas's bytes are blue, green, red.
+    out[x] = qRgb((sum[2] + count / 2) / count, (sum[1] + count / 2) / count,
+                  (sum[0] + count / 2) / count);
+  }
+}
+
+// Each pixel of the result the mean of a `factor` x `factor` block of the canvas (fewer at the
+// right and bottom edges), the rows made on all cores. A camera-sized canvas is read once, so
+// that the smooth scale after it works on a picture a few times the screen's size rather than
+// the canvas's.
+QImage BlockMeans(const QImage& canvas, int factor) {
+  QImage reduced((canvas.width() + factor - 1) / factor, (canvas.height() + factor - 1) / factor,
+                 QImage::Format_RGB32);
+  std::vector<int> rows(static_cast<std::size_t>(reduced.height()));
+  std::iota(rows.begin(), rows.end(), 0);
+  uchar* const first = reduced.bits();
+  QtConcurrent::blockingMap(rows, [&](int y) {
+    auto* out = reinterpret_cast<QRgb*>(first + y * reduced.bytesPerLine());
+    BlockMeansRow(canvas, factor, y, out, reduced.width());
+  });
+  return reduced;
+}
+
+// The canvas smoothly scaled to `shown`: first reduced by whole blocks to no less than twice
+// the shown size, then scaled the rest of the way.
+QPixmap ScaledPixmap(const QImage& canvas, QSize shown) {
+  const int factor = std::max(
+      1, std::min(canvas.width() / (2 * shown.width()), canvas.height() / (2 * shown.height())));
+  const QImage reduced = factor > 1 ? BlockMeans(canvas, factor) : canvas;
+  return QPixmap::fromImage(reduced.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 double FittingScale(QSize canvas, QSize available) {
@@ -56,20 +112,16 @@ QSize ClientSizeWithin(QSize outer, QMargins frame) {
                outer.height() - frame.top() - frame.bottom());
 }
 
-PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner)
+PreviewWindow::PreviewWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      canvas_(CanvasPixmap(canvas)) {
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName("PreviewWindow");
   setWindowTitle("미리보기");
   setFont(InterfaceFont());
-  const QSize canvasSize(canvas.Width, canvas.Height);
-  layout_ = PreviewLayoutFor(canvasSize, AvailableScreenArea(owner ? *owner : *this).size());
 
   pictureArea_ = new QScrollArea(this);
   pictureArea_->setObjectName("PictureArea");
   pictureArea_->setFrameShape(QFrame::NoFrame);
-  pictureArea_->setGeometry(layout_.Picture);
   picture_ = new QLabel;
   picture_->setObjectName("Picture");
   picture_->installEventFilter(this);
@@ -77,22 +129,40 @@ PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner)
 
   pictureSize_ = new QLabel(this);
   pictureSize_->setObjectName("PictureSize");
-  const QString sizeText = QString("%1 × %2").arg(canvas.Width).arg(canvas.Height);
+
+  closeButton_ = new QPushButton("닫기(&C)", this);
+  closeButton_->setObjectName("CloseButton");
+  closeButton_->setAutoDefault(false);
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner) : PreviewWindow(owner) {
+  ShowCanvas(TPixelBuffer(static_cast<const TPixelGrid&>(canvas)));
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::ShowCanvas(TPixelBuffer canvas) {
+  // The image over the last canvas goes before the canvas itself.
+  canvasImage_ = QImage();
+  actualPixmap_ = QPixmap();
+  canvas_ = std::make_unique<TPixelBuffer>(std::move(canvas));
+  canvasImage_ = CanvasImage(*canvas_);
+  const QSize canvasSize(canvas_->Width, canvas_->Height);
+  const QWidget& owner = parentWidget() ? *parentWidget() : *this;
+  layout_ = PreviewLayoutFor(canvasSize, AvailableScreenArea(owner).size());
+  if (layout_.Scale >= 1.0) actualSize_ = false;
+  pictureArea_->setGeometry(layout_.Picture);
+  closeButton_->setGeometry(layout_.CloseButton);
+
+  const QString sizeText = QString("%1 × %2").arg(canvas_->Width).arg(canvas_->Height);
   const int room = layout_.CloseButton.left() - kGapBeforeButton - kPictureInset;
   pictureSize_->setGeometry(kPictureInset, layout_.CloseButton.top(), std::max(0, room),
                             layout_.CloseButton.height());
   pictureSize_->setText(fontMetrics().elidedText(sizeText, Qt::ElideRight, room));
   pictureSize_->setToolTip(sizeText);
-  if (layout_.Scale < 1.0) {
-    picture_->setToolTip(sizeText + " · 1 키나 클릭: 실제 크기로 보기");
-  }
-
-  auto* close = new QPushButton("닫기(&C)", this);
-  close->setObjectName("CloseButton");
-  close->setGeometry(layout_.CloseButton);
-  close->setAutoDefault(false);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-
+  picture_->setToolTip(layout_.Scale < 1.0 ? sizeText + " · 1 키나 클릭: 실제 크기로 보기"
+                                           : QString());
   ShowPicture();
   winId();  // creates the native window, so that its frame can be asked for
   FitOuterSize();
@@ -104,12 +174,15 @@ void PreviewWindow::ToggleActualSize() {
   ShowPicture();
 }
 
-// Scaled to fit, the picture fills its place; at its actual size it scrolls there.
+// Scaled to fit, the picture fills its place; at its actual size it scrolls there. The actual
+// pixels are put in a pixmap only when they are asked for.
 void PreviewWindow::ShowPicture() {
-  const bool scaled = layout_.Scale < 1.0 && !actualSize_;
-  picture_->setPixmap(scaled ? canvas_.scaled(layout_.Picture.size(), Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation)
-                             : canvas_);
+  if (layout_.Scale < 1.0 && !actualSize_) {
+    picture_->setPixmap(ScaledPixmap(canvasImage_, layout_.Picture.size()));
+  } else {
+    if (actualPixmap_.isNull()) actualPixmap_ = QPixmap::fromImage(canvasImage_);
+    picture_->setPixmap(actualPixmap_);
+  }
   picture_->resize(picture_->pixmap().size());
 }
 

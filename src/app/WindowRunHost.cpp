@@ -7,6 +7,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FileListBox.h"
+#include "app/LivePreview.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/ProgressWindow.h"
@@ -151,6 +152,10 @@ bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& cap
 void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
   PreviewWindow window(canvas, &mainWindow_);
   dialogs_.ShowModal(window);
+}
+
+void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) {
+  mainWindow_.Preview().Show(std::move(preview), std::move(canvas));
 }
 
 void WindowRunHost::PlayCompletionSound() {

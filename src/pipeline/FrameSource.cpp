@@ -27,10 +27,8 @@ unsigned AdjustFlagsOf(const ConversionOptions& options) {
          (options.InvertAfterResize ? AdjustInvert : 0u);
 }
 
-// The size auto resize brings the picture to, or none when the picture keeps its own. A
-// fixed width of zero or below gives a size no picture can have; such a picture keeps its own
-// size rather than failing the run. A size beyond the picture limit goes on to the adjustment,
-// which reports it as its failure and leaves the picture as decoded.
+}  // namespace
+
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options) {
   if (!options.UseAutoResize) return std::nullopt;
   const PictureSize target =
@@ -41,8 +39,6 @@ std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOpt
   return target;
 }
 
-// A whole picture adjusted, or none when the adjustment failed. An error that escapes the
-// adjustment itself is reported with the run's own text.
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
                                         const ConversionOptions& options, MessageSink& messages) {
   try {
@@ -53,6 +49,8 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
     return std::nullopt;
   }
 }
+
+namespace {
 
 // The picture decoded in colour and adjusted, or none when the adjustment failed. Without
 // the sharpen the resize takes the rows as they are decoded, so the full-size picture is

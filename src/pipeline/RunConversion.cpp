@@ -16,7 +16,6 @@
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
-#include "pipeline/GrayConversion.h"
 #include "pipeline/OutputFiles.h"
 #include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
@@ -240,7 +239,8 @@ class Run {
     if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
   }
 
-  // The selected row, or the first when none is selected, framed and shown.
+  // The selected row, or the first when none is selected, framed and shown with the pixels
+  // the file would get, gray bands included.
   void PreviewTarget(int count) {
     for (int row = 0; row < count; ++row) {
       if (row < host_.SelectedRow()) continue;
@@ -250,10 +250,9 @@ class Run {
       host_.ProcessEvents();
       AsPictureError([&] {
         const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
-        FramedPicture framed = FrameSource(*path, options, signature_.get(), font_, host_);
-        // The preview shows the pixels the file would get, gray bands included.
-        if (options.Grayscale) ConvertToGray(framed.Canvas);
-        host_.ShowPreview(framed.Canvas);
+        auto preview = std::make_unique<PreviewSource>(*path);
+        TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, host_);
+        host_.ShowLivePreview(std::move(preview), std::move(canvas));
       });
       return;
     }

@@ -86,10 +86,17 @@ TEST(PreviewWindowTest, ShowsTheCanvasUnscaledAndClosesByItsButton) {
   EXPECT_FALSE(window.isVisible());
 }
 
-// On the offscreen screen of 800 x 600 a canvas of 2000 x 1500 is shown scaled to fit; the
+// On the offscreen screen of 800 x 600 a canvas of 4000 x 3000 is shown scaled to fit; the
 // key 1 shows its actual pixels in the same place, scrollable, and switches back.
 TEST(PreviewWindowTest, ALargeCanvasIsScaledToTheScreenAndShownAtActualSizeOnRequest) {
-  TPixelBuffer canvas(2000, 1500);
+  // Red on the left half, blue on the right.
+  TPixelBuffer canvas(4000, 3000);
+  for (int y = 0; y < canvas.Height; ++y) {
+    auto* pixel = reinterpret_cast<TPixel*>(canvas.Rows[y]);
+    for (int x = 0; x < canvas.Width; ++x) {
+      pixel[x] = x < 2000 ? FRGB(200, 10, 30) : FRGB(10, 20, 230);
+    }
+  }
   PreviewWindow window(canvas, nullptr);
   window.show();
   const QRect available = AvailableScreenArea(window);
@@ -97,13 +104,19 @@ TEST(PreviewWindowTest, ALargeCanvasIsScaledToTheScreenAndShownAtActualSizeOnReq
   auto* picture = Find<QLabel>(window, "Picture");
   auto* area = Find<QWidget>(window, "PictureArea");
   EXPECT_EQ(picture->pixmap().size(), area->size());
-  EXPECT_LT(area->width(), 2000);
-  EXPECT_EQ(Find<QLabel>(window, "PictureSize")->toolTip(), "2000 × 1500");
+  EXPECT_LT(area->width(), 4000);
+  EXPECT_EQ(Find<QLabel>(window, "PictureSize")->toolTip(), "4000 × 3000");
+  const QImage scaled = picture->pixmap().toImage();
+  EXPECT_EQ(QColor(scaled.pixel(scaled.width() / 4, scaled.height() / 2)), QColor(200, 10, 30));
+  EXPECT_EQ(QColor(scaled.pixel(scaled.width() * 3 / 4, 0)), QColor(10, 20, 230));
 
   QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
   QApplication::sendEvent(&window, &one);
   EXPECT_TRUE(window.ShowsActualSize());
-  EXPECT_EQ(picture->pixmap().size(), QSize(2000, 1500));
+  EXPECT_EQ(picture->pixmap().size(), QSize(4000, 3000));
+  const QImage actual = picture->pixmap().toImage();
+  EXPECT_EQ(QColor(actual.pixel(1999, 2999)), QColor(200, 10, 30));
+  EXPECT_EQ(QColor(actual.pixel(2000, 0)), QColor(10, 20, 230));
   QApplication::sendEvent(&window, &one);
   EXPECT_FALSE(window.ShowsActualSize());
   EXPECT_EQ(picture->pixmap().size(), area->size());

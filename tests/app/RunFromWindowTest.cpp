@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,11 +14,22 @@
 #include <QValidator>
 
 #include "WindowFixture.h"
+#include "app/LivePreview.h"
 
 namespace framara::app {
 namespace {
 
 using testing::Find;
+
+// Lets the window's events through for a while, long enough for the preview's changes to
+// settle and be framed.
+void Settle() {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 3 * LivePreview::kSettleMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
 
 // What the progress window shows at one moment.
 struct Progress {
@@ -65,6 +78,7 @@ class RunFromWindowTest : public testing::WindowTest {
     return ReadFile("out/" + name).startsWith("\xFF\xD8");
   }
   QWidget& ProgressWidget() { return *Find<QWidget>(Window(), "Form3"); }
+  QWidget& PreviewWidget() { return *Find<QWidget>(Window(), "PreviewWindow"); }
   Progress Shown() {
     QWidget& window = ProgressWidget();
     auto* bar = Find<QProgressBar>(window, "ProgressBar1");
@@ -123,31 +137,67 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
 TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
   auto* list = Find<QTreeWidget>(Window(), "LMDListBox1");
   list->setCurrentItem(list->topLevelItem(1));
-  QString title;
-  QSize outer;
-  QRect picture;
-  QRect button;
-  dialogs_.OnModal = [&](QDialog& window) {
-    window.show();
-    title = window.windowTitle();
-    outer = window.frameGeometry().size();
-    picture = Find<QWidget>(window, "PictureArea")->geometry();
-    button = Find<QPushButton>(window, "CloseButton")->geometry();
-    Find<QPushButton>(window, "CloseButton")->click();
-  };
   Press("Button13");
 
+  // The preview stays open beside the main window, whose buttons are on again.
+  QWidget& preview = PreviewWidget();
+  EXPECT_TRUE(preview.isVisible());
+  EXPECT_TRUE(Find<QPushButton>(Window(), "Button6")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(Window(), "Button13")->isEnabled());
   EXPECT_TRUE(dialogs_.Errors.empty());
-  EXPECT_EQ(dialogs_.ModalCount, 1);
-  EXPECT_EQ(title, "미리보기");
+  EXPECT_EQ(dialogs_.ModalCount, 0);
+  EXPECT_EQ(preview.windowTitle(), "미리보기");
   // 40 x 30 with bands of 1, 5 and 1 on every side: a canvas of 54 x 44.
-  EXPECT_EQ(outer, QSize(79, 124));
-  EXPECT_EQ(picture, QRect(10, 10, 54, 44));
-  EXPECT_EQ(button, QRect(79 / 2 - 40, 124 - 60, 80, 22));
+  EXPECT_EQ(preview.frameGeometry().size(), QSize(79, 124));
+  EXPECT_EQ(Find<QWidget>(preview, "PictureArea")->geometry(), QRect(10, 10, 54, 44));
+  EXPECT_EQ(Find<QPushButton>(preview, "CloseButton")->geometry(),
+            QRect(79 / 2 - 40, 124 - 60, 80, 22));
   EXPECT_FALSE(QFile::exists(Path("out/a.jpg")));
   EXPECT_FALSE(QFile::exists(Path("out/b.jpg")));
   EXPECT_EQ(Shown(), (Progress{false, "Label2", "1/100", 0, 100, false}));
   EXPECT_EQ(dialogs_.Sounds, 0);
+  Find<QPushButton>(preview, "CloseButton")->click();
+  EXPECT_FALSE(preview.isVisible());
+}
+
+// While the preview is open, a changed band, colour or resize frames it again once the
+// changes settle; a width that cannot be read keeps the last picture, with no message.
+TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
+  Press("Button13");
+  QWidget& preview = PreviewWidget();
+  const auto shownSize = [&] { return Find<QLabel>(preview, "PictureSize")->toolTip(); };
+  const auto shownPixel = [&](int x, int y) {
+    return QColor(Find<QLabel>(preview, "Picture")->pixmap().toImage().pixel(x, y));
+  };
+  ASSERT_EQ(shownSize(), "54 × 44");
+
+  Find<QLineEdit>(Window(), "Edit3")->setText("4");  // the outer band
+  Settle();
+  EXPECT_EQ(shownSize(), "60 × 50");
+
+  dialogs_.Colours.push_back(QColor(200, 10, 30));
+  Press("Button2");  // the middle band's colour
+  Settle();
+  EXPECT_EQ(shownPixel(4 + 2, 25), QColor(200, 10, 30));
+
+  Find<QLineEdit>(Window(), "Edit3")->setText("");
+  Settle();
+  EXPECT_EQ(shownSize(), "60 × 50");
+  EXPECT_TRUE(dialogs_.Errors.empty());
+  EXPECT_TRUE(dialogs_.Messages.empty());
+
+  Find<QCheckBox>(Window(), "CheckBox5")->setChecked(true);  // auto resize
+  Find<QLineEdit>(Window(), "Edit12")->setText("20");
+  Find<QLineEdit>(Window(), "Edit3")->setText("1");
+  Settle();
+  EXPECT_EQ(shownSize(), "34 × 29");
+
+  // Closed, the preview lets its picture go and changes frame nothing.
+  Find<QPushButton>(preview, "CloseButton")->click();
+  Find<QLineEdit>(Window(), "Edit3")->setText("9");
+  Settle();
+  EXPECT_FALSE(Window().Preview().IsOpen());
+  EXPECT_EQ(shownSize(), "34 × 29");
 }
 
 TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {

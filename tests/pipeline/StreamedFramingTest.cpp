@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeRunHost.h"
+#include "FramedOptions.h"
 #include "common/UserError.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"
@@ -24,6 +25,7 @@
 namespace framara {
 namespace {
 
+using testing::FramedOptions;
 using testing::ReadFileBytes;
 
 // A source picture as a camera or an editor may store it.
@@ -85,25 +87,6 @@ std::string ExifWithOrientation(int orientation) {
 
 std::string IccSegment() {
   return testing::Segment(0xE2, std::string("ICC_PROFILE\0\x01\x01", 14) + std::string(40, 'p'));
-}
-
-// Three bands, a margin with its caption, a signature: what most runs draw.
-ConversionOptions FramedOptions() {
-  ConversionOptions options;
-  options.UseInnerBorder = options.UseMidBorder = options.UseOuterBorder = true;
-  options.InnerBorder = 1;
-  options.MidBorder = 5;
-  options.OuterBorder = 2;
-  options.InnerColor = 0x0000FF;
-  options.MidColor = 0x00FF00;
-  options.OuterColor = 0x123456;
-  options.UseBottomSpace = true;
-  options.BottomSpace = 20;
-  options.BottomColor = 0xEEEEEE;
-  options.WriteExif = true;
-  options.Quality = 90;
-  options.Overwrite = true;
-  return options;
 }
 
 struct Case {

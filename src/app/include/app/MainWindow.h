@@ -26,6 +26,7 @@ class AdvancedSettingsDialog;
 class ColourSwatch;
 class Dialogs;
 class FileListBox;
+class LivePreview;
 class MiddleElidedLabel;
 class PictureThumbnail;
 class ProgressWindow;
@@ -46,6 +47,8 @@ class MainWindow : public QMainWindow {
   // What the option controls show now, as a run reads them.
   ControlValues ReadControls() const;
   const FileListBox& FileList() const { return *fileList_; }
+  // The preview window, kept open beside this one.
+  LivePreview& Preview() { return *livePreview_; }
   // True once the window was closed: the program is ending.
   bool IsClosing() const { return closing_; }
 
@@ -65,6 +68,7 @@ class MainWindow : public QMainWindow {
   QLayout* BuildCommandButtons();
   void BuildStatusBar();
   void ConnectReactions();
+  void ConnectLivePreview();
 
   void LoadControls(const settings::MainSettings& values);
   settings::MainSettings MainSettingsFromControls() const;
@@ -175,6 +179,7 @@ class MainWindow : public QMainWindow {
   QScrollArea* controlsArea_;
 
   AdvancedSettingsDialog* advancedSettings_;
+  LivePreview* livePreview_;
   ProgressWindow* progress_;
 };
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QMargins>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace framara {
@@ -30,13 +33,20 @@ PreviewLayout PreviewLayoutFor(QSize canvas, QSize available);
 // The client size that gives a window of `outer` size with that frame around it.
 QSize ClientSizeWithin(QSize outer, QMargins frame);
 
-// The preview of one framed canvas: a fixed-size dialog owned by the main window, the canvas
-// at (10, 10), its size in pixels beside the close button. A canvas larger than the screen is
+// The preview of a framed canvas: a fixed-size dialog owned by the main window, the canvas at
+// (10, 10), its size in pixels beside the close button. A canvas larger than the screen is
 // shown smoothly scaled to fit; the key 1 or a click on the picture switches to its actual
 // pixels, scrollable, and back. Closing it by the button or the close box ends the preview.
+// A new canvas shown in it takes the place of the last one, the window sized anew for it.
 class PreviewWindow : public QDialog {
  public:
+  explicit PreviewWindow(QWidget* owner);
+  // Shows a copy of the canvas.
   PreviewWindow(const TPixelBuffer& canvas, QWidget* owner);
+  ~PreviewWindow() override;
+
+  // Takes the canvas over and shows it.
+  void ShowCanvas(TPixelBuffer canvas);
 
   bool ShowsActualSize() const { return actualSize_; }
   void ToggleActualSize();
@@ -54,11 +64,14 @@ class PreviewWindow : public QDialog {
   void ShowPicture();
 
   PreviewLayout layout_;
-  QPixmap canvas_;
+  std::unique_ptr<TPixelBuffer> canvas_;
+  QImage canvasImage_;    // the canvas's pixels, not a copy of them
+  QPixmap actualPixmap_;  // the canvas at its actual size, made when first shown
   bool actualSize_ = false;
   QScrollArea* pictureArea_;
   QLabel* picture_;
   QLabel* pictureSize_;
+  QPushButton* closeButton_;
 };
 
 }  // namespace framara::app

@@ -47,6 +47,8 @@ class WindowRunHost : public RunHost {
   // files answers the later questions of the run without asking.
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
   void ShowPreview(const TPixelBuffer& canvas) override;
+  // The preview stays open beside the main window and follows its options.
+  void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;
   void PlayCompletionSound() override;
   // Asks whether to pass over the failed picture (true) or to stop the run, which raises
   // RunInterrupted.

@@ -7,6 +7,7 @@
 #include "codec/JpegCodec.h"
 #include "common/RegularFile.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/AdjustPicture.h"
 #include "pipeline/CameraCaption.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/FramePicture.h"
@@ -22,6 +23,17 @@ struct SourceMetadata {
   std::optional<std::string> IccProfile;   // the colour profile, put together from its chunks
   std::optional<std::string> ExifPayload;  // the source's Exif block, for the camera fields
 };
+
+// The size auto resize brings the picture to, or none when the picture keeps its own. A
+// fixed width of zero or below gives a size no picture can have; such a picture keeps its own
+// size rather than failing the run. A size beyond the picture limit goes on to the adjustment,
+// which reports it as its failure and leaves the picture as decoded.
+std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
+
+// A whole picture adjusted to `target` by the options' filters, or none when the adjustment
+// failed. An error that escapes the adjustment itself is reported with the run's own text.
+std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
+                                        const ConversionOptions& options, MessageSink& messages);
 
 // One source picture on its way to its framed canvas. The file is opened once: the caption's
 // camera data, the markers and every decode read the same file. The picture is turned upright

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/UserError.h"
+#include "imaging/PixelBuffer.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/MessageSink.h"
+#include "pipeline/PreviewSource.h"
 
 namespace framara {
-
-class TPixelBuffer;
 
 // Everything a run needs from whoever started it: the window, the command line or a test.
 // The run never sees a widget, a terminal or the settings file.
@@ -42,6 +43,12 @@ class RunHost : public MessageSink {
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
   // Shows one framed canvas and returns when its window is closed.
   virtual void ShowPreview(const TPixelBuffer& canvas) = 0;
+  // Shows the preview of a picture held decoded, with its canvas framed under the options of
+  // the run: a host that keeps the picture can frame it again as the options change. One that
+  // keeps nothing shows the canvas as ShowPreview does.
+  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/, TPixelBuffer canvas) {
+    ShowPreview(canvas);
+  }
   virtual void PlayCompletionSound() = 0;
 
   // A picture failed with an error that would end the run. The window ends the run (false);

@@ -1,0 +1,142 @@
+#include "pipeline/PreviewSource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "codec/JpegCodec.h"
+#include "codec/JpegMarkers.h"
+#include "common/IntegerText.h"
+#include "common/RegularFile.h"
+#include "common/UserError.h"
+#include "exif/ExifReader.h"
+#include "imaging/Orientation.h"
+#include "pipeline/CameraCaption.h"
+#include "pipeline/FramePicture.h"
+#include "pipeline/FrameSource.h"
+#include "pipeline/GrayConversion.h"
+
+namespace framara {
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  const FileHandle file = OpenRegularFileOrThrow(path);
+  std::string bytes;
+  char chunk[1 << 16];
+  for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+    bytes.append(chunk, read);
+  }
+  if (std::ferror(file.get())) throw UserError(Message::CannotOpenFile, path);
+  return bytes;
+}
+
+// The kept bytes as a file for the decoder. An empty file gets a one-byte stream of nothing
+// but a zero, which the decoder refuses as it refuses the empty file.
+FileHandle MemoryFile(std::string& bytes) {
+  static char kNothing[1] = {0};
+  FileHandle file(bytes.empty() ? fmemopen(kNothing, 1, "rb")
+                                : fmemopen(bytes.data(), bytes.size(), "rb"));
+  if (!file) throw std::bad_alloc();
+  return file;
+}
+
+// ConvertToGray of the whole canvas, its rows shared among the cores: the preview's canvas is
+// camera-sized, and the gray is made again for every change.
+void ConvertCanvasToGray(TPixelBuffer& canvas) {
+  const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+  const int rowsPerBand = (canvas.Height + bands - 1) / bands;
+  std::vector<std::jthread> workers;
+  for (int top = 0; top < canvas.Height; top += rowsPerBand) {
+    TPixelGrid band = canvas;
+    band.Rows = canvas.Rows + top;
+    band.Height = std::min(rowsPerBand, canvas.Height - top);
+    workers.emplace_back([band]() mutable { ConvertToGray(band); });
+  }
+}
+
+}  // namespace
+
+ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced) {
+  const StartOptions fixed{IntegerOrThrow(controls.InnerBorderText),
+                           IntegerOrThrow(controls.MidBorderText),
+                           IntegerOrThrow(controls.OuterBorderText),
+                           IntegerOrThrow(controls.BottomSpaceText), controls.SignatureFile};
+  const int fixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
+  return {controls, advanced, fixed, fixedWidth};
+}
+
+PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
+  camera_ = CameraInfoOf(ScanExifMemory(path_, bytes_));
+  const FileHandle file = MemoryFile(bytes_);
+  JpegDecoder decoder(file.get(), path_);
+  orientation_ = ExifOrientation(decoder.Markers());
+  decoded_ = TPixelBuffer(decoder.Width(), decoder.Height());
+  decoder.DecodeInto(decoded_, 0, 0, false);
+}
+
+PreviewSource::PictureKey PreviewSource::KeyOf(const ConversionOptions& options) {
+  return {options.AutoRotate,          options.Grayscale,
+          options.UseAutoResize,       options.FixedWidth,
+          options.NoUpscale,           options.PortraitByHeight,
+          options.SharpenBeforeResize, options.GaussianBlurAfterResize,
+          options.EmbossAfterResize,   options.InvertAfterResize,
+          options.SharpLevel,          options.BlurLevel};
+}
+
+TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixelBuffer* signature,
+                                  CaptionFont& font, MessageSink& messages) {
+  const Caption caption{camera_, &font};
+  TPixelBuffer canvas = FramePicture(Picture(options, messages), options, signature, caption);
+  if (options.Grayscale) ConvertCanvasToGray(canvas);
+  return canvas;
+}
+
+// As FrameSource makes it: a picture that is turned or adjusted turns gray by its colours, an
+// upright one that keeps its size shows the file's own luminance.
+const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
+                                           MessageSink& messages) {
+  const PictureKey key = KeyOf(options);
+  if (pictureKey_ == key) return *picture_;
+  pictureKey_.reset();
+  changed_.reset();
+  const int orientation = options.AutoRotate ? orientation_ : 1;
+  TPixelBuffer& upright = Upright(orientation);
+  if (const std::optional<PictureSize> target =
+          AdjustTarget({upright.Width, upright.Height}, options)) {
+    // The sharpen works in place, on a copy; the other filters leave their source alone.
+    std::optional<TPixelBuffer> sharpened;
+    if (options.SharpenBeforeResize) sharpened.emplace(static_cast<const TPixelGrid&>(upright));
+    changed_ = AdjustWhole(sharpened ? *sharpened : upright, *target, options, messages);
+  }
+  if (options.Grayscale && !changed_ && !IsUpright(orientation))
+    changed_.emplace(static_cast<const TPixelGrid&>(upright));
+  if (options.Grayscale && changed_) ConvertToGray(*changed_);
+  picture_ = changed_ ? &*changed_ : options.Grayscale ? &Luminance() : &upright;
+  pictureKey_ = key;
+  return *picture_;
+}
+
+TPixelBuffer& PreviewSource::Upright(int orientation) {
+  if (IsUpright(orientation)) return decoded_;
+  if (!turned_ || turnedOrientation_ != orientation) {
+    turned_.reset();
+    turned_ = TurnUpright(decoded_, orientation);
+    turnedOrientation_ = orientation;
+  }
+  return *turned_;
+}
+
+const TPixelBuffer& PreviewSource::Luminance() {
+  if (!luminance_) {
+    const FileHandle file = MemoryFile(bytes_);
+    JpegDecoder decoder(file.get(), path_);
+    TPixelBuffer gray(decoder.Width(), decoder.Height());
+    decoder.DecodeInto(gray, 0, 0, true);
+    luminance_ = std::move(gray);
+  }
+  return *luminance_;
+}
+
+}  // namespace framara

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "exif/CameraInfo.h"
+#include "imaging/PixelBuffer.h"
+#include "pipeline/ConversionOptions.h"
+#include "pipeline/MessageSink.h"
+
+namespace framara {
+
+class CaptionFont;
+
+// The options a preview is framed under: the controls as they are now over the advanced
+// options, with the widths, the margin and the fixed width read from their texts as a run
+// reads them. Raises a UserError for a text that is not an integer.
+ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced);
+
+// One picture held decoded for its preview, so that it can be framed again whenever an option
+// changes without reading its file again. Its file is read once: the bytes are kept, the
+// picture is decoded whole and its camera data read at once; the gray decode a gray preview of
+// an unadjusted upright picture shows is made from the kept bytes the first time it is asked
+// for. The picture turned upright and the picture adjusted are kept for the options that made
+// them, so that a change of the bands, colours, margin or signature only paints a new canvas.
+//
+// Every canvas has the pixels of FrameSource's canvas for the same options, turned gray whole
+// (bands included) when gray, as the written file gets them before they are coded.
+class PreviewSource {
+ public:
+  // Raises a UserError for a file it cannot open or decode.
+  explicit PreviewSource(const std::string& path);
+
+  const std::string& Path() const { return path_; }
+
+  // The picture framed under `options`. A failed adjustment is reported through `messages`,
+  // as the run reports it, and the picture is framed as decoded; a canvas size the framing
+  // refuses raises a UserError.
+  TPixelBuffer Frame(const ConversionOptions& options, const TPixelBuffer* signature,
+                     CaptionFont& font, MessageSink& messages);
+
+ private:
+  // The options the picture inside the frame depends on.
+  struct PictureKey {
+    bool AutoRotate, Grayscale, UseAutoResize;
+    int FixedWidth;
+    bool NoUpscale, PortraitByHeight, Sharpen, Blur, Emboss, Invert;
+    int SharpLevel, BlurLevel;
+    bool operator==(const PictureKey&) const = default;
+  };
+  static PictureKey KeyOf(const ConversionOptions& options);
+
+  const TPixelBuffer& Picture(const ConversionOptions& options, MessageSink& messages);
+  TPixelBuffer& Upright(int orientation);
+  const TPixelBuffer& Luminance();
+
+  std::string path_;
+  std::string bytes_;
+  CameraInfo camera_;
+  int orientation_ = 1;  // as the file's markers give it
+  TPixelBuffer decoded_{0, 0};
+  std::optional<TPixelBuffer> luminance_;
+  std::optional<TPixelBuffer> turned_;
+  int turnedOrientation_ = 1;
+  // The picture of the last options: the adjusted or grayed one, or one of the above.
+  std::optional<PictureKey> pictureKey_;
+  std::optional<TPixelBuffer> changed_;
+  const TPixelBuffer* picture_ = nullptr;
+};
+
+}  // namespace framara

@@ -1,0 +1,137 @@
+// A preview framed again and again from its one decode shows, after every option change, the
+// canvas the run frames from the file for the same options.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "FakeRunHost.h"
+#include "FramedOptions.h"
+#include "common/UserError.h"
+#include "pipeline/FrameSource.h"
+#include "pipeline/GrayConversion.h"
+#include "pipeline/PreviewSource.h"
+#include "support/Pictures.h"
+#include "support/TempDir.h"
+#include "support/TestJpeg.h"
+#include "text/CaptionFont.h"
+
+namespace framara {
+namespace {
+
+using testing::Rgb;
+
+// Detail in every pixel, so that a pixel out of place or filtered otherwise shows.
+Rgb Detailed(int x, int y) {
+  return {static_cast<std::uint8_t>(x * 37 + y * 91), static_cast<std::uint8_t>(x * y % 29 * 7),
+          static_cast<std::uint8_t>(x * 5 + y * 3)};
+}
+
+// The framing most runs draw, with a resize width ready for the rows that switch it on.
+ConversionOptions PreviewedOptions() {
+  ConversionOptions options = testing::FramedOptions();
+  options.FixedWidth = 64;
+  options.NoUpscale = true;
+  return options;
+}
+
+struct Change {
+  const char* name;
+  std::function<void(ConversionOptions&)> change;
+};
+
+class PreviewSourceTest : public ::testing::Test {
+ protected:
+  // A 97 x 83 source stored turned a quarter, with its camera record.
+  std::string TurnedSource() {
+    const std::string plain = dir_.Path("plain.jpg");
+    testing::WriteTestJpeg(plain, 97, 83, Detailed, 90);
+    const std::string bytes = testing::ReadFileBytes(plain);
+    const std::string path = dir_.Path("turned.jpg");
+    testing::WriteFileBytes(
+        path,
+        bytes.substr(0, 2) + testing::Segment(0xE1, testing::OrientationExif(6)) + bytes.substr(2));
+    return path;
+  }
+
+  // The canvas the run frames from the file, gray bands included.
+  TPixelBuffer RunCanvas(const std::string& path, const ConversionOptions& options) {
+    FramedPicture framed = FrameSource(path, options, &signature_, font_, host_);
+    if (options.Grayscale) ConvertToGray(framed.Canvas);
+    return std::move(framed.Canvas);
+  }
+
+  testing::TempDir dir_;
+  testing::FakeRunHost host_;
+  CaptionFont font_;
+  TPixelBuffer signature_ = testing::MakePicture(23, 31, [](int x, int y) {
+    return Rgb{255, static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(8 * y)};
+  });
+};
+
+// The changes follow one another on the same preview, so that each one frames from what the
+// ones before it kept.
+TEST_F(PreviewSourceTest, EveryChangeGivesTheCanvasOfTheRun) {
+  const Change changes[] = {
+      {"as stored", nullptr},
+      {"a band colour", [](ConversionOptions& o) { o.MidColor = 0x804020; }},
+      {"a band off", [](ConversionOptions& o) { o.UseOuterBorder = false; }},
+      {"a taller margin", [](ConversionOptions& o) { o.BottomSpace = 41; }},
+      {"the signature on the left", [](ConversionOptions& o) { o.LeftAlign = true; }},
+      {"gray, as decoded", [](ConversionOptions& o) { o.Grayscale = true; }},
+      {"resized", [](ConversionOptions& o) { o.UseAutoResize = true; }},
+      {"resized to another width",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 50;
+       }},
+      {"resized in gray", [](ConversionOptions& o) { o.UseAutoResize = o.Grayscale = true; }},
+      {"sharpened and filtered",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = o.SharpenBeforeResize = o.GaussianBlurAfterResize = true;
+         o.InvertAfterResize = o.EmbossAfterResize = true;
+         o.SharpLevel = 3;
+         o.BlurLevel = 2;
+       }},
+      {"resized again after the sharpen", [](ConversionOptions& o) { o.UseAutoResize = true; }},
+      {"turned upright", [](ConversionOptions& o) { o.AutoRotate = true; }},
+      {"turned upright in gray", [](ConversionOptions& o) { o.AutoRotate = o.Grayscale = true; }},
+      {"turned upright, by height",
+       [](ConversionOptions& o) { o.AutoRotate = o.UseAutoResize = o.PortraitByHeight = true; }},
+      {"as stored again", nullptr},
+  };
+  ASSERT_TRUE(font_.Found()) << "the caption needs a font";
+  const std::string path = TurnedSource();
+  PreviewSource preview(path);
+  for (const Change& row : changes) {
+    SCOPED_TRACE(row.name);
+    ConversionOptions options = PreviewedOptions();
+    if (row.change) row.change(options);
+    const TPixelBuffer expected = RunCanvas(path, options);
+    const TPixelBuffer shown = preview.Frame(options, &signature_, font_, host_);
+    ASSERT_EQ(shown.Width, expected.Width);
+    ASSERT_EQ(shown.Height, expected.Height);
+    EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
+  }
+}
+
+// A canvas the framing refuses raises, and the preview frames on after it.
+TEST_F(PreviewSourceTest, ARefusedCanvasLeavesThePreviewWhole) {
+  PreviewSource preview(TurnedSource());
+  ConversionOptions options = PreviewedOptions();
+  options.InnerBorder = -1000;
+  EXPECT_THROW(preview.Frame(options, &signature_, font_, host_), UserError);
+  options.InnerBorder = 3;
+  EXPECT_EQ(preview.Frame(options, &signature_, font_, host_).Width, 97 + 20);
+}
+
+TEST_F(PreviewSourceTest, AFileThatIsNoPictureIsRefused) {
+  testing::WriteFileBytes(dir_.Path("broken.jpg"), "not a picture");
+  testing::WriteFileBytes(dir_.Path("empty.jpg"), "");
+  EXPECT_THROW(PreviewSource(dir_.Path("broken.jpg")), UserError);
+  EXPECT_THROW(PreviewSource(dir_.Path("empty.jpg")), UserError);
+  EXPECT_THROW(PreviewSource(dir_.Path("missing.jpg")), UserError);
+}
+
+}  // namespace
+}  // namespace framara
