@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-
-#include "common/AtomicFile.h"
+#include <new>
 
 namespace framara {
 namespace {
@@ -293,14 +292,27 @@ void StoreCaptionFontRecord(const std::string& cachePath, const CaptionFontRecor
     mkdir(folder.substr(0, parentSlash).c_str(), 0700);
   }
   mkdir(folder.c_str(), 0700);
+  std::string bytes;
   try {
-    AtomicFile file(cachePath, Message::CannotCreateFile);
-    const std::string bytes = EncodeCaptionFontRecord(record);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) return;
-    file.Commit();
-  } catch (const std::exception&) {
-    // A cache only saves time: without one, the next run resolves the font again.
+    bytes = EncodeCaptionFontRecord(record);
+  } catch (const std::bad_alloc&) {
+    return;
   }
+  // Written beside the file and renamed over it, so that a reader sees the old file or the
+  // new one whole. Not flushed to the disk: a file cut short by a crash fails its checksum,
+  // and the cache only saves time, which waiting for the disk would spend again.
+  std::string temporary = folder + "/.caption-font.XXXXXX";
+  const int file = mkostemp(temporary.data(), O_CLOEXEC);
+  if (file < 0) return;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t wrote = write(file, bytes.data() + written, bytes.size() - written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    written += static_cast<std::size_t>(wrote);
+  }
+  const bool complete = close(file) == 0 && written == bytes.size();
+  if (!complete || rename(temporary.c_str(), cachePath.c_str()) != 0) unlink(temporary.c_str());
 }
 
 }  // namespace framara
