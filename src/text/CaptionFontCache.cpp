@@ -43,13 +43,6 @@ constexpr const char* kEnvironment[] = {
     "FREETYPE_PROPERTIES",
 };
 
-// 64-bit FNV-1a, which tells a file altered after it was written from the one written.
-std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
-  return hash;
-}
-
 class Writer {
  public:
   void Bytes(const void* data, std::size_t size) {
@@ -166,6 +159,12 @@ std::string Variable(const char* name) {
 
 }  // namespace
 
+std::uint64_t CaptionFontChecksum(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
+  return hash;
+}
+
 PathState StateOf(const std::string& path) {
   PathState state;
   state.Path = path;
@@ -206,7 +205,8 @@ std::string EncodeCaptionFontRecord(const CaptionFontRecord& record) {
   out.U64(record.Glyphs.size());
   for (const auto& [point, glyph] : record.Glyphs) WriteGlyph(out, point, glyph);
   std::string& bytes = out.Result();
-  out.U64(Checksum(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  out.U64(CaptionFontChecksum(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
   return std::move(bytes);
 }
 
@@ -214,10 +214,11 @@ std::optional<CaptionFontRecord> DecodeCaptionFontRecord(std::span<const std::ui
   if (bytes.size() < 8) return std::nullopt;
   const auto body = bytes.first(bytes.size() - 8);
   Reader checksum(bytes.last(8));
-  if (checksum.U64() != Checksum(body)) return std::nullopt;
+  if (checksum.U64() != CaptionFontChecksum(body)) return std::nullopt;
   Reader in(body);
   const auto magic = in.Bytes(sizeof kMagic);
-  if (!in.Check(std::memcmp(magic.data(), kMagic, sizeof kMagic) == 0) ||
+  if (!in.Check(magic.size() == sizeof kMagic &&
+                std::memcmp(magic.data(), kMagic, sizeof kMagic) == 0) ||
       in.U64() != kFormatVersion) {
     return std::nullopt;
   }

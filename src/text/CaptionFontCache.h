@@ -52,6 +52,9 @@ struct CaptionFontRecord {
 // The cache file's bytes, and the record they hold; nothing for bytes that are not exactly a
 // record of this format (cut short, altered, or made by another version), with every length
 // checked before it is used.
+// The cache file ends in this checksum of the bytes before it (64-bit FNV-1a), which tells a
+// file altered after it was written from the one written.
+std::uint64_t CaptionFontChecksum(std::span<const std::uint8_t> bytes);
 std::string EncodeCaptionFontRecord(const CaptionFontRecord& record);
 std::optional<CaptionFontRecord> DecodeCaptionFontRecord(std::span<const std::uint8_t> bytes);
 
