@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "FuzzRequire.h"
 #include "common/UserError.h"
 #include "text/BmpReader.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 // Bitmaps declared larger are refused: the fuzzer tests parsing, not allocation.
 constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 16;
-
-void Require(bool condition, const char* failure) {
-  if (condition) return;
-  std::fprintf(stderr, "%s\n", failure);
-  std::abort();
-}
 
 bool FillerUntouched(const TPixelGrid& picture) {
   for (int y = 0; y < picture.Height; ++y) {

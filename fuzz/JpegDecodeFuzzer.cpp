@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "JpegFuzzInput.h"
 #include "codec/JpegCodec.h"
 #include "common/UserError.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr std::int64_t kMaxFuzzPixels = std::int64_t{4} << 20;
 constexpr std::uint8_t kUntouched = 0xA5;
 constexpr std::size_t kRowGuardBytes = 64;
-
-// Stops the run with a report; the fuzzer counts the input as a crash.
-void Require(bool condition, const char* failure) {
-  if (condition) return;
-  std::fprintf(stderr, "%s\n", failure);
-  std::abort();
-}
 
 // The image library is not instrumented, so the fuzzer alone would see the same path for
 // nearly every file and keep only a few inputs. A count of each marker code in the input,

@@ -10,18 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "codec/JpegMarkers.h"
 #include "exif/ExifPayload.h"
 #include "exif/ExifWriter.h"
 
 namespace framara {
 namespace {
-
-void Require(bool condition, const char* failure) {
-  if (condition) return;
-  std::fprintf(stderr, "%s\n", failure);
-  std::abort();
-}
 
 std::vector<JpegMarker> MarkersOf(std::string_view input) {
   std::vector<JpegMarker> markers;

@@ -1,10 +1,11 @@
 # The fuzz targets, sourced by .ci/fuzz-smoke and fuzz/merge-corpus: for each, the longest
 # input the fuzzer makes and the program that writes its seed inputs into a folder.
-FUZZ_TARGETS=(exif_scan jpeg_decode bmp_decode jpeg_markers)
+FUZZ_TARGETS=(exif_scan jpeg_decode bmp_decode jpeg_markers caption_font_cache)
 declare -A FUZZ_MAX_LEN=([exif_scan]=70000 [jpeg_decode]=16384 [bmp_decode]=16384
-                         [jpeg_markers]=70000)
+                         [jpeg_markers]=70000 [caption_font_cache]=16384)
 declare -A FUZZ_SEEDS=([exif_scan]=exif_seed_corpus [jpeg_decode]=jpeg_seed_corpus
-                       [bmp_decode]=bmp_seed_corpus [jpeg_markers]=jpeg_markers_seed_corpus)
+                       [bmp_decode]=bmp_seed_corpus [jpeg_markers]=jpeg_markers_seed_corpus
+                       [caption_font_cache]=caption_font_cache_seed_corpus)
 
 # build_fuzzers: configures the fuzz preset once and builds every fuzzer and seed program (the
 # rest of that build is instrumented for the fuzzers only).

@@ -1,71 +1,18 @@
 #include "text/CaptionFont.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
 #include <utility>
-#include <vector>
 
+#include "CaptionFontCache.h"
+#include "CaptionRenderer.h"
 #include "Utf8.h"
 
 namespace framara {
 namespace {
 
-// One rendered glyph: its advance in 1/64 pixels and its coverage bitmap, placed relative to
-// the pen on the baseline.
-struct Glyph {
-  FT_Pos Advance = 0;
-  int Left = 0, Top = 0, Width = 0, Rows = 0;
-  std::vector<std::uint8_t> Coverage;  // Width * Rows values, top row first
-};
-
-// Whole pixels of a length in 1/64 pixels, halves rounded up.
-long long RoundedPixels(long long value) {
-  return (value + 32) >> 6;
-}
-
-// The coverage of one bitmap row: grey levels scaled to 0..255, or single bits as 0 or 255.
-void CopyCoverageRow(const FT_Bitmap& bitmap, const unsigned char* source, std::uint8_t* row) {
-  for (unsigned x = 0; x < bitmap.width; ++x) {
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-      row[x] = (source[x / 8] >> (7 - x % 8) & 1) != 0 ? 255 : 0;
-    } else {
-      const unsigned levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-      row[x] = static_cast<std::uint8_t>(source[x] * 255u / levels);
-    }
-  }
-}
-
-Glyph Render(FT_Face face, FT_UInt index) {
-  Glyph glyph;
-  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return glyph;
-  const FT_GlyphSlot slot = face->glyph;
-  // The outline's own advance, cut to 1/64 pixels, not the one rounded to whole pixels, so that
-  // the glyphs keep the spacing the face was designed with.
-  glyph.Advance = FT_IS_SCALABLE(face) ? slot->linearHoriAdvance >> 10 : slot->advance.x;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  // Colour bitmaps (emoji faces) keep their advance and draw nothing.
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-    return glyph;
-  }
-  glyph.Left = slot->bitmap_left;
-  glyph.Top = slot->bitmap_top;
-  glyph.Width = static_cast<int>(bitmap.width);
-  glyph.Rows = static_cast<int>(bitmap.rows);
-  glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) * glyph.Rows);
-  for (int y = 0; y < glyph.Rows; ++y) {
-    CopyCoverageRow(bitmap, bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch,
-                    glyph.Coverage.data() + static_cast<std::size_t>(y) * glyph.Width);
-  }
-  return glyph;
-}
-
 // Darkens the grid's pixels under the glyph drawn with its pen at (penX, baseline).
-void Blend(const Glyph& glyph, TPixelGrid& target, long long penX, long long baseline) {
+void Blend(const CaptionGlyph& glyph, TPixelGrid& target, long long penX, long long baseline) {
   for (int row = 0; row < glyph.Rows; ++row) {
     const long long y = baseline - glyph.Top + row;
     if (y < 0 || y >= target.Height) continue;
@@ -86,152 +33,103 @@ void Blend(const Glyph& glyph, TPixelGrid& target, long long penX, long long bas
 
 }  // namespace
 
-// The faces fontconfig offers for the caption font, best first, each opened in FreeType when
-// a character first needs it, and the glyphs rendered so far.
-class CaptionFont::Faces {
+// The font's face, ascent and glyphs: from the cache file when it is current, else from the
+// renderer, which is only made when something is missing there. Whatever the renderer was
+// needed for goes back to the cache file when the font goes.
+class CaptionFont::Glyphs {
  public:
-  explicit Faces(const std::string& configFile) {
-    if (FT_Init_FreeType(&library_) != 0) {
-      library_ = nullptr;
-      return;
+  explicit Glyphs(const std::string& configFile)
+      : configFile_(configFile), cachePath_(CaptionFontCachePath()) {
+    if (!cachePath_.empty()) {
+      std::optional<CaptionFontRecord> cached =
+          LoadCaptionFontRecord(cachePath_, configFile_, kPixelSize);
+      if (cached) {
+        record_ = std::move(*cached);
+        return;
+      }
     }
-    if (!LoadConfig(configFile)) return;
-    FcConfig* config = ownConfig_;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, kPixelSize);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    // Trimmed: a face that adds no character to the ones before it is left out.
-    fonts_ = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (fonts_ == nullptr) return;
-    faces_.resize(static_cast<std::size_t>(fonts_->nfont));
-    for (std::size_t i = 0; i < faces_.size() && primary_ == nullptr; ++i) primary_ = FaceAt(i);
+    Resolve();
   }
 
-  ~Faces() {
-    for (const auto& entry : faces_) {
-      if (entry.first != nullptr) FT_Done_Face(entry.first);
+  ~Glyphs() {
+    if (renderer_ != nullptr && stored_ && !cachePath_.empty()) {
+      StoreCaptionFontRecord(cachePath_, record_);
     }
-    if (fonts_ != nullptr) FcFontSetDestroy(fonts_);
-    if (ownConfig_ != nullptr) FcConfigDestroy(ownConfig_);
-    if (library_ != nullptr) FT_Done_FreeType(library_);
   }
 
-  Faces(const Faces&) = delete;
-  Faces& operator=(const Faces&) = delete;
+  Glyphs(const Glyphs&) = delete;
+  Glyphs& operator=(const Glyphs&) = delete;
 
-  bool Found() const { return primary_ != nullptr; }
+  bool Found() const { return record_.Found; }
+  int Ascent() const { return record_.Ascent; }
 
-  // The face's ascender at the caption's size rounded to the nearest pixel, where FreeType's
-  // size metrics would round it up.
-  int Ascent() const {
-    if (primary_ == nullptr) return 0;
-    const FT_Size_Metrics& metrics = primary_->size->metrics;
-    const FT_Pos ascender = FT_IS_SCALABLE(primary_)
-                                ? FT_MulFix(primary_->ascender, metrics.y_scale)
-                                : metrics.ascender;
-    return static_cast<int>(RoundedPixels(ascender));
-  }
-
-  const Glyph& GlyphOf(char32_t point) {
-    auto found = glyphs_.find(point);
-    if (found == glyphs_.end()) {
-      const auto [face, index] = FaceFor(point);
-      found = glyphs_.emplace(point, Render(face, index)).first;
+  const CaptionGlyph& Of(char32_t point) {
+    auto found = record_.Glyphs.find(point);
+    if (found == record_.Glyphs.end()) {
+      found = record_.Glyphs.emplace(point, Resolve().Render(point)).first;
     }
     return found->second;
   }
 
  private:
-  // Loads the system's configuration (fontconfig's current one, shared by the process), or
-  // the file's own into ownConfig_.
-  bool LoadConfig(const std::string& configFile) {
-    if (configFile.empty()) return FcInit() == FcTrue;
-    ownConfig_ = FcConfigCreate();
-    const auto* file = reinterpret_cast<const FcChar8*>(configFile.c_str());
-    return ownConfig_ != nullptr && FcConfigParseAndLoad(ownConfig_, file, FcTrue) &&
-           FcConfigBuildFonts(ownConfig_);
-  }
-
-  // The face of sorted font i at the caption's size, or nullptr when it cannot be used.
-  FT_Face FaceAt(std::size_t i) {
-    auto& [face, tried] = faces_[i];
-    if (tried) return face;
-    tried = true;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(fonts_->fonts[i], FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(fonts_->fonts[i], FC_INDEX, 0, &index);
-    if (FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face) != 0) {
-      face = nullptr;
-    } else if (FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0) {
-      FT_Done_Face(face);
-      face = nullptr;
+  // The renderer, made on first need. Its fingerprint is taken at once, before any glyph is
+  // rendered; glyphs read from the cache join it only under the same fingerprint, else the
+  // configuration changed during the run and nothing is stored.
+  CaptionRenderer& Resolve() {
+    if (renderer_ == nullptr) {
+      renderer_ = std::make_unique<CaptionRenderer>(configFile_, kPixelSize);
+      CaptionFontFingerprint fingerprint =
+          CurrentFingerprint(configFile_, kPixelSize, renderer_->Sources());
+      stored_ = record_.Glyphs.empty() || fingerprint == record_.Fingerprint;
+      record_.Fingerprint = std::move(fingerprint);
+      record_.Found = renderer_->Found();
+      record_.Ascent = renderer_->Ascent();
     }
-    return face;
+    return *renderer_;
   }
 
-  // The first face that covers the character, else the primary face's missing-glyph box.
-  std::pair<FT_Face, FT_UInt> FaceFor(char32_t point) {
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-      FcCharSet* characters = nullptr;
-      if (FcPatternGetCharSet(fonts_->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
-          !FcCharSetHasChar(characters, point)) {
-        continue;
-      }
-      const FT_Face face = FaceAt(i);
-      const FT_UInt index = face == nullptr ? 0 : FT_Get_Char_Index(face, point);
-      if (index != 0) return {face, index};
-    }
-    return {primary_, FT_Get_Char_Index(primary_, point)};
-  }
-
-  FT_Library library_ = nullptr;
-  FcConfig* ownConfig_ = nullptr;
-  FcFontSet* fonts_ = nullptr;
-  std::vector<std::pair<FT_Face, bool>> faces_;  // opened face (or nullptr), and whether tried
-  FT_Face primary_ = nullptr;
-  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::string configFile_;
+  std::string cachePath_;
+  CaptionFontRecord record_;
+  std::unique_ptr<CaptionRenderer> renderer_;
+  bool stored_ = false;  // whether the record goes to the cache file at the end
 };
 
 CaptionFont::CaptionFont() = default;
 CaptionFont::CaptionFont(std::string configFile) : configFile_(std::move(configFile)) {}
 CaptionFont::~CaptionFont() = default;
 
-CaptionFont::Faces& CaptionFont::Resolved() {
-  if (faces_ == nullptr) faces_ = std::make_unique<Faces>(configFile_);
-  return *faces_;
+CaptionFont::Glyphs& CaptionFont::Loaded() {
+  if (glyphs_ == nullptr) glyphs_ = std::make_unique<Glyphs>(configFile_);
+  return *glyphs_;
 }
 
 bool CaptionFont::Found() {
   const std::lock_guard lock(mutex_);
-  return Resolved().Found();
+  return Loaded().Found();
 }
 
 int CaptionFont::Ascent() {
   const std::lock_guard lock(mutex_);
-  return Resolved().Ascent();
+  return Loaded().Ascent();
 }
 
 int CaptionFont::HorizontalAdvance(std::string_view text) {
   const std::lock_guard lock(mutex_);
-  Faces& faces = Resolved();
-  if (!faces.Found()) return 0;
+  Glyphs& glyphs = Loaded();
+  if (!glyphs.Found()) return 0;
   long long width = 0;
-  for (const char32_t point : CodePoints(text)) width += faces.GlyphOf(point).Advance;
+  for (const char32_t point : CodePoints(text)) width += glyphs.Of(point).Advance;
   return static_cast<int>(RoundedPixels(width));
 }
 
 bool CaptionFont::DrawText(TPixelGrid& target, int x, int baseline, std::string_view text) {
   const std::lock_guard lock(mutex_);
-  Faces& faces = Resolved();
-  if (!faces.Found()) return false;
+  Glyphs& glyphs = Loaded();
+  if (!glyphs.Found()) return false;
   long long pen = 0;  // in 1/64 pixels from x
   for (const char32_t point : CodePoints(text)) {
-    const Glyph& glyph = faces.GlyphOf(point);
+    const CaptionGlyph& glyph = glyphs.Of(point);
     Blend(glyph, target, x + RoundedPixels(pen), baseline);
     pen += glyph.Advance;
   }

@@ -14,6 +14,12 @@ namespace framara {
 // and uses it for every picture: the fonts are looked up on first use, once, and each glyph
 // is rendered once. Safe to share between threads. Text is UTF-8; a byte that is not part of
 // a valid sequence counts as one replacement character.
+//
+// What a run learns (whether there is a face, its ascent, the glyphs drawn) is kept in a cache
+// file, framara/caption-font in $XDG_CACHE_HOME (default ~/.cache), together with the state of
+// everything the result depends on; a later run whose fingerprint still matches takes its
+// glyphs from there without loading the font configuration, and draws the same pixels. The
+// file is rewritten when the font goes if the fonts had to be looked up.
 class CaptionFont {
  public:
   static constexpr int kPixelSize = 11;
@@ -39,12 +45,12 @@ class CaptionFont {
   bool DrawText(TPixelGrid& target, int x, int baseline, std::string_view text);
 
  private:
-  class Faces;
-  Faces& Resolved();
+  class Glyphs;
+  Glyphs& Loaded();
 
   std::string configFile_;
   std::mutex mutex_;
-  std::unique_ptr<Faces> faces_;
+  std::unique_ptr<Glyphs> glyphs_;
 };
 
 }  // namespace framara
