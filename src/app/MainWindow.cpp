@@ -118,6 +118,7 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
 void MainWindow::FitToScreen() {
   const QRect available = AvailableScreenArea(*this);
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  fittedFrame_ = frame;
   const QSize content = controlsArea_->widget()->minimumSizeHint();
   const QSize wanted = kWindowSize.expandedTo(
       QSize(content.width(), content.height() + statusBar_->sizeHint().height()));
@@ -126,12 +127,14 @@ void MainWindow::FitToScreen() {
   setGeometry(FittedClientGeometry(wanted, centred, frame, available));
 }
 
-// The frame's thickness is known once the window is on the screen.
-void MainWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (fittedWithFrame_) return;
-  fittedWithFrame_ = true;
-  FitToScreen();
+// The frame's thickness is known only once the window manager has framed the window, after
+// it is shown: the window is fitted again then, so that its caption bar is on the screen.
+bool MainWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (isVisible() && windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
+    FitToScreen();
+  }
+  return handled;
 }
 
 void MainWindow::BuildControls() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <array>
 #include <string>
 
@@ -54,7 +55,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   friend struct ControlNames;
@@ -115,7 +116,7 @@ class MainWindow : public QMainWindow {
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
   bool closing_ = false;
-  bool fittedWithFrame_ = false;
+  QMargins fittedFrame_;  // the frame the window was last fitted with
 
   // Border settings: per band a switch, a width, a colour and the button that picks it.
   QCheckBox* innerBorderOn_;
