@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -634,6 +635,12 @@ QString MainWindow::WithFieldLabel(const QString& errorText) const {
     }
   }
   return errorText;
+}
+
+// Esc cancels a run wherever the user is, in the main window as in the progress window.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (running_ && event->key() == Qt::Key_Escape) return progress_->PressEscape();
+  QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

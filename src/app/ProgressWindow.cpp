@@ -164,6 +164,10 @@ void ProgressWindow::Finish(const QString& line, const RunSummary& summary) {
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+  PressEscape();
+}
+
+void ProgressWindow::PressEscape() {
   if (cancelButton_->isEnabled()) {
     cancelButton_->click();
   } else if (closeButton_->isEnabled()) {

@@ -63,10 +63,11 @@ class RunFromWindowTest : public testing::WindowTest {
   }
   void Press(const char* button) { Find<QPushButton>(Window(), button)->click(); }
   void PressInProgress(const char* button) { Find<QPushButton>(ProgressWidget(), button)->click(); }
-  void PressEscInProgress() {
+  void PressEsc(QWidget& window) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&ProgressWidget(), &escape);
+    QApplication::sendEvent(&window, &escape);
   }
+  void PressEscInProgress() { PressEsc(ProgressWidget()); }
   QString ProgressText(const char* label) { return Find<QLabel>(ProgressWidget(), label)->text(); }
   // Output files in place before a run, as text no run writes.
   void PlaceOldOutputs() {
@@ -274,6 +275,7 @@ TEST_F(RunFromWindowTest, CancelEndsTheRunAfterThePictureInHand) {
   const Case cases[] = {
       {"cancel button", [this] { PressInProgress("Button2"); }},
       {"Esc", [this] { PressEscInProgress(); }},
+      {"Esc in the main window", [this] { PressEsc(Window()); }},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -43,6 +43,8 @@ class ProgressWindow : public QWidget {
   void Finish(const QString& line, const RunSummary& summary);
   // True once the cancel button (or Esc) was pressed during the current run.
   bool CancelRequested() const { return cancelRequested_; }
+  // What Esc does in the window: cancels the run while it goes on, else closes the window.
+  void PressEscape();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
