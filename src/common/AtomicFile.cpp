@@ -77,10 +77,14 @@ AtomicFile::AtomicFile(const std::string& target, Message failure)
   name.push_back('\0');
   // A random name, created only where nothing of that name exists, not even a link (the
   // library draws a new name while one is taken).
-  int descriptor = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+  int descriptor = -1;
+  {
+    const TemporaryFiles::Creating creating;
+    descriptor = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor >= 0) cleanupSlot_ = TemporaryFiles::Register(name.data());
+  }
   if (descriptor < 0) throw UserError(failure_, target_);
   temporary_ = name.data();
-  cleanupSlot_ = TemporaryFiles::Register(temporary_.c_str());
   if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {
     close(descriptor);
     Discard();

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 
 namespace framara {
 namespace {
@@ -22,7 +23,26 @@ struct Slot {
 // Enough for every picture a batch has in flight, the page and the settings file.
 std::array<Slot, 256> slots;
 
+// Threads between creating a temporary file and recording it.
+std::atomic<int> creating{0};
+
+sigset_t EndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+  return signals;
+}
+
+// Waits, a second at most, for the files being created to be recorded. The creating threads
+// hold the ending signals back, so the handler never waits on its own thread.
+void AwaitCreations() {
+  const timespec pause{0, 1000000};
+  for (int waited = 0; creating.load() > 0 && waited < 1000; ++waited) nanosleep(&pause, nullptr);
+}
+
 void RemoveAndEnd(int signal) {
+  TemporaryFiles::RemoveAll();
+  AwaitCreations();
   TemporaryFiles::RemoveAll();
   ::signal(signal, SIG_DFL);
   raise(signal);
@@ -50,6 +70,17 @@ void TemporaryFiles::RemoveAll() {
   for (Slot& slot : slots) {
     if (slot.State.load() == kHeld) unlink(slot.Path);
   }
+}
+
+TemporaryFiles::Creating::Creating() {
+  const sigset_t signals = EndingSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+  creating.fetch_add(1);
+}
+
+TemporaryFiles::Creating::~Creating() {
+  creating.fetch_sub(1);
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void RemoveTemporaryFilesOnSignals() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace framara {
 
 // The temporary files that are being written, kept where a signal handler can reach them: a
@@ -13,6 +15,21 @@ class TemporaryFiles {
   static void Release(int slot);
   // Removes every recorded file. Safe inside a signal handler.
   static void RemoveAll();
+
+  // Held by a thread from just before it creates a temporary file until the file is recorded:
+  // the ending signals wait meanwhile, in this thread, and the handler running on another
+  // thread waits for the file to be recorded before it removes the files, so that a file
+  // created the moment a signal comes is removed too.
+  class Creating {
+   public:
+    Creating();
+    ~Creating();
+    Creating(const Creating&) = delete;
+    Creating& operator=(const Creating&) = delete;
+
+   private:
+    sigset_t previous_;
+  };
 };
 
 // On SIGINT, SIGTERM and SIGHUP: removes the temporary files being written, then ends the
