@@ -19,7 +19,7 @@ class SilentMessages final : public MessageSink {
 }  // namespace
 
 LivePreview::LivePreview(MainWindow& owner, std::string settingsPath)
-    : owner_(owner), settingsPath_(std::move(settingsPath)) {
+    : QObject(&owner), owner_(owner), settingsPath_(std::move(settingsPath)) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMilliseconds);
   connect(&settle_, &QTimer::timeout, this, &LivePreview::Reframe);
