@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 #include "app/WindowParts.h"
+#include "common/RowBands.h"
 #include "imaging/PixelBuffer.h"
 
 namespace framara::app {
@@ -66,12 +65,12 @@ void BlockMeansRow(const QImage& canvas, int factor, int y, QRgb* out, int width
 QImage BlockMeans(const QImage& canvas, int factor) {
   QImage reduced((canvas.width() + factor - 1) / factor, (canvas.height() + factor - 1) / factor,
                  QImage::Format_RGB32);
-  std::vector<int> rows(static_cast<std::size_t>(reduced.height()));
-  std::iota(rows.begin(), rows.end(), 0);
   uchar* const first = reduced.bits();
-  QtConcurrent::blockingMap(rows, [&](int y) {
-    auto* out = reinterpret_cast<QRgb*>(first + y * reduced.bytesPerLine());
-    BlockMeansRow(canvas, factor, y, out, reduced.width());
+  InRowBands(reduced.height(), [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      auto* out = reinterpret_cast<QRgb*>(first + y * reduced.bytesPerLine());
+      BlockMeansRow(canvas, factor, y, out, reduced.width());
+    }
   });
   return reduced;
 }

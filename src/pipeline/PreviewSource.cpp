@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
 #include "common/IntegerText.h"
 #include "common/RegularFile.h"
+#include "common/RowBands.h"
 #include "common/UserError.h"
 #include "exif/ExifReader.h"
 #include "imaging/Orientation.h"
@@ -45,15 +45,12 @@ FileHandle MemoryFile(std::string& bytes) {
 // ConvertToGray of the whole canvas, its rows shared among the cores: the preview's canvas is
 // camera-sized, and the gray is made again for every change.
 void ConvertCanvasToGray(TPixelBuffer& canvas) {
-  const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
-  const int rowsPerBand = (canvas.Height + bands - 1) / bands;
-  std::vector<std::jthread> workers;
-  for (int top = 0; top < canvas.Height; top += rowsPerBand) {
+  InRowBands(canvas.Height, [&canvas](int top, int bottom) {
     TPixelGrid band = canvas;
     band.Rows = canvas.Rows + top;
-    band.Height = std::min(rowsPerBand, canvas.Height - top);
-    workers.emplace_back([band]() mutable { ConvertToGray(band); });
-  }
+    band.Height = bottom - top;
+    ConvertToGray(band);
+  });
 }
 
 }  // namespace
