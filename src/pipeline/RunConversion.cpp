@@ -317,19 +317,22 @@ class Run {
   }
 
   // Waits until a worker is free for the next row, telling meanwhile, in row order, what became
-  // of the pictures done. A free worker takes the next row even while an earlier picture is
-  // still being framed: the pictures done after it wait their turn holding no pixels, only their
-  // file on the disk, and at most kDonePerWorker of them a worker.
+  // of the pictures done. A row is taken while fewer pictures are in hand than there are
+  // workers, and the first one in hand is told as soon as it is done. While the first one is
+  // still being framed, a worker that is free takes the next row all the same: the pictures
+  // done after the first wait their turn holding no pixels, only their file on the disk, and
+  // at most kDonePerWorker of them a worker.
   void AwaitFreeWorker(std::deque<PictureInHand>& inHand, WorkerPool& pool) {
-    const std::size_t mostInHand = kDonePerWorker * static_cast<std::size_t>(pool.Workers());
+    const auto workers = static_cast<std::size_t>(pool.Workers());
     for (;;) {
       const std::uint64_t ended = pool.Ended();
-      while (!inHand.empty() && !BeingFramed(inHand.front())) DeliverFirst(inHand);
-      if (inHand.size() >= mostInHand) {
+      if (inHand.size() < workers) return;
+      if (!BeingFramed(inHand.front()) || inHand.size() >= kDonePerWorker * workers) {
         DeliverFirst(inHand);
         continue;
       }
-      if (std::count_if(inHand.begin(), inHand.end(), BeingFramed) < pool.Workers()) return;
+      const auto framing = std::count_if(inHand.begin(), inHand.end(), BeingFramed);
+      if (static_cast<std::size_t>(framing) < workers) return;
       pool.AwaitEndAfter(ended, kEventInterval);
       host_.ProcessEvents();
     }
