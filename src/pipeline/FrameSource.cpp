@@ -64,9 +64,7 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
   if (CanAdjustRows(source, flags)) {
     decoder.StartRows();
     const RowSource rows{[&decoder](std::uint8_t* row) { decoder.ReadRow(row); },
-                         [&decoder](int count) {
-                           while (count-- > 0) decoder.ReadRowInto(nullptr, 0, 0);
-                         }};
+                         [&decoder](int count) { decoder.SkipRows(count); }};
     std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
         source, rows, target.Width, target.Height, flags, options.BlurLevel, messages);
     if (adjusted) decoder.FinishRows();
