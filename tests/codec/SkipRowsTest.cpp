@@ -144,7 +144,7 @@ const Pattern kPatterns[] = {
 // The samplings a camera or an editor writes, and rarer ones for which the library's own
 // skipping inside a group of rows goes wrong (three or four luminance rows to one chroma row,
 // 4:1:0, a picture too narrow for the smooth upsampling, and the luminance alone of a 4:2:0
-// picture).
+// picture); progressive, restarts and arithmetic coding, which the skip decodes otherwise.
 const Storage kStorages[] = {
     {"4:4:4", {1, 1}},
     {"4:2:2", {2, 1}},
@@ -161,6 +161,8 @@ const Storage kStorages[] = {
     {"progressive 4:4:0", {1, 2, 0, 0, true}},
     {"restarts 4:2:0", {2, 2, 0, 0, false, 1}},
     {"restarts inside rows 4:4:4", {1, 1, 0, 0, false, 3}},
+    {"arithmetic coding 4:2:0", {2, 2, 0, 0, false, 0, true}},
+    {"arithmetic coding, progressive 4:2:2", {2, 1, 0, 0, true, 0, true}},
 };
 
 TEST(SkipRowsTest, RowsAfterSkipsAreThoseOfAFullDecode) {
@@ -213,8 +215,10 @@ TEST(SkipRowsTest, DamagedDataIsFoundAsAFullDecodeFindsIt) {
        },
        false, true},
   };
-  const Storage storages[] = {
-      {"4:2:0", {2, 2}}, {"4:4:4", {1, 1}}, {"restarts 4:2:2", {2, 1, 0, 0, false, 2}}};
+  const Storage storages[] = {{"4:2:0", {2, 2}},
+                              {"4:4:4", {1, 1}},
+                              {"restarts 4:2:2", {2, 1, 0, 0, false, 2}},
+                              {"arithmetic coding 4:2:0", {2, 2, 0, 0, false, 0, true}}};
   for (const Storage& storage : storages) {
     const std::string bytes = Encode(storage, 203, 157);
     for (const Case& c : cases) {

@@ -14,12 +14,14 @@ namespace framara::testing {
 
 // How EncodeMemoryJpeg stores a picture beyond its colour space: sampling factors above 0
 // for the first and the second component instead of the library's choice for the colour
-// space, progressive in the library's simple scan sequence, and a restart interval in MCUs.
+// space, progressive in the library's simple scan sequence, a restart interval in MCUs, and
+// arithmetic coding.
 struct MemoryJpegStorage {
   int LumaH = 0, LumaV = 0;
   int ChromaH = 0, ChromaV = 0;
   bool Progressive = false;
   int RestartInterval = 0;
+  bool Arithmetic = false;
 };
 
 // A JPEG encoded in memory straight through libjpeg, independent of the code under test:
@@ -55,6 +57,7 @@ inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COL
   }
   if (storage.Progressive) jpeg_simple_progression(&info);
   info.restart_interval = static_cast<unsigned>(storage.RestartInterval);
+  info.arith_code = storage.Arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * components;
   while (info.next_scanline < info.image_height) {
