@@ -190,6 +190,12 @@ struct JpegDecoder::State {
     return true;
   }
 
+  bool SkipScanlines(JDIMENSION count) {
+    if (setjmp(Error.Jump)) return false;
+    jpeg_skip_scanlines(&Info, count);
+    return true;
+  }
+
   bool Finish() {
     if (setjmp(Error.Jump)) return false;
     jpeg_finish_decompress(&Info);
@@ -211,6 +217,28 @@ struct JpegDecoder::State {
     const std::size_t pixels = static_cast<std::size_t>(Width);
     CmykRowToBgr(CmykRow, {row, 3 * pixels}, Convention);
     if (grayscale) ToLuminance(row, Width);
+  }
+
+  // The next row decoded as the library gives it and dropped.
+  void DropRow() { Check(ReadRow(Cmyk ? CmykRow.data() : Scratch.data())); }
+
+  // The library skips rows exactly only in whole row groups (the rows the upsampling makes in
+  // one step, as many as the largest vertical sampling factor): a skip that starts or ends
+  // inside one gives wrong rows after it for some samplings. The rows it skips are still
+  // entropy-decoded, so data that ends early or is corrupt is found as in a decode; but a skip
+  // that reaches the last row would end the reading of the data there, so the last row is
+  // always decoded.
+  void SkipRows(JDIMENSION count) {
+    const JDIMENSION end = std::min(Info.output_scanline + count, Info.output_height);
+    const JDIMENSION group = static_cast<JDIMENSION>(Info.max_v_samp_factor);
+    const JDIMENSION skipEnd = std::min(end, Info.output_height - 1) / group * group;
+    while (Info.output_scanline < end) {
+      if (Info.output_scanline % group == 0 && Info.output_scanline < skipEnd) {
+        Check(SkipScanlines(skipEnd - Info.output_scanline));
+      } else {
+        DropRow();
+      }
+    }
   }
 
   bool RowsLeft() const { return Info.output_scanline < Info.output_height; }
@@ -298,8 +326,12 @@ void JpegDecoder::ReadRowInto(std::uint8_t* targetRow, int targetWidth, int x) {
   if (targetRow && !fits) CopyVisible(row, width, gray, targetRow, targetWidth, x);
 }
 
+void JpegDecoder::SkipRows(int count) {
+  if (count > 0) state_->SkipRows(static_cast<JDIMENSION>(count));
+}
+
 void JpegDecoder::FinishRows() {
-  while (state_->RowsLeft()) state_->ReadPixels(state_->Scratch.data(), state_->Grayscale);
+  state_->SkipRows(state_->Info.output_height - state_->Info.output_scanline);
   state_->Check(state_->Finish());
 }
 

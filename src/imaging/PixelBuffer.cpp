@@ -183,25 +183,32 @@ void TPixelBuffer::SmoothResize(TPixelBuffer& destination) const {
   });
 }
 
-void SmoothResizeRows(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
-                      TPixelBuffer& destination) {
+void SmoothResizeRows(int width, int height, const RowSource& source, TPixelBuffer& destination) {
   if (destination.Width < 1 || destination.Height < 1 || width < 2 || height < 1) return;
   if (destination.Width == width && destination.Height == height) {
-    for (int y = 0; y < height; ++y) readRow(destination.Rows[y]);
+    for (int y = 0; y < height; ++y) source.Read(destination.Rows[y]);
     return;
   }
   // Source row y is read into slot y mod 2. A destination row asks for two neighbouring rows
-  // at or below those of the row before, so both are still in the window.
+  // at or below those of the row before, so both are still in the window, and the rows above
+  // the upper one that were not read are never asked for again.
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
   std::vector<std::uint8_t> window(2 * rowBytes);
-  std::int64_t rowsRead = 0;
+  std::int64_t rowsPassed = 0;
+  const auto skipTo = [&](std::int64_t y) {
+    if (rowsPassed < y) source.Skip(static_cast<int>(y - rowsPassed));
+    rowsPassed = std::max(rowsPassed, y);
+  };
   const auto rowAt = [&](std::int64_t y) -> const std::uint8_t* {
-    for (; rowsRead <= y; ++rowsRead) readRow(window.data() + rowsRead % 2 * rowBytes);
+    skipTo(y);
+    if (rowsPassed == y) source.Read(window.data() + rowsPassed++ % 2 * rowBytes);
     return window.data() + y % 2 * rowBytes;
   };
   Interpolate(width, height, destination, [&](std::int64_t upper, std::int64_t lower) {
-    return RowPointers(rowAt(upper), rowAt(lower));
+    const std::uint8_t* upperRow = rowAt(upper);  // before the lower one, which may be below it
+    return RowPointers(upperRow, rowAt(lower));
   });
+  skipTo(height);
 }
 
 // Nearest neighbour: 16.16 fixed-point sampling when either direction shrinks, otherwise

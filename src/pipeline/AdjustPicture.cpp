@@ -83,16 +83,15 @@ bool CanAdjustRows(PictureSize picture, unsigned flags) {
 }
 
 // The steps of Adjust without the sharpen, with the source read row by row. The errors of
-// `readRow` are the reader's and pass through; a failure of the adjustment's own work is
+// the source are its reader's and pass through; a failure of the adjustment's own work is
 // reported as AdjustPicture reports it.
-std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture,
-                                              const std::function<void(std::uint8_t*)>& readRow,
+std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
                                               int newWidth, int newHeight, unsigned flags,
                                               int blurLevel, MessageSink& messages) {
   std::optional<TPixelBuffer> adjusted;
   try {
     adjusted = ResizeTarget(newWidth, newHeight);
-    SmoothResizeRows(picture.Width, picture.Height, readRow, *adjusted);
+    SmoothResizeRows(picture.Width, picture.Height, rows, *adjusted);
     FilterResized(*adjusted, flags, blurLevel);
   } catch (const UserError&) {
     throw;

@@ -53,8 +53,9 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 namespace {
 
 // The picture decoded in colour and adjusted, or none when the adjustment failed. Without
-// the sharpen the resize takes the rows as they are decoded, so the full-size picture is
-// never held; the file is still decoded and checked to its end, as a whole decode does.
+// the sharpen the resize takes the rows as they are decoded and skips those it never uses,
+// so the full-size picture is never held; the file is still read and checked to its end, as
+// a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options, MessageSink& messages,
                                             bool& dataEndedEarly) {
@@ -62,9 +63,10 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
   const unsigned flags = AdjustFlagsOf(options);
   if (CanAdjustRows(source, flags)) {
     decoder.StartRows();
+    const RowSource rows{[&decoder](std::uint8_t* row) { decoder.ReadRow(row); },
+                         [&decoder](int count) { decoder.SkipRows(count); }};
     std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
-        source, [&decoder](std::uint8_t* row) { decoder.ReadRow(row); }, target.Width,
-        target.Height, flags, options.BlurLevel, messages);
+        source, rows, target.Width, target.Height, flags, options.BlurLevel, messages);
     if (adjusted) decoder.FinishRows();
     dataEndedEarly = decoder.DataEndedEarly();
     return adjusted;

@@ -78,7 +78,7 @@ TEST(ChromaSamplingTest, AutoKeepsAOnePixelBandBlueAtQuality95) {
     EXPECT_EQ(sampling.Horizontal, sampling.Vertical);
     const std::vector<int> pixel =
         MiddleRowPixel(testing::EncodeMemoryJpeg(kWidth, kHeight, 3, JCS_RGB, JCS_YCbCr, rgb, 95,
-                                                 sampling.Horizontal),
+                                                 {sampling.Horizontal, sampling.Vertical}),
                        kBand);
     return std::max({std::abs(pixel[0] - 0), std::abs(pixel[1] - 0), std::abs(pixel[2] - 255)});
   };

@@ -137,7 +137,9 @@ TEST(SmoothResizeTest, EqualSizeCopiesTheWholeMemory) {
 }
 
 // The row-by-row resize against SmoothResize of the whole picture, on odd sizes, heights
-// where destination rows share or skip source rows, and one-row sources.
+// where destination rows share or skip source rows, and one-row sources: rows it skipped are
+// never handed over, so a row it needed and skipped would spoil the result. Every source row
+// is read or skipped, and a destination row reads at most two new ones.
 TEST(SmoothResizeTest, RowByRowGivesTheWholePictureResult) {
   struct Case {
     const char* name;
@@ -163,20 +165,16 @@ TEST(SmoothResizeTest, RowByRowGivesTheWholePictureResult) {
     source.SmoothResize(expected);
     TPixelBuffer streamed(c.targetWidth, c.targetHeight);
     testing::FillPadding(streamed);
-    int rowsRead = 0;
-    SmoothResizeRows(
-        c.width, c.height,
-        [&](std::uint8_t* row) {
-          ASSERT_LT(rowsRead, c.height);
-          std::copy_n(source.Rows[rowsRead++], 3 * c.width, row);
-        },
-        streamed);
+    testing::PictureRows rows(source);
+    SmoothResizeRows(c.width, c.height, rows.Source(), streamed);
     for (int i = 0; i < c.targetHeight; ++i) {
       ASSERT_TRUE(
           std::equal(streamed.Rows[i], streamed.Rows[i] + 3 * c.targetWidth, expected.Rows[i]))
           << "row " << i;
     }
     EXPECT_TRUE(PaddingIntact(streamed));
+    EXPECT_EQ(rows.Next, c.height);
+    EXPECT_LE(rows.RowsRead, 2 * c.targetHeight);
   }
 }
 

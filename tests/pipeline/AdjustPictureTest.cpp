@@ -147,16 +147,6 @@ TEST(AdjustPictureTest, FailureIsReportedAndGivesNoPicture) {
   }
 }
 
-// Reads a picture's rows from the top, as a decoder hands them over, and counts them.
-struct RowReader {
-  const TPixelGrid& Picture;
-  int RowsRead = 0;
-  void operator()(std::uint8_t* row) {
-    ASSERT_LT(RowsRead, Picture.Height);
-    std::copy_n(Picture.Rows[RowsRead++], 3 * Picture.Width, row);
-  }
-};
-
 TEST(AdjustPictureRowsTest, GivesWhatAdjustPictureGives) {
   struct Case {
     const char* name;
@@ -176,9 +166,9 @@ TEST(AdjustPictureRowsTest, GivesWhatAdjustPictureGives) {
     ASSERT_TRUE(CanAdjustRows({c.width, c.height}, c.flags));
     const std::optional<TPixelBuffer> expected =
         AdjustPicture(picture, c.newWidth, c.newHeight, c.flags, 0, 2, messages);
-    RowReader reader{picture};
+    testing::PictureRows rows(picture);
     const std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
-        {c.width, c.height}, std::ref(reader), c.newWidth, c.newHeight, c.flags, 2, messages);
+        {c.width, c.height}, rows.Source(), c.newWidth, c.newHeight, c.flags, 2, messages);
     ASSERT_TRUE(adjusted.has_value() && expected.has_value());
     EXPECT_EQ(Memory(*adjusted), Memory(*expected));
     EXPECT_TRUE(messages.Messages.empty());
@@ -198,14 +188,14 @@ TEST(AdjustPictureRowsTest, ReportsItsOwnFailuresAndPassesTheReadersOn) {
   for (const int width : {INT_MAX, 0}) {
     SCOPED_TRACE(width);
     RecordingSink messages;
-    RowReader reader{picture};
-    EXPECT_FALSE(AdjustPictureRows({9, 7}, std::ref(reader), width, 3, 0, 0, messages));
+    testing::PictureRows rows(picture);
+    EXPECT_FALSE(AdjustPictureRows({9, 7}, rows.Source(), width, 3, 0, 0, messages));
     EXPECT_EQ(messages.Messages, std::vector<std::string>{"Framara: Error occurred"});
-    EXPECT_EQ(reader.RowsRead, 0);
+    EXPECT_EQ(rows.Next, 0);
   }
   RecordingSink messages;
-  const auto failing = [](std::uint8_t*) { throw UserError("JPEG error #42"); };
-  EXPECT_THROW(AdjustPictureRows({9, 7}, failing, 4, 3, 0, 0, messages), UserError);
+  const auto failing = [](auto) { throw UserError("JPEG error #42"); };
+  EXPECT_THROW(AdjustPictureRows({9, 7}, {failing, failing}, 4, 3, 0, 0, messages), UserError);
   EXPECT_TRUE(messages.Messages.empty());
 }
 

@@ -14,7 +14,9 @@
 
 #include "FakeRunHost.h"
 #include "FramedOptions.h"
+#include "codec/JpegCodec.h"
 #include "common/UserError.h"
+#include "pipeline/AdjustPicture.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"
 #include "support/Pictures.h"
@@ -226,6 +228,54 @@ TEST_F(StreamedFramingTest, RowByRowGivesTheFileOfTheWholeCanvas) {
     const auto [whole, rows] = WriteBothWays(row);
     ASSERT_FALSE(whole.empty());
     EXPECT_TRUE(whole == rows) << whole.size() << " vs " << rows.size() << " bytes";
+  }
+}
+
+// With auto resize the decode skips the rows the resize never uses. Both ways of framing give
+// the file of a picture decoded whole, every row, then resized and framed: reduced a little
+// and a lot, enlarged, by the portrait rule, and kept by the no-upscale rule or an equal
+// width. The caption is left out, the oracle having no camera data.
+TEST_F(StreamedFramingTest, AutoResizeGivesTheFileOfADecodeOfEveryRow) {
+  const auto resize = [](int fixedWidth, bool noUpscale = false, bool portrait = false) {
+    return [=](ConversionOptions& o) {
+      o.UseAutoResize = true;
+      o.WriteExif = false;
+      o.FixedWidth = fixedWidth;
+      o.NoUpscale = noUpscale;
+      o.PortraitByHeight = portrait;
+    };
+  };
+  const Case cases[] = {
+      {"4:2:0 to a tenth", {401, 307, 2, 2, false, false, ""}, resize(40)},
+      {"4:4:4 to a tenth", {401, 307, 1, 1, false, false, ""}, resize(40)},
+      {"4:2:2 reduced a little", {203, 157, 2, 1, false, false, ""}, resize(150)},
+      {"4:4:0 to a third", {203, 157, 1, 2, false, false, ""}, resize(67)},
+      {"progressive 4:2:0 to a quarter", {203, 157, 2, 2, false, true, ""}, resize(50)},
+      {"gray source to a fifth", {203, 157, 1, 1, true, false, ""}, resize(40)},
+      {"enlarged", {61, 45, 2, 2, false, false, ""}, resize(150)},
+      {"portrait rule", {157, 203, 2, 2, false, false, ""}, resize(40, false, true)},
+      {"no upscale keeps it", {61, 45, 2, 2, false, false, ""}, resize(150, true)},
+      {"equal width", {203, 157, 2, 2, false, false, ""}, resize(203)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto [whole, rows] = WriteBothWays(row);
+    ConversionOptions options = FramedOptions();
+    row.change(options);
+    JpegDecoder decoder(dir_.Path(std::string(row.name) + ".jpg"));
+    TPixelBuffer picture(decoder.Width(), decoder.Height());
+    decoder.DecodeInto(picture, 0, 0, false);
+    const PictureSize target = TargetSize({picture.Width, picture.Height}, options.FixedWidth,
+                                          options.NoUpscale, options.PortraitByHeight);
+    if (target.Width != picture.Width) {
+      picture = *AdjustPicture(picture, target.Width, target.Height, 0, 0, 0, host_);
+    }
+    const std::string expected = dir_.Path("every row.jpg");
+    EncodeFile(FramePicture(picture, options, &signature_, Caption{}), SourceMetadata{}, expected,
+               options)
+        .Commit();
+    EXPECT_TRUE(whole == ReadFileBytes(expected));
+    EXPECT_TRUE(rows == ReadFileBytes(expected));
   }
 }
 

@@ -1,7 +1,9 @@
 #include "support/Pictures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 
 namespace framara::testing {
 
@@ -50,6 +52,19 @@ TPixelBuffer RandomPicture(int width, int height, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> byte(0, 255);
   return MakePicture(width, height, [&](int, int, int) { return byte(random); });
+}
+
+RowSource PictureRows::Source() {
+  const auto read = [this](std::uint8_t* row) {
+    if (Next >= Picture.Height) throw std::logic_error("a row read below the picture");
+    std::copy_n(Picture.Rows[Next++], 3 * Picture.Width, row);
+    ++RowsRead;
+  };
+  const auto skip = [this](int count) {
+    if (count < 1 || count > Picture.Height - Next) throw std::logic_error("a skip out of range");
+    Next += count;
+  };
+  return {read, skip};
 }
 
 TPixelBuffer GrayRow(const std::vector<int>& values) {

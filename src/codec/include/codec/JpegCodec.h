@@ -49,14 +49,19 @@ class JpegDecoder {
 
   // The same decode read row by row instead, for a reader that holds only a few rows:
   // StartRows once, then for each row from the top ReadRow (colour, 3 * Width() bytes) or
-  // ReadRowInto, then FinishRows, which decodes the rows not read and checks the file to its
-  // end, or EndRows. Use either this or DecodeInto, once.
+  // ReadRowInto, or SkipRows for rows the reader never needs, then FinishRows, which skips
+  // the rows not read and checks the file to its end, or EndRows. Use either this or
+  // DecodeInto, once.
   void StartRows(bool grayscale = false);
   void ReadRow(std::uint8_t* row);
   // The next row placed with its first pixel at column x of `targetRow`, a row of
   // `targetWidth` pixels, clipped to it; a gray decode fills blue, green and red with the
   // luminance. Without a target row the row is decoded and dropped.
   void ReadRowInto(std::uint8_t* targetRow, int targetWidth, int x);
+  // Passes over the next `count` rows (at most to the last), cheaper than decoding them where
+  // the library can skip their pixel work, while their data is still read and checked as a
+  // decode reads it; the rows read after them are the same as a decode of every row gives.
+  void SkipRows(int count);
   void FinishRows();
   // Ends a decode at the reader's last row, as DecodeInto ends at its target's: with rows left
   // the rest of the file is not read, else the file is checked to its end as FinishRows does.

@@ -49,12 +49,19 @@ class TPixelBuffer : public TPixelGrid {
   std::unique_ptr<std::uint8_t*[]> rowTable_;
 };
 
+// The rows of a picture as they arrive one after another from the top: each row in turn is
+// either read, `Read` filling the 3 * width bytes it is given, or passed over by `Skip`
+// together with the rows next to it, which its reader never needs.
+struct RowSource {
+  std::function<void(std::uint8_t*)> Read;
+  std::function<void(int count)> Skip;
+};
+
 // SmoothResize of a source of width x height pixels, at least two wide, that arrives row by
-// row: each call of `readRow` fills the 3 * width bytes it is given with the next source row,
-// from the top. Only two source rows are held at a time, and reading stops at the last row
-// the destination needs; the destination comes out byte for byte as SmoothResize of the whole
-// source makes it (the equal-size copy reads the rows straight into the destination).
-void SmoothResizeRows(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
-                      TPixelBuffer& destination);
+// row from `source`: only the rows the destination uses are read, each once, and only two
+// are held at a time; the rest, up to the source's last row, are skipped. The destination
+// comes out byte for byte as SmoothResize of the whole source makes it (the equal-size copy
+// reads the rows straight into the destination).
+void SmoothResizeRows(int width, int height, const RowSource& source, TPixelBuffer& destination);
 
 }  // namespace framara

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "imaging/PixelBuffer.h"
@@ -39,11 +38,11 @@ std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, int newWidth, i
 // the resize treats apart.
 bool CanAdjustRows(PictureSize picture, unsigned flags);
 
-// AdjustPicture of a picture that is read row by row from the top and never held whole (see
-// SmoothResizeRows): the same result and the same "Error occurred" for a failure of its own
-// work. An error that `readRow` raises as a UserError reaches the caller unreported.
-std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture,
-                                              const std::function<void(std::uint8_t*)>& readRow,
+// AdjustPicture of a picture that is read row by row from the top, the rows the resize never
+// uses skipped, and never held whole (see SmoothResizeRows): the same result and the same
+// "Error occurred" for a failure of its own work. An error that the source raises as a
+// UserError reaches the caller unreported.
+std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
                                               int newWidth, int newHeight, unsigned flags,
                                               int blurLevel, MessageSink& messages);
 

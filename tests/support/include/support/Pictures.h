@@ -31,6 +31,17 @@ TPixelBuffer RandomPicture(int width, int height, unsigned seed);
 // One row of pixels whose three bytes are all the given value.
 TPixelBuffer GrayRow(const std::vector<int>& values);
 
+// Hands a picture's rows from the top to a row-by-row reader, as a decoder does, and counts
+// the rows read. Reading or skipping past the last row, or skipping none, throws.
+struct PictureRows {
+  explicit PictureRows(const TPixelGrid& picture) : Picture(picture) {}
+  RowSource Source();
+
+  const TPixelGrid& Picture;
+  int Next = 0;  // the next row to hand over
+  int RowsRead = 0;
+};
+
 // A smooth picture that survives JPEG compression nearly unchanged.
 Rgb Gradient(int x, int y);
 
