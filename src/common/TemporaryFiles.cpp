@@ -17,11 +17,13 @@ enum SlotState : int { kFree, kFilling, kHeld };
 
 struct Slot {
   std::atomic<int> State{kFree};
-  char Path[PATH_MAX];
+  char Path[PATH_MAX]{};
 };
 
-// Enough for every picture a batch has in flight, the page and the settings file.
-std::array<Slot, 256> slots;
+// Enough for every picture a batch has in flight, the page and the settings file. Zero from
+// the start, with nothing to run at start-up, so that a megabyte of pages is touched only as
+// slots are used.
+constinit std::array<Slot, 256> slots{};
 
 // Threads between creating a temporary file and recording it.
 std::atomic<int> creating{0};
