@@ -127,7 +127,8 @@ void PassOverlapped(int width, std::int64_t height, const MakeRows& make, const 
 void PassRows(int width, std::int64_t height, bool overlap, const MakeRows& make,
               const TakeRows& take) {
   if (height <= 0) return;
-  if (overlap && height > kWindowRows) {
+  // A picture the ring holds whole gains nothing from a second thread but its start.
+  if (overlap && height > kRingWindows * kWindowRows) {
     PassOverlapped(width, height, make, take);
   } else {
     PassInTurn(width, height, make, take);

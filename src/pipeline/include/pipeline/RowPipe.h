@@ -12,7 +12,8 @@ namespace framara {
 // the picture row of its first row, and runs on the caller's thread.
 //
 // With `overlap`, `take` runs on a thread of its own while the next windows are made, through
-// a ring of a few windows; memory stays a few windows whatever the height. An exception on
+// a ring of a few windows, for a picture taller than the ring; memory stays a few windows
+// whatever the height. An exception on
 // either side stops both sides and reaches the caller once the other thread has ended.
 using MakeRows = std::function<void(TPixelGrid& rows, std::int64_t top)>;
 using TakeRows = std::function<void(const TPixelGrid& rows)>;
