@@ -99,7 +99,8 @@ hyperfine -N --style basic --warmup 1 --runs "$runs" --export-csv "$csv" \
   -n s-framara "$(one "$(frame resized "$work/tiny.jpg")")" \
   -n s-djpeg "$(one "djpeg -outfile /dev/null $work/tiny.jpg")" >"$work/hyperfine.log"
 
-median_ms() { awk -F, -v name="$1" '$1 == name { printf "%.0f", $4 * 1000 }' "$csv"; }
+# Medians in milliseconds, to a tenth: the start-up is a few of them.
+median_ms() { awk -F, -v name="$1" '$1 == name { printf "%.1f", $4 * 1000 }' "$csv"; }
 peak_mb() {  # settings input
   taskset -c "$core" /usr/bin/time -v $(frame "$1" "$2") 2>&1 >/dev/null |
     awk -F: '/Maximum resident set size/ { printf "%.1f", $2 * 1024 / 1000000 }'
