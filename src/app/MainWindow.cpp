@@ -119,7 +119,6 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
 void MainWindow::FitToScreen() {
   const QRect available = AvailableScreenArea(*this);
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  fittedFrame_ = frame;
   const QSize content = controlsArea_->widget()->minimumSizeHint();
   const QSize wanted = kWindowSize.expandedTo(
       QSize(content.width(), content.height() + statusBar_->sizeHint().height()));
@@ -129,10 +128,13 @@ void MainWindow::FitToScreen() {
 }
 
 // The frame's thickness is known only once the window manager has framed the window, after
-// it is shown: the window is fitted again then, so that its caption bar is on the screen.
+// it is shown: the window is fitted again then, once, so that its caption bar is on the screen.
+// Later changes of the frame (a maximized window loses its borders) are the user's doing.
 bool MainWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
-  if (isVisible() && windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
+  if (!fittedWithFrame_ && isVisible() && windowHandle() &&
+      windowHandle()->frameMargins() != QMargins()) {
+    fittedWithFrame_ = true;
     FitToScreen();
   }
   return handled;

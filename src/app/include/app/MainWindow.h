@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMargins>
 #include <array>
 #include <string>
 
@@ -117,7 +116,7 @@ class MainWindow : public QMainWindow {
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
   bool closing_ = false;
-  QMargins fittedFrame_;  // the frame the window was last fitted with
+  bool fittedWithFrame_ = false;  // fitted again once the window manager framed it
 
   // Border settings: per band a switch, a width, a colour and the button that picks it.
   QCheckBox* innerBorderOn_;
