@@ -138,7 +138,7 @@ for job in resized full; do
   small=$(peak_mb "$job" "$work/small.jpg")
   mid=$(peak_mb "$job" "$input")
   huge=$(peak_mb "$job" "$work/huge.jpg")
-  growth=$(echo "$huge - $small" | bc)
+  growth=$(printf "%.1f" "$(echo "$huge - $small" | bc)")
   echo "| $job | $small | $mid ($(verdict "$mid" 30)) | $huge | $growth ($(verdict "$growth" 5)) |"
 done
 echo
