@@ -100,7 +100,7 @@ judge() {  # value limit: sets verdict to "yes" or "no", and counts a miss
 }
 
 f=$(median_ms framara); fl=$(median_ms floor); one=$(median_ms framara-one-job)
-ratio=$(echo "scale=2; $f / $fl" | bc)
+ratio=$(printf '%.2f' "$(echo "scale=3; $f / $fl" | bc)")
 rss_one=$(peak_kb 1 "$work/one")
 rss_batch_one=$(peak_kb 1 "$work/in")
 rss_n=$(peak_kb "$jobs" "$work/in")
@@ -111,7 +111,7 @@ ratio_ok=$verdict
 judge "$rss_n" $((jobs * rss_one))
 rss_ok=$verdict
 echo
-peer() { echo "$(median_ms "$1") ms ($(echo "scale=2; $(median_ms "$1") / $fl" | bc) x)"; }
+peer() { echo "$(median_ms "$1") ms ($(printf '%.2f' "$(echo "scale=3; $(median_ms "$1") / $fl" | bc)") x)"; }
 echo "| job | framara-cli --jobs $jobs | floor (xargs -P $jobs) | ratio (target <= 1.1) |" \
   "framara-cli --jobs 1 | ImageMagick | libvips |"
 echo "|---|---|---|---|---|---|---|"
