@@ -168,15 +168,17 @@ void SourceFrame::PaintRows(TPixelGrid& rows, std::int64_t top) {
   PaintFrameRows(rows, top, layout_, options_, signature_, caption_);
 }
 
-// Source row y goes to canvas row p + y. The rows above the canvas are decoded and dropped;
-// the decode stops at the canvas's last row.
+// Source row y goes to canvas row p + y. The rows above the canvas (negative bands cut the
+// picture) are skipped; the decode stops at the canvas's last row.
 void SourceFrame::DecodeRows(TPixelGrid& rows, std::int64_t top) {
   const std::int64_t inset = layout_.PictureInset;
   for (int row = 0; row < rows.Height; ++row) {
     const std::int64_t sourceRow = top + row - inset;
     if (sourceRow < 0) continue;
-    for (; nextDecodedRow_ < std::min(sourceRow, layout_.PictureHeight); ++nextDecodedRow_) {
-      decoder_->ReadRowInto(nullptr, 0, 0);
+    const std::int64_t firstNeeded = std::min(sourceRow, layout_.PictureHeight);
+    if (nextDecodedRow_ < firstNeeded) {
+      decoder_->SkipRows(static_cast<int>(firstNeeded - nextDecodedRow_));
+      nextDecodedRow_ = firstNeeded;
     }
     if (sourceRow >= layout_.PictureHeight) return;
     decoder_->ReadRowInto(rows.Rows[row], rows.Width, static_cast<int>(inset));
