@@ -7,6 +7,15 @@ namespace framara {
 
 namespace {
 
+// The codec's colour conversion constants: the weights in 16-bit fixed point, rounded to the
+// nearest unit, and the colour differences offset to the middle of the range.
+constexpr int kScaleBits = 16;
+constexpr std::int32_t Fixed(double weight) {
+  return static_cast<std::int32_t>(weight * (1 << kScaleBits) + 0.5);
+}
+constexpr std::int32_t kHalf = std::int32_t{1} << (kScaleBits - 1);
+constexpr std::int32_t kDifferenceOffset = std::int32_t{128} << kScaleBits;
+
 // a x b / 255, rounded to the nearest level (a halfway value never occurs: 255 is odd).
 std::uint8_t Multiply(int a, int b) {
   return static_cast<std::uint8_t>((a * b + 127) / 255);
@@ -34,6 +43,30 @@ void CmykRowToBgr(std::span<const std::uint8_t> cmyk, std::span<std::uint8_t> bg
     bgr[3 * i] = pixel.Blue;
     bgr[3 * i + 1] = pixel.Green;
     bgr[3 * i + 2] = pixel.Red;
+  }
+}
+
+// Built for the wider vector units too where the processor has them; the arithmetic is the
+// same integer arithmetic either way.
+__attribute__((target_clones("avx2", "default"))) void BgrRowToYcc(const std::uint8_t* bgr,
+                                                                   int width,
+                                                                   std::uint8_t* luminance,
+                                                                   std::uint8_t* blueDifference,
+                                                                   std::uint8_t* redDifference) {
+  for (int x = 0; x < width; ++x, bgr += 3) {
+    const std::int32_t blue = bgr[0], green = bgr[1], red = bgr[2];
+    luminance[x] = static_cast<std::uint8_t>(
+        (Fixed(0.29900) * red + Fixed(0.58700) * green + Fixed(0.11400) * blue + kHalf) >>
+        kScaleBits);
+    if (blueDifference == nullptr) continue;
+    blueDifference[x] =
+        static_cast<std::uint8_t>((-Fixed(0.16874) * red - Fixed(0.33126) * green +
+                                   Fixed(0.5) * blue + kDifferenceOffset + kHalf - 1) >>
+                                  kScaleBits);
+    redDifference[x] =
+        static_cast<std::uint8_t>((Fixed(0.5) * red - Fixed(0.41869) * green -
+                                   Fixed(0.08131) * blue + kDifferenceOffset + kHalf - 1) >>
+                                  kScaleBits);
   }
 }
 

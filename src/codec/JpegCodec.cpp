@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "codec/ColourConversion.h"
@@ -343,10 +344,67 @@ void JpegDecoder::EndRows() {
   }
 }
 
+// The rows of a full-resolution colour or a gray picture turned into the samples the codec
+// codes, here rather than by the codec, which then takes them as they are: the conversion is
+// the codec's own (BgrRowToYcc), without its copy of every row between its steps. The samples
+// go to the codec a block row (8 rows) at a time; each row is padded on the right to whole
+// blocks and the last block row at the bottom, by repeating the last sample and the last row,
+// as the codec pads.
+class EncoderPlanes {
+ public:
+  EncoderPlanes(int width, int height, int components)
+      : width_(width), height_(height), components_(components), paddedWidth_((width + 7) / 8 * 8) {
+    samples_.resize(static_cast<std::size_t>(components) * DCTSIZE * paddedWidth_);
+    for (int component = 0; component < components; ++component) {
+      for (int row = 0; row < DCTSIZE; ++row) {
+        rows_[component][row] =
+            samples_.data() + (static_cast<std::size_t>(component) * DCTSIZE + row) * paddedWidth_;
+      }
+    }
+  }
+
+  // Adds one picture row; true once a block row is complete and waits in BlockRow().
+  bool Add(const std::uint8_t* pixels) {
+    const bool colour = components_ == 3;
+    BgrRowToYcc(pixels, width_, rows_[0][held_], colour ? rows_[1][held_] : nullptr,
+                colour ? rows_[2][held_] : nullptr);
+    for (int component = 0; component < components_; ++component) {
+      JSAMPROW row = rows_[component][held_];
+      std::memset(row + width_, row[width_ - 1], static_cast<std::size_t>(paddedWidth_ - width_));
+    }
+    ++held_;
+    if (++added_ == height_) {
+      for (; held_ < DCTSIZE; ++held_) {
+        for (int component = 0; component < components_; ++component) {
+          std::memcpy(rows_[component][held_], rows_[component][held_ - 1],
+                      static_cast<std::size_t>(paddedWidth_));
+        }
+      }
+    }
+    return held_ == DCTSIZE;
+  }
+
+  JSAMPIMAGE BlockRow() {
+    held_ = 0;
+    for (int component = 0; component < components_; ++component)
+      image_[component] = rows_[component];
+    return image_;
+  }
+
+ private:
+  const int width_, height_, components_, paddedWidth_;
+  int held_ = 0, added_ = 0;
+  std::vector<JSAMPLE> samples_;
+  JSAMPROW rows_[3][DCTSIZE]{};
+  JSAMPARRAY image_[3]{};
+};
+
 struct JpegEncoder::State {
   jpeg_compress_struct Info{};
   ErrorManager Error{};
   int Width = 0, Height = 0;
+  // Set for the samplings the planes serve: gray, and full-resolution colour.
+  std::optional<EncoderPlanes> Planes;
 
   ~State() { jpeg_destroy_compress(&Info); }
 
@@ -367,6 +425,10 @@ struct JpegEncoder::State {
       Info.comp_info[0].h_samp_factor = settings.Sampling.Horizontal;
       Info.comp_info[0].v_samp_factor = settings.Sampling.Vertical;
     }
+    if (settings.Grayscale || settings.Sampling == ChromaSampling{1, 1}) {
+      Info.raw_data_in = TRUE;
+      Planes.emplace(Width, Height, Info.num_components);
+    }
     jpeg_start_compress(&Info, TRUE);
     WriteMarkers(settings);
     return true;
@@ -386,7 +448,13 @@ struct JpegEncoder::State {
 
   bool WriteRows(JSAMPARRAY rows, int count) {
     if (setjmp(Error.Jump)) return false;
-    jpeg_write_scanlines(&Info, rows, static_cast<JDIMENSION>(count));
+    if (!Planes) {
+      jpeg_write_scanlines(&Info, rows, static_cast<JDIMENSION>(count));
+      return true;
+    }
+    for (int row = 0; row < count; ++row) {
+      if (Planes->Add(rows[row])) jpeg_write_raw_data(&Info, Planes->BlockRow(), DCTSIZE);
+    }
     return true;
   }
 

@@ -1,5 +1,6 @@
 // The encoder's settings reach the file: the colour sampling, and the Exif block and the
-// profile chunks after the library's own marker, with no profile in a grayscale picture.
+// profile chunks after the library's own marker, with no profile in a grayscale picture. The
+// samples it makes itself give the file the library makes from the pixels.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -7,6 +8,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,15 +26,19 @@ struct EncodedFile {
   int Horizontal = 0, Vertical = 0;
 };
 
-EncodedFile Encode(const EncodeSettings& settings) {
-  TPixelBuffer picture(24, 16);
+std::string EncodedBytes(const TPixelGrid& picture, const EncodeSettings& settings) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* stream = open_memstream(&bytes, &size);
   EncodeJpeg(picture, stream, settings);
   std::fclose(stream);
-  const std::string file(bytes, size);
+  std::string file(bytes, size);
   std::free(bytes);
+  return file;
+}
+
+EncodedFile Encode(const EncodeSettings& settings) {
+  const std::string file = EncodedBytes(TPixelBuffer(24, 16), settings);
 
   jpeg_decompress_struct info{};
   jpeg_error_mgr error{};
@@ -83,6 +89,83 @@ TEST(JpegEncoderTest, AGrayscalePictureGetsNoColourProfile) {
   settings.ExifPayload = std::string("Exif\0\0II", 8);
   settings.IccChunks = {"ICC_PROFILE one"};
   EXPECT_EQ(MarkerCodes(Encode(settings)), (std::vector<int>{0, 1}));
+}
+
+// The library's own encode of the pixels, row by row from blue-green-red, with its own colour
+// conversion and padding.
+std::string LibraryBytes(const TPixelGrid& picture, int quality, bool gray,
+                         ChromaSampling sampling) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = static_cast<JDIMENSION>(picture.Width);
+  info.image_height = static_cast<JDIMENSION>(picture.Height);
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (gray) {
+    jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+  } else {
+    info.comp_info[0].h_samp_factor = sampling.Horizontal;
+    info.comp_info[0].v_samp_factor = sampling.Vertical;
+  }
+  jpeg_start_compress(&info, TRUE);
+  for (int y = 0; y < picture.Height; ++y) jpeg_write_scanlines(&info, &picture.Rows[y], 1);
+  jpeg_finish_compress(&info);
+  std::string file(reinterpret_cast<char*>(bytes), size);
+  std::free(bytes);
+  jpeg_destroy_compress(&info);
+  return file;
+}
+
+// Every colour level against every other in turn, and noise, so that every weight and every
+// rounding of the conversion shows in the coefficients.
+void FillTestPattern(TPixelBuffer& picture) {
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      std::uint8_t* pixel = picture.Rows[y] + 3 * x;
+      pixel[0] = static_cast<std::uint8_t>(x * 7 + y);
+      pixel[1] = static_cast<std::uint8_t>(y * 5 + (x >> 3));
+      pixel[2] = static_cast<std::uint8_t>(noise >> 24);
+    }
+  }
+}
+
+TEST(JpegEncoderTest, TheEncodersOwnSamplesGiveTheLibrarysFile) {
+  struct Case {
+    const char* name;
+    int width, height, quality;
+    bool gray;
+    ChromaSampling sampling;
+  };
+  const Case cases[] = {
+      {"4:4:4, whole blocks", 64, 48, 95, false, {1, 1}},
+      {"4:4:4, a block cut on both sides", 37, 29, 95, false, {1, 1}},
+      {"4:4:4, one pixel", 1, 1, 90, false, {1, 1}},
+      {"4:4:4, one row of many blocks", 257, 1, 100, false, {1, 1}},
+      {"4:4:4, a tall column", 3, 70, 50, false, {1, 1}},
+      {"4:4:4, every level", 256, 256, 100, false, {1, 1}},
+      {"gray, a block cut on both sides", 37, 29, 95, true, {1, 1}},
+      {"gray from a subsampled setting", 45, 19, 80, true, {2, 2}},
+      {"4:2:0 goes through the library", 37, 29, 85, false, {2, 2}},
+      {"4:2:2 goes through the library", 30, 17, 92, false, {2, 1}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    TPixelBuffer picture(row.width, row.height);
+    FillTestPattern(picture);
+    EncodeSettings settings = EncodeSettings::Plain(row.quality, row.gray);
+    settings.Sampling = row.sampling;
+    EXPECT_EQ(EncodedBytes(picture, settings),
+              LibraryBytes(picture, row.quality, row.gray, row.sampling));
+  }
 }
 
 }  // namespace

@@ -21,4 +21,10 @@ TPixel CmykToPixel(std::uint8_t cyan, std::uint8_t magenta, std::uint8_t yellow,
 void CmykRowToBgr(std::span<const std::uint8_t> cmyk, std::span<std::uint8_t> bgr,
                   CmykConvention convention);
 
+// A row of blue-green-red pixels into the samples a JPEG codes, exactly as the codec's own
+// colour conversion makes them (its 16-bit fixed point, its rounding): luminance, and unless
+// `blueDifference` is null the two colour differences. Each span holds `width` samples.
+void BgrRowToYcc(const std::uint8_t* bgr, int width, std::uint8_t* luminance,
+                 std::uint8_t* blueDifference, std::uint8_t* redDifference);
+
 }  // namespace framara
