@@ -46,13 +46,13 @@ void CmykRowToBgr(std::span<const std::uint8_t> cmyk, std::span<std::uint8_t> bg
   }
 }
 
-// Built for the wider vector units too where the processor has them; the arithmetic is the
-// same integer arithmetic either way.
-__attribute__((target_clones("avx2", "default"))) void BgrRowToYcc(const std::uint8_t* bgr,
-                                                                   int width,
-                                                                   std::uint8_t* luminance,
-                                                                   std::uint8_t* blueDifference,
-                                                                   std::uint8_t* redDifference) {
+namespace {
+
+// The conversion of one row, compiled into each of the variants below.
+[[gnu::always_inline]] inline void ConvertBgrRow(const std::uint8_t* bgr, int width,
+                                                 std::uint8_t* luminance,
+                                                 std::uint8_t* blueDifference,
+                                                 std::uint8_t* redDifference) {
   for (int x = 0; x < width; ++x, bgr += 3) {
     const std::int32_t blue = bgr[0], green = bgr[1], red = bgr[2];
     luminance[x] = static_cast<std::uint8_t>(
@@ -68,6 +68,27 @@ __attribute__((target_clones("avx2", "default"))) void BgrRowToYcc(const std::ui
                                    Fixed(0.08131) * blue + kDifferenceOffset + kHalf - 1) >>
                                   kScaleBits);
   }
+}
+
+// The same integer arithmetic on the wider vector units of processors that have them, chosen
+// when called (not when the program is loaded, which the sanitizers do not survive).
+[[gnu::target("avx2")]] void BgrRowToYccWide(const std::uint8_t* bgr, int width,
+                                             std::uint8_t* luminance, std::uint8_t* blueDifference,
+                                             std::uint8_t* redDifference) {
+  ConvertBgrRow(bgr, width, luminance, blueDifference, redDifference);
+}
+
+void BgrRowToYccPlain(const std::uint8_t* bgr, int width, std::uint8_t* luminance,
+                      std::uint8_t* blueDifference, std::uint8_t* redDifference) {
+  ConvertBgrRow(bgr, width, luminance, blueDifference, redDifference);
+}
+
+}  // namespace
+
+void BgrRowToYcc(const std::uint8_t* bgr, int width, std::uint8_t* luminance,
+                 std::uint8_t* blueDifference, std::uint8_t* redDifference) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  (wide ? BgrRowToYccWide : BgrRowToYccPlain)(bgr, width, luminance, blueDifference, redDifference);
 }
 
 }  // namespace framara
