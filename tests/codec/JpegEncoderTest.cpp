@@ -15,6 +15,7 @@
 
 #include "codec/JpegCodec.h"
 #include "imaging/PixelBuffer.h"
+#include "support/MemoryJpeg.h"
 
 namespace framara {
 namespace {
@@ -95,32 +96,18 @@ TEST(JpegEncoderTest, AGrayscalePictureGetsNoColourProfile) {
 // conversion and padding.
 std::string LibraryBytes(const TPixelGrid& picture, int quality, bool gray,
                          ChromaSampling sampling) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &bytes, &size);
-  info.image_width = static_cast<JDIMENSION>(picture.Width);
-  info.image_height = static_cast<JDIMENSION>(picture.Height);
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (gray) {
-    jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-  } else {
-    info.comp_info[0].h_samp_factor = sampling.Horizontal;
-    info.comp_info[0].v_samp_factor = sampling.Vertical;
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < picture.Height; ++y) {
+    pixels.insert(pixels.end(), picture.Rows[y], picture.Rows[y] + 3 * picture.Width);
   }
-  jpeg_start_compress(&info, TRUE);
-  for (int y = 0; y < picture.Height; ++y) jpeg_write_scanlines(&info, &picture.Rows[y], 1);
-  jpeg_finish_compress(&info);
-  std::string file(reinterpret_cast<char*>(bytes), size);
-  std::free(bytes);
-  jpeg_destroy_compress(&info);
-  return file;
+  testing::MemoryJpegStorage storage;
+  storage.Jfif = true;
+  if (!gray) {
+    storage.LumaH = sampling.Horizontal;
+    storage.LumaV = sampling.Vertical;
+  }
+  return testing::EncodeMemoryJpeg(picture.Width, picture.Height, 3, JCS_EXT_BGR,
+                                   gray ? JCS_GRAYSCALE : JCS_YCbCr, pixels, quality, storage);
 }
 
 // Every colour level against every other in turn, and noise, so that every weight and every

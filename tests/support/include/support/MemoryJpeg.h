@@ -14,20 +14,21 @@ namespace framara::testing {
 
 // How EncodeMemoryJpeg stores a picture beyond its colour space: sampling factors above 0
 // for the first and the second component instead of the library's choice for the colour
-// space, progressive in the library's simple scan sequence, a restart interval in MCUs, and
-// arithmetic coding.
+// space, progressive in the library's simple scan sequence, a restart interval in MCUs,
+// arithmetic coding, and the JFIF APP0 the library writes by default.
 struct MemoryJpegStorage {
   int LumaH = 0, LumaV = 0;
   int ChromaH = 0, ChromaV = 0;
   bool Progressive = false;
   int RestartInterval = 0;
   bool Arithmetic = false;
+  bool Jfif = false;
 };
 
 // A JPEG encoded in memory straight through libjpeg, independent of the code under test:
 // `pixels` holds width x height pixels of `components` bytes in `inputSpace`, stored in
-// `fileSpace`. No JFIF APP0 is written; the library adds its Adobe APP14 to CMYK and YCCK
-// files. The test data is well-formed, so the library's default error handling stays.
+// `fileSpace`. No JFIF APP0 is written unless asked for; the library adds its Adobe APP14 to CMYK
+// and YCCK files. The test data is well-formed, so the library's default error handling stays.
 inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COLOR_SPACE inputSpace,
                                     J_COLOR_SPACE fileSpace,
                                     const std::vector<std::uint8_t>& pixels, int quality = 95,
@@ -46,7 +47,7 @@ inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COL
   jpeg_set_defaults(&info);
   jpeg_set_colorspace(&info, fileSpace);
   jpeg_set_quality(&info, quality, TRUE);
-  info.write_JFIF_header = FALSE;
+  info.write_JFIF_header = storage.Jfif ? TRUE : FALSE;
   if (storage.LumaH > 0) {
     info.comp_info[0].h_samp_factor = storage.LumaH;
     info.comp_info[0].v_samp_factor = storage.LumaV;
