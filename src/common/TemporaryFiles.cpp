@@ -28,6 +28,9 @@ constinit std::array<Slot, 256> slots{};
 // Threads between creating a temporary file and recording it.
 std::atomic<int> creating{0};
 
+// Set by the handler before it removes the files: no file is created after that.
+std::atomic<bool> ending{false};
+
 sigset_t EndingSignals() {
   sigset_t signals;
   sigemptyset(&signals);
@@ -43,6 +46,7 @@ void AwaitCreations() {
 }
 
 void RemoveAndEnd(int signal) {
+  ending.store(true);
   TemporaryFiles::RemoveAll();
   AwaitCreations();
   TemporaryFiles::RemoveAll();
@@ -78,6 +82,13 @@ TemporaryFiles::Creating::Creating() {
   const sigset_t signals = EndingSignals();
   pthread_sigmask(SIG_BLOCK, &signals, &previous_);
   creating.fetch_add(1);
+  // Either the handler sees this thread creating and waits for its file, or this thread sees
+  // the handler at work and creates nothing: it waits, the ending signals held, for the end
+  // the handler is about to bring.
+  if (ending.load()) {
+    creating.fetch_sub(1);
+    for (;;) pause();
+  }
 }
 
 TemporaryFiles::Creating::~Creating() {

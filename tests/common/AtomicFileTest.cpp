@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +173,32 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(EntryCount(), 1u);  // only the file that was there before
     EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "old");
+  }
+}
+
+// A signal that comes while other threads keep creating files: whichever file a thread was
+// creating at that moment, or would create next, is gone when the program has ended.
+TEST_F(AtomicFileTest, ASignalAmidThreadsCreatingFilesLeavesNone) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RemoveTemporaryFilesOnSignals();
+      for (int thread = 0; thread < 4; ++thread) {
+        std::thread([target = PathOf("picture" + std::to_string(thread) + ".jpg")] {
+          for (;;) AtomicFile(target, Message::CannotCreateFile);
+        }).detach();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      raise(SIGTERM);
+      _exit(0);  // not reached: the signal ends the child
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(EntryCount(), 0u);
+    for (const auto& entry : fs::directory_iterator(folder_.Root())) fs::remove(entry.path());
   }
 }
 

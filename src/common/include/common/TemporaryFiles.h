@@ -19,7 +19,8 @@ class TemporaryFiles {
   // Held by a thread from just before it creates a temporary file until the file is recorded:
   // the ending signals wait meanwhile, in this thread, and the handler running on another
   // thread waits for the file to be recorded before it removes the files, so that a file
-  // created the moment a signal comes is removed too.
+  // created the moment a signal comes is removed too. A thread that starts creating once the
+  // handler is at work waits here for the process to end.
   class Creating {
    public:
     Creating();
