@@ -77,12 +77,8 @@ AtomicFile::AtomicFile(const std::string& target, Message failure)
   name.push_back('\0');
   // A random name, created only where nothing of that name exists, not even a link (the
   // library draws a new name while one is taken).
-  int descriptor = -1;
-  {
-    const TemporaryFiles::Creating creating;
-    descriptor = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor >= 0) cleanupSlot_ = TemporaryFiles::Register(name.data());
-  }
+  const int descriptor =
+      TemporaryFiles::CreateRecorded(name.data(), O_CLOEXEC | O_NOFOLLOW, cleanupSlot_);
   if (descriptor < 0) throw UserError(failure_, target_);
   temporary_ = name.data();
   if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {

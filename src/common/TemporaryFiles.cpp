@@ -2,10 +2,12 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -78,9 +80,10 @@ void TemporaryFiles::RemoveAll() {
   }
 }
 
-TemporaryFiles::Creating::Creating() {
+int TemporaryFiles::CreateRecorded(char* pattern, int flags, int& slot) {
   const sigset_t signals = EndingSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &signals, &previous);
   creating.fetch_add(1);
   // Either the handler sees this thread creating and waits for its file, or this thread sees
   // the handler at work and creates nothing: it waits, the ending signals held, for the end
@@ -89,11 +92,13 @@ TemporaryFiles::Creating::Creating() {
     creating.fetch_sub(1);
     for (;;) pause();
   }
-}
-
-TemporaryFiles::Creating::~Creating() {
+  const int descriptor = mkostemp(pattern, flags);
+  const int saved = errno;
+  slot = descriptor >= 0 ? Register(pattern) : -1;
   creating.fetch_sub(1);
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return descriptor;
 }
 
 void RemoveTemporaryFilesOnSignals() {

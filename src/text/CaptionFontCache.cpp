@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/TemporaryFiles.h"
+
 namespace framara {
 namespace {
 
@@ -303,7 +305,8 @@ void StoreCaptionFontRecord(const std::string& cachePath, const CaptionFontRecor
   // new one whole. Not flushed to the disk: a file cut short by a crash fails its checksum,
   // and the cache only saves time, which waiting for the disk would spend again.
   std::string temporary = folder + "/.caption-font.XXXXXX";
-  const int file = mkostemp(temporary.data(), O_CLOEXEC);
+  int cleanupSlot = -1;
+  const int file = TemporaryFiles::CreateRecorded(temporary.data(), O_CLOEXEC, cleanupSlot);
   if (file < 0) return;
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -314,6 +317,7 @@ void StoreCaptionFontRecord(const std::string& cachePath, const CaptionFontRecor
   }
   const bool complete = close(file) == 0 && written == bytes.size();
   if (!complete || rename(temporary.c_str(), cachePath.c_str()) != 0) unlink(temporary.c_str());
+  TemporaryFiles::Release(cleanupSlot);
 }
 
 }  // namespace framara

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "common/AtomicFile.h"
 #include "common/TemporaryFiles.h"
 #include "support/TempDir.h"
+#include "support/TerminatedAmid.h"
 
 namespace framara {
 namespace {
@@ -181,21 +181,9 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
 TEST_F(AtomicFileTest, ASignalAmidThreadsCreatingFilesLeavesNone) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      RemoveTemporaryFilesOnSignals();
-      for (int thread = 0; thread < 4; ++thread) {
-        std::thread([target = PathOf("picture" + std::to_string(thread) + ".jpg")] {
-          for (;;) AtomicFile(target, Message::CannotCreateFile);
-        }).detach();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      raise(SIGTERM);
-      _exit(0);  // not reached: the signal ends the child
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string target = PathOf("picture.jpg");
+    const int status =
+        testing::TerminatedAmid([&] { AtomicFile(target, Message::CannotCreateFile); });
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(EntryCount(), 0u);
     for (const auto& entry : fs::directory_iterator(folder_.Root())) fs::remove(entry.path());

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "CaptionFontCache.h"
 #include "imaging/PixelBuffer.h"
 #include "support/TempDir.h"
+#include "support/TerminatedAmid.h"
 #include "text/CaptionFont.h"
 
 namespace framara {
@@ -194,6 +197,23 @@ TEST(CaptionFontRecordTest, EveryCutOfAFileIsRefused) {
   EXPECT_EQ(DecodeCaptionFontRecord(span(bytes.size())), record);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     ASSERT_FALSE(DecodeCaptionFontRecord(span(size))) << size;
+  }
+}
+
+// A program ended by a signal while threads store the cache file leaves no temporary file of
+// it in the cache folder.
+TEST(CaptionFontStoreTest, ASignalAmidStoresLeavesNoTemporaryFile) {
+  testing::TempDir folder;
+  const std::string cacheFile = folder.Path("cache/framara/caption-font");
+  CaptionFontRecord record;
+  record.Found = true;
+  record.Glyphs[U'A'] = {448, 0, 8, 7, 8, std::vector<std::uint8_t>(56, 200)};
+  for (int round = 0; round < 10; ++round) {
+    const int status = testing::TerminatedAmid([&] { StoreCaptionFontRecord(cacheFile, record); });
+    EXPECT_TRUE(WIFSIGNALED(status));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("cache/framara"))) {
+      EXPECT_EQ(entry.path().filename(), "caption-font") << round;
+    }
   }
 }
 

@@ -1,0 +1,37 @@
+#include "support/TerminatedAmid.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "common/TemporaryFiles.h"
+
+namespace framara::testing {
+
+int TerminatedAmid(const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    RemoveTemporaryFilesOnSignals();
+    // The signal comes once the work has been done a few times, however slow the build.
+    std::atomic<int> done{0};
+    for (int thread = 0; thread < 4; ++thread) {
+      std::thread([&work, &done] {
+        for (;;) {
+          work();
+          done.fetch_add(1);
+        }
+      }).detach();
+    }
+    while (done.load() < 8) std::this_thread::yield();
+    raise(SIGTERM);
+    _exit(0);  // not reached: the signal ends the child
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+}  // namespace framara::testing
