@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "JpegFuzzInput.h"
+#include "support/MemoryJpeg.h"
 
 namespace {
 
@@ -50,36 +51,18 @@ std::vector<JSAMPLE> Samples(int components) {
 
 // The library's default error handler ends the process, which suits this small program.
 std::string Encode(const Seed& seed) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = ComponentsOf(seed.ColorSpace);
-  info.in_color_space = seed.ColorSpace;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 75, TRUE);
-  info.comp_info[0].h_samp_factor = seed.LumaWidthFactor;
-  info.comp_info[0].v_samp_factor = seed.LumaHeightFactor;
-  if (seed.Progressive) jpeg_simple_progression(&info);
-  info.restart_interval = static_cast<unsigned>(seed.RestartInterval);
-  info.arith_code = seed.Arithmetic ? TRUE : FALSE;
-  info.optimize_coding = seed.Optimize ? TRUE : FALSE;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> samples = Samples(info.input_components);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = samples.data() + info.next_scanline * kWidth * info.input_components;
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
+  const int components = ComponentsOf(seed.ColorSpace);
+  const J_COLOR_SPACE fileSpace = seed.ColorSpace == JCS_RGB ? JCS_YCbCr : seed.ColorSpace;
+  framara::testing::MemoryJpegStorage storage;
+  storage.LumaH = seed.LumaWidthFactor;
+  storage.LumaV = seed.LumaHeightFactor;
+  storage.Progressive = seed.Progressive;
+  storage.RestartInterval = seed.RestartInterval;
+  storage.Arithmetic = seed.Arithmetic;
+  storage.Optimize = seed.Optimize;
+  storage.Jfif = fileSpace != JCS_CMYK;
+  return framara::testing::EncodeMemoryJpeg(kWidth, kHeight, components, seed.ColorSpace, fileSpace,
+                                            Samples(components), 75, storage);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"
+#include "support/MemoryJpeg.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestJpeg.h"
@@ -45,39 +46,24 @@ std::uint8_t Sample(int x, int y, int channel) {
 }
 
 std::string EncodeSource(const Source& source) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(source.Width);
-  info.image_height = static_cast<JDIMENSION>(source.Height);
-  info.input_components = source.Gray ? 1 : 3;
-  info.in_color_space = source.Gray ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  if (!source.Gray) {
-    info.comp_info[0].h_samp_factor = source.LumaH;
-    info.comp_info[0].v_samp_factor = source.LumaV;
-  }
-  if (source.Progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(source.Width) * info.input_components);
-  while (info.next_scanline < info.image_height) {
-    for (std::size_t at = 0; at < row.size(); ++at) {
-      const int components = info.input_components;
-      row[at] = Sample(static_cast<int>(at) / components, static_cast<int>(info.next_scanline),
-                       static_cast<int>(at) % components);
+  const int components = source.Gray ? 1 : 3;
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < source.Height; ++y) {
+    for (int x = 0; x < source.Width; ++x) {
+      for (int channel = 0; channel < components; ++channel)
+        pixels.push_back(Sample(x, y, channel));
     }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
+  testing::MemoryJpegStorage storage;
+  if (!source.Gray) {
+    storage.LumaH = source.LumaH;
+    storage.LumaV = source.LumaV;
+  }
+  storage.Progressive = source.Progressive;
+  storage.Jfif = true;
+  const std::string bytes = testing::EncodeMemoryJpeg(
+      source.Width, source.Height, components, source.Gray ? JCS_GRAYSCALE : JCS_RGB,
+      source.Gray ? JCS_GRAYSCALE : JCS_YCbCr, pixels, 90, storage);
   return bytes.substr(0, 2) + source.Segments + bytes.substr(2);
 }
 

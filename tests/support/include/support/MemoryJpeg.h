@@ -15,13 +15,14 @@ namespace framara::testing {
 // How EncodeMemoryJpeg stores a picture beyond its colour space: sampling factors above 0
 // for the first and the second component instead of the library's choice for the colour
 // space, progressive in the library's simple scan sequence, a restart interval in MCUs,
-// arithmetic coding, and the JFIF APP0 the library writes by default.
+// arithmetic coding, optimised Huffman tables, and the JFIF APP0 the library writes by default.
 struct MemoryJpegStorage {
   int LumaH = 0, LumaV = 0;
   int ChromaH = 0, ChromaV = 0;
   bool Progressive = false;
   int RestartInterval = 0;
   bool Arithmetic = false;
+  bool Optimize = false;
   bool Jfif = false;
 };
 
@@ -59,6 +60,7 @@ inline std::string EncodeMemoryJpeg(int width, int height, int components, J_COL
   if (storage.Progressive) jpeg_simple_progression(&info);
   info.restart_interval = static_cast<unsigned>(storage.RestartInterval);
   info.arith_code = storage.Arithmetic ? TRUE : FALSE;
+  info.optimize_coding = storage.Optimize ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * components;
   while (info.next_scanline < info.image_height) {
