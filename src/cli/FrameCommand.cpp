@@ -31,7 +31,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
   --set SECTION.KEY=VALUE
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
-                   --set RESIZE.FIXED_WIDTH=1024. May be given more than once.
+                   --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
+                   May be given more than once.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
@@ -190,8 +191,11 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
-  // The overrides change the text held in memory and are read by the file's own rules.
+  // The overrides change the text held in memory and are read by the file's own rules. A file
+  // without any section frames with the built-in values, so an override goes into those: it
+  // changes its own setting and no other.
   settings::IniFile file(settingsPath);
+  if (!parsed.Overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }

@@ -179,6 +179,12 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
   Write(file, values);
 }
 
+void HoldBuiltInValues(IniFile& file) {
+  for (const SettingKey& key : kSettingKeys) {
+    file.WriteString(std::string(key.Section), std::string(key.Key), std::string(key.BuiltIn));
+  }
+}
+
 ConfigSettings ReadRunConfig(const IniFile& file) {
   ConfigSettings record{};
   ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {

@@ -488,6 +488,22 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
     EXPECT_EQ(Get(PathOf("set/a.jpg")), Get(PathOf("held/a.jpg")));
     EXPECT_EQ(Get(PathOf("base.ini")), "[SETTING]\nQUALITY=70\n");
   }
+  // A file without any section frames with the built-in values, auto resize on among them;
+  // --set changes its own setting and leaves those, rather than turning to the values a file
+  // with sections has for keys it lacks.
+  const std::string wide = MakeJpeg("wide.jpg", 800, 60);
+  Put(PathOf("empty.ini"), "");
+  ASSERT_EQ(Frame({"--settings", PathOf("empty.ini"), "--output", PathOf("set"), "--overwrite",
+                   "--set", "SETTING.QUALITY=90", wide})
+                .Status,
+            0);
+  Put(PathOf("held.ini"), "[SETTING]\nQUALITY=90\nWRITE_EXIF=1\n[RESIZE]\nUSE_AUTO_RESIZE=1\n");
+  ASSERT_EQ(
+      Frame({"--settings", PathOf("held.ini"), "--output", PathOf("held"), "--overwrite", wide})
+          .Status,
+      0);
+  EXPECT_EQ(Get(PathOf("set/wide.jpg")), Get(PathOf("held/wide.jpg")));
+  EXPECT_EQ(Get(PathOf("empty.ini")), "");
   for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
     SCOPED_TRACE(wrong);
     const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});

@@ -87,6 +87,11 @@ ConfigSettings LoadConfigSettings(const IniFile& file);
 // Dialog save: all CONFIG keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
+// Writes every key's built-in value into the text `file` holds (not into the file itself). A
+// file without any section reads as before, built-in values throughout, and one key written
+// after it then changes that key alone.
+void HoldBuiltInValues(IniFile& file);
+
 // Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
 // read as false, empty and 0, and the picture-quality keys as their built-in values; a text
 // whose switch was not read is empty.
