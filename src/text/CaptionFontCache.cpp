@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/RegularFile.h"
 #include "common/TemporaryFiles.h"
 
 namespace framara {
@@ -20,7 +21,7 @@ constexpr std::uint32_t kFormatVersion = 1;
 constexpr char kMagic[8] = {'F', 'R', 'M', 'C', 'A', 'P', 'F', '\n'};
 
 // Far above any real cache; a larger file is not read at all.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{8} << 20;
+constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
 constexpr std::uint64_t kMaxTextBytes = std::uint64_t{1} << 16;
 constexpr int kMaxGlyphSide = 1024;
 constexpr std::int64_t kMaxGlyphOffset = std::int64_t{1} << 16;
@@ -259,24 +260,11 @@ std::string CaptionFontCachePath() {
 std::optional<CaptionFontRecord> LoadCaptionFontRecord(const std::string& cachePath,
                                                        const std::string& configFile,
                                                        int pixelSize) {
-  // Not blocking, so that a FIFO put in the file's place is refused rather than waited on.
-  const int file = open(cachePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (file < 0) return std::nullopt;
-  struct stat status {};
-  std::vector<std::uint8_t> bytes;
-  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxFileBytes) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t read = ::read(file, bytes.data() + got, bytes.size() - got);
-      if (read < 0 && errno == EINTR) continue;
-      if (read <= 0) break;
-      got += static_cast<std::size_t>(read);
-    }
-    bytes.resize(got);
-  }
-  close(file);
-  std::optional<CaptionFontRecord> record = DecodeCaptionFontRecord(bytes);
+  // A file over the limit is not read on: it reads as one too long, which is no record.
+  const std::optional<std::string> bytes = ReadRegularFile(cachePath, kMaxFileBytes + 1);
+  if (!bytes || bytes->size() > kMaxFileBytes) return std::nullopt;
+  std::optional<CaptionFontRecord> record = DecodeCaptionFontRecord(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   if (!record) return std::nullopt;
   std::vector<std::string> sources;
   for (const PathState& state : record->Fingerprint.Paths) sources.push_back(state.Path);
