@@ -48,25 +48,41 @@ void CmykRowToBgr(std::span<const std::uint8_t> cmyk, std::span<std::uint8_t> bg
 
 namespace {
 
-// The conversion of one row, compiled into each of the variants below.
+// The codec's fixed-point arithmetic for each sample.
+[[gnu::always_inline]] inline std::uint8_t Luminance(std::int32_t blue, std::int32_t green,
+                                                     std::int32_t red) {
+  return static_cast<std::uint8_t>(
+      (Fixed(0.29900) * red + Fixed(0.58700) * green + Fixed(0.11400) * blue + kHalf) >>
+      kScaleBits);
+}
+[[gnu::always_inline]] inline std::uint8_t BlueDifference(std::int32_t blue, std::int32_t green,
+                                                          std::int32_t red) {
+  return static_cast<std::uint8_t>((-Fixed(0.16874) * red - Fixed(0.33126) * green +
+                                    Fixed(0.5) * blue + kDifferenceOffset + kHalf - 1) >>
+                                   kScaleBits);
+}
+[[gnu::always_inline]] inline std::uint8_t RedDifference(std::int32_t blue, std::int32_t green,
+                                                         std::int32_t red) {
+  return static_cast<std::uint8_t>((Fixed(0.5) * red - Fixed(0.41869) * green -
+                                    Fixed(0.08131) * blue + kDifferenceOffset + kHalf - 1) >>
+                                   kScaleBits);
+}
+
+// The conversion of one row, compiled into each of the variants below: a gray row and a
+// colour row are separate loops, so that neither tests which it is at every pixel and both
+// can be vectorised.
 [[gnu::always_inline]] inline void ConvertBgrRow(const std::uint8_t* bgr, int width,
                                                  std::uint8_t* luminance,
                                                  std::uint8_t* blueDifference,
                                                  std::uint8_t* redDifference) {
+  if (blueDifference == nullptr) {
+    for (int x = 0; x < width; ++x, bgr += 3) luminance[x] = Luminance(bgr[0], bgr[1], bgr[2]);
+    return;
+  }
   for (int x = 0; x < width; ++x, bgr += 3) {
-    const std::int32_t blue = bgr[0], green = bgr[1], red = bgr[2];
-    luminance[x] = static_cast<std::uint8_t>(
-        (Fixed(0.29900) * red + Fixed(0.58700) * green + Fixed(0.11400) * blue + kHalf) >>
-        kScaleBits);
-    if (blueDifference == nullptr) continue;
-    blueDifference[x] =
-        static_cast<std::uint8_t>((-Fixed(0.16874) * red - Fixed(0.33126) * green +
-                                   Fixed(0.5) * blue + kDifferenceOffset + kHalf - 1) >>
-                                  kScaleBits);
-    redDifference[x] =
-        static_cast<std::uint8_t>((Fixed(0.5) * red - Fixed(0.41869) * green -
-                                   Fixed(0.08131) * blue + kDifferenceOffset + kHalf - 1) >>
-                                  kScaleBits);
+    luminance[x] = Luminance(bgr[0], bgr[1], bgr[2]);
+    blueDifference[x] = BlueDifference(bgr[0], bgr[1], bgr[2]);
+    redDifference[x] = RedDifference(bgr[0], bgr[1], bgr[2]);
   }
 }
 
