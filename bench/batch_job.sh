@@ -32,17 +32,11 @@ trap 'rm -rf "$work"' EXIT
 # --- the inputs: one 12 MP camera-like picture, 20 times under its own names ---------------
 mkdir -p "$work/in" "$work/one"
 echo "Making the $pictures input pictures of 4000 x 3000..."
-convert -size 1000x750 -seed 11 plasma:steelblue-khaki -blur 0x2 -resize 4000x3000! \
-  -attenuate 0.2 +noise Gaussian -quality 90 "$work/photo.jpg"
-exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
-  -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$work/photo.jpg"
+make_input "$work/photo.jpg" 4000 3000
 for ((i = 1; i <= pictures; ++i)); do cp "$work/photo.jpg" "$work/in/$(printf 'p%02d.jpg' "$i")"; done
 cp "$work/photo.jpg" "$work/one/p01.jpg"
 
-# Built-in settings with the bottom margin (and so the camera line) on, auto resize to 640.
-printf '[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=1\n[SETTING]\n%s\n' \
-  'WRITE_EXIF=1' 'QUALITY=95' >"$work/batch.ini"
-printf '[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\n' >>"$work/batch.ini"
+frame_settings 1 >"$work/batch.ini"
 frame() {  # jobs input-folder output-folder
   echo "$cli frame --settings $work/batch.ini --output $3 --overwrite --jobs $1 $2"
 }

@@ -32,13 +32,7 @@ cli="$(framara_cli)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# --- the inputs: soft plasma tones blown up, then grain, as a camera picture has -----------
-make_input() {  # path width height
-  convert -size 1500x1000 -seed 7 plasma:steelblue-khaki -blur 0x2 -resize "$2x$3!" \
-    -attenuate 0.2 +noise Gaussian -quality 90 "$1"
-  exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
-    -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$1"
-}
+# --- the inputs ---------------------------------------------------------------------------
 input="$work/photo.jpg"
 echo "Making the input pictures..."
 make_input "$input" 6000 4000
@@ -48,13 +42,8 @@ vips resize "$input" "$work/huge.jpg[Q=90]" 2
 exiftool -q -overwrite_original -tagsFromFile "$input" "$work/huge.jpg"
 make_input "$work/tiny.jpg" 16 16
 
-# Built-in settings with the bottom margin (and so the camera line) on; auto resize on or off.
-settings() {
-  printf '[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=1\n'
-  printf '[SETTING]\nWRITE_EXIF=1\nQUALITY=95\n[RESIZE]\nUSE_AUTO_RESIZE=%s\nFIXED_WIDTH=640\n' "$1"
-}
-settings 1 >"$work/resized.ini"
-settings 0 >"$work/full.ini"
+frame_settings 1 >"$work/resized.ini"
+frame_settings 0 >"$work/full.ini"
 frame() {  # settings [input]
   echo "$cli frame --settings $work/$1.ini --output $work/out-$1 --overwrite ${2:-$input}"
 }

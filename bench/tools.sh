@@ -24,3 +24,19 @@ framara_cli() {
   cmake --build build-bench --target framara-cli >/dev/null
   echo "$(pwd)/build-bench/framara-cli"
 }
+
+# make_input PATH WIDTH HEIGHT: a camera-like JPEG (quality 90) of soft plasma tones blown up,
+# then grain, with the camera data that makes the caption be drawn.
+make_input() {
+  convert -size 1500x1000 -seed 7 plasma:steelblue-khaki -blur 0x2 -resize "$2x$3!" \
+    -attenuate 0.2 +noise Gaussian -quality 90 "$1"
+  exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
+    -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$1"
+}
+
+# frame_settings AUTO_RESIZE: built-in settings with the bottom margin (and so the camera line)
+# on, quality 95, and auto resize to 640 on (1) or off (0).
+frame_settings() {
+  printf '[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=1\n'
+  printf '[SETTING]\nWRITE_EXIF=1\nQUALITY=95\n[RESIZE]\nUSE_AUTO_RESIZE=%s\nFIXED_WIDTH=640\n' "$1"
+}
