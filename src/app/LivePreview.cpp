@@ -31,9 +31,13 @@ void LivePreview::Show(std::unique_ptr<PreviewSource> source, TPixelBuffer canva
   source_ = std::move(source);
   if (!window_) {
     window_ = new PreviewWindow(&owner_);
+    // Closed, the window goes with its canvas and the picture is let go; the next preview
+    // builds a window anew.
     connect(window_, &QDialog::finished, this, [this] {
       settle_.stop();
       source_.reset();
+      window_->deleteLater();
+      window_ = nullptr;
     });
   }
   window_->ShowCanvas(std::move(canvas));

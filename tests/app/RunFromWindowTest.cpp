@@ -193,12 +193,19 @@ TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
   Settle();
   EXPECT_EQ(shownSize(), "34 × 29");
 
-  // Closed, the preview lets its picture go and changes frame nothing.
+  // Closed, the preview lets its window and picture go, and changes frame nothing.
   Find<QPushButton>(preview, "CloseButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Find<QLineEdit>(Window(), "Edit3")->setText("9");
   Settle();
   EXPECT_FALSE(Window().Preview().IsOpen());
-  EXPECT_EQ(shownSize(), "34 × 29");
+  EXPECT_EQ(Window().Preview().Window(), nullptr);
+  EXPECT_EQ(Window().findChild<QWidget*>("PreviewWindow"), nullptr);
+
+  // Opened again, it shows the picture under the options as they are now.
+  Press("Button13");
+  EXPECT_TRUE(PreviewWidget().isVisible());
+  EXPECT_EQ(Find<QLabel>(PreviewWidget(), "PictureSize")->toolTip(), "50 × 45");
 }
 
 TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {

@@ -37,6 +37,7 @@ class LivePreview : public QObject {
   void Reframe();
 
   bool IsOpen() const;
+  // The window of the open preview; none once it is closed.
   PreviewWindow* Window() const { return window_; }
 
  private:
