@@ -193,6 +193,15 @@ TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
   Settle();
   EXPECT_EQ(shownSize(), "34 × 29");
 
+  // Grayscale saved in the advanced settings turns the open preview gray.
+  const auto isGray = [](QColor c) { return c.red() == c.green() && c.green() == c.blue(); };
+  EXPECT_FALSE(isGray(shownPixel(17, 14)));
+  Find<QCheckBox>(*Find<QWidget>(Window(), "Form2"), "CheckBox1")->setChecked(true);
+  dialogs_.OnModal = [](QDialog& dialog) { Find<QPushButton>(dialog, "Button1")->click(); };
+  Press("Button9");
+  Settle();
+  EXPECT_TRUE(isGray(shownPixel(17, 14)));
+
   // Closed, the preview lets its window and picture go, and changes frame nothing.
   Find<QPushButton>(preview, "CloseButton")->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
