@@ -29,11 +29,16 @@ LivePreview::~LivePreview() = default;
 
 void LivePreview::Show(std::unique_ptr<PreviewSource> source, TPixelBuffer canvas) {
   source_ = std::move(source);
+  advanced_ = AdvancedOptionsOfFile(settingsPath_);
   if (!window_) {
     window_ = new PreviewWindow(&owner_);
+    // Closed, the window goes with its canvas and the picture is let go; the next preview
+    // builds a window anew.
     connect(window_, &QDialog::finished, this, [this] {
       settle_.stop();
       source_.reset();
+      window_->deleteLater();
+      window_ = nullptr;
     });
   }
   window_->ShowCanvas(std::move(canvas));
@@ -50,11 +55,16 @@ void LivePreview::OptionsChanged() {
   if (IsOpen()) settle_.start();
 }
 
+void LivePreview::AdvancedSettingsSaved() {
+  if (!IsOpen()) return;  // the preview reads them when it opens
+  advanced_ = AdvancedOptionsOfFile(settingsPath_);
+  settle_.start();
+}
+
 void LivePreview::Reframe() {
   if (!IsOpen()) return;
   try {
-    const ConversionOptions options =
-        PreviewOptions(owner_.ReadControls(), AdvancedOptionsOfFile(settingsPath_));
+    const ConversionOptions options = PreviewOptions(owner_.ReadControls(), advanced_);
     SilentMessages messages;
     window_->ShowCanvas(source_->Frame(options, Signature(options.SignatureFile), font_, messages));
   } catch (const std::exception&) {

@@ -109,7 +109,7 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
   progress_ = new ProgressWindow(this, dialogs_);
   // A saved grayscale or turn changes the preview's pixels.
-  connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::OptionsChanged);
+  connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::AdvancedSettingsSaved);
   FitToScreen();
 }
 

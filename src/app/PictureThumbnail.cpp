@@ -28,6 +28,7 @@ PictureThumbnail::PictureThumbnail(QWidget* parent) : QLabel(parent) {
   setFixedSize(kBox + QSize(2 * frameWidth(), 2 * frameWidth()));
   setAlignment(Qt::AlignCenter);
   connect(&reading_, &QFutureWatcher<QImage>::finished, this, [this] {
+    if (readingPath_ != path_) return;  // read for a path shown no more
     setPixmap(QPixmap::fromImage(reading_.result()));
     emit PictureShown();
   });
@@ -37,9 +38,11 @@ void PictureThumbnail::ShowPicture(const QString& path) {
   if (path == path_) return;
   path_ = path;
   // Nothing is shown meanwhile, so a picture never stands beside another file's path. A
-  // reading still going on for an earlier path is no longer watched.
+  // reading still going on for an earlier path is no longer watched, or, for an empty path,
+  // not shown when it ends.
   clear();
   if (path.isEmpty()) return;
+  readingPath_ = path;
   reading_.setFuture(QtConcurrent::run(&readers_, ThumbnailImage, path, kBox));
 }
 

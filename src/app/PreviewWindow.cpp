@@ -135,10 +135,6 @@ PreviewWindow::PreviewWindow(QWidget* owner)
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-PreviewWindow::PreviewWindow(const TPixelBuffer& canvas, QWidget* owner) : PreviewWindow(owner) {
-  ShowCanvas(TPixelBuffer(static_cast<const TPixelGrid&>(canvas)));
-}
-
 PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::ShowCanvas(TPixelBuffer canvas) {

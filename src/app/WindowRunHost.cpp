@@ -9,7 +9,6 @@
 #include "app/FileListBox.h"
 #include "app/LivePreview.h"
 #include "app/MainWindow.h"
-#include "app/PreviewWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
 #include "frontend/RunOptions.h"
@@ -147,11 +146,6 @@ bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& cap
   if (answer == kOverwriteAll) overwriteAnswer_ = StandingAnswer::OverwriteAll;
   if (answer == kSkipAll) overwriteAnswer_ = StandingAnswer::SkipAll;
   return answer == kOverwrite || answer == kOverwriteAll;
-}
-
-void WindowRunHost::ShowPreview(const TPixelBuffer& canvas) {
-  PreviewWindow window(canvas, &mainWindow_);
-  dialogs_.ShowModal(window);
 }
 
 void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) {

@@ -103,7 +103,8 @@ bool FrameHost::AskOverwrite(const std::string& text, const std::string& /*capti
 }
 
 // The command line frames in run mode only, so a preview is never asked for.
-void FrameHost::ShowPreview(const TPixelBuffer& /*canvas*/) {}
+void FrameHost::ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/,
+                                TPixelBuffer /*canvas*/) {}
 
 void FrameHost::PlayCompletionSound() {}
 

@@ -391,7 +391,14 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
     EXPECT_NEAR(centre.green(), 120, 4);
     EXPECT_NEAR(centre.blue(), 40, 4);
   }
+  // A list cleared while a picture is read: the read's end shows nothing beside no target.
+  SelectRow(0);
   Get<QAction>("A1")->trigger();
+  EXPECT_TRUE(thumbnail->pixmap().isNull());
+  QEventLoop reading;
+  QObject::connect(thumbnail, &PictureThumbnail::PictureShown, &reading, &QEventLoop::quit);
+  QTimer::singleShot(1000, &reading, &QEventLoop::quit);  // far longer than the read takes
+  reading.exec();
   EXPECT_TRUE(thumbnail->pixmap().isNull());
 }
 

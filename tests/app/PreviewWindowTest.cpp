@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "WindowFixture.h"
 #include "app/PreviewWindow.h"
@@ -67,7 +68,8 @@ TEST(PreviewWindowTest, ShowsTheCanvasUnscaledAndClosesByItsButton) {
     auto* pixel = reinterpret_cast<TPixel*>(canvas.Rows[y]);
     for (int x = 0; x < canvas.Width; ++x) pixel[x] = FRGB(x * 8, y * 12, 77);
   }
-  PreviewWindow window(canvas, nullptr);
+  PreviewWindow window(nullptr);
+  window.ShowCanvas(std::move(canvas));
   EXPECT_EQ(window.windowTitle(), "미리보기");
   window.show();
   EXPECT_EQ(window.frameGeometry().size(), QSize(55, 100));  // the frame included
@@ -97,7 +99,8 @@ TEST(PreviewWindowTest, ALargeCanvasIsScaledToTheScreenAndShownAtActualSizeOnReq
       pixel[x] = x < 2000 ? FRGB(200, 10, 30) : FRGB(10, 20, 230);
     }
   }
-  PreviewWindow window(canvas, nullptr);
+  PreviewWindow window(nullptr);
+  window.ShowCanvas(std::move(canvas));
   window.show();
   const QRect available = AvailableScreenArea(window);
   EXPECT_TRUE(available.contains(window.frameGeometry())) << window.frameGeometry().width();

@@ -193,12 +193,28 @@ TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
   Settle();
   EXPECT_EQ(shownSize(), "34 × 29");
 
-  // Closed, the preview lets its picture go and changes frame nothing.
+  // Grayscale saved in the advanced settings turns the open preview gray.
+  const auto isGray = [](QColor c) { return c.red() == c.green() && c.green() == c.blue(); };
+  EXPECT_FALSE(isGray(shownPixel(17, 14)));
+  Find<QCheckBox>(*Find<QWidget>(Window(), "Form2"), "CheckBox1")->setChecked(true);
+  dialogs_.OnModal = [](QDialog& dialog) { Find<QPushButton>(dialog, "Button1")->click(); };
+  Press("Button9");
+  Settle();
+  EXPECT_TRUE(isGray(shownPixel(17, 14)));
+
+  // Closed, the preview lets its window and picture go, and changes frame nothing.
   Find<QPushButton>(preview, "CloseButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Find<QLineEdit>(Window(), "Edit3")->setText("9");
   Settle();
   EXPECT_FALSE(Window().Preview().IsOpen());
-  EXPECT_EQ(shownSize(), "34 × 29");
+  EXPECT_EQ(Window().Preview().Window(), nullptr);
+  EXPECT_EQ(Window().findChild<QWidget*>("PreviewWindow"), nullptr);
+
+  // Opened again, it shows the picture under the options as they are now.
+  Press("Button13");
+  EXPECT_TRUE(PreviewWidget().isVisible());
+  EXPECT_EQ(Find<QLabel>(PreviewWidget(), "PictureSize")->toolTip(), "50 × 45");
 }
 
 TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {

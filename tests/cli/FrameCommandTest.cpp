@@ -54,7 +54,7 @@ class ReferenceHost : public RunHost {
   void ProcessEvents() override {}
   void ShowMessage(const std::string&, const std::string&) override {}
   bool AskOverwrite(const std::string&, const std::string&) override { return false; }
-  void ShowPreview(const TPixelBuffer&) override {}
+  void ShowLivePreview(std::unique_ptr<PreviewSource>, TPixelBuffer) override {}
   void PlayCompletionSound() override {}
 
  private:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/PixelBuffer.h"
@@ -85,8 +86,8 @@ class FakeRunHost : public RunHost {
     OverwriteAnswers.pop_front();
     return answer;
   }
-  void ShowPreview(const TPixelBuffer& canvas) override {
-    Previews.emplace_back(static_cast<const TPixelGrid&>(canvas));
+  void ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/, TPixelBuffer canvas) override {
+    Previews.push_back(std::move(canvas));
     Log("preview");
   }
   void PlayCompletionSound() override { Log("sound"); }

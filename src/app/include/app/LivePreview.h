@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imaging/PixelBuffer.h"
+#include "pipeline/ConversionOptions.h"
 #include "pipeline/PreviewSource.h"
 #include "text/CaptionFont.h"
 
@@ -33,10 +34,14 @@ class LivePreview : public QObject {
   void Show(std::unique_ptr<PreviewSource> source, TPixelBuffer canvas);
   // An option changed: the picture is framed again once the changes settle.
   void OptionsChanged();
+  // The advanced settings were saved: they are read again, and the picture framed again
+  // under them once the changes settle.
+  void AdvancedSettingsSaved();
   // Frames the picture again at once; nothing while the window is closed.
   void Reframe();
 
   bool IsOpen() const;
+  // The window of the open preview; none once it is closed.
   PreviewWindow* Window() const { return window_; }
 
  private:
@@ -45,6 +50,9 @@ class LivePreview : public QObject {
   MainWindow& owner_;
   std::string settingsPath_;
   std::unique_ptr<PreviewSource> source_;
+  // The advanced options of the settings file, read when the preview opens and when the
+  // advanced settings are saved: they change at no other time.
+  AdvancedOptions advanced_;
   PreviewWindow* window_ = nullptr;
   QTimer settle_;
   // The signature last read, with the path it was read from.

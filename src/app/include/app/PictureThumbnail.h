@@ -40,6 +40,7 @@ class PictureThumbnail : public QLabel {
   // goes: none outlives the window (and the application) it reads for.
   QThreadPool readers_;
   QFutureWatcher<QImage> reading_;
+  QString readingPath_;  // the path of the reading watched
 };
 
 }  // namespace framara::app

@@ -41,8 +41,6 @@ QSize ClientSizeWithin(QSize outer, QMargins frame);
 class PreviewWindow : public QDialog {
  public:
   explicit PreviewWindow(QWidget* owner);
-  // Shows a copy of the canvas.
-  PreviewWindow(const TPixelBuffer& canvas, QWidget* owner);
   ~PreviewWindow() override;
 
   // Takes the canvas over and shows it.

@@ -46,7 +46,6 @@ class WindowRunHost : public RunHost {
   // Asks with 덮어쓰기 / 모두 덮어쓰기 / 건너뛰기 / 모두 건너뛰기 / 취소; an answer for all
   // files answers the later questions of the run without asking.
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
-  void ShowPreview(const TPixelBuffer& canvas) override;
   // The preview stays open beside the main window and follows its options.
   void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;
   void PlayCompletionSound() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class FrameHost final : public RunHost {
   void ProcessEvents() override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
-  void ShowPreview(const TPixelBuffer& canvas) override;
+  void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;
   void PlayCompletionSound() override;
   bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
   void PictureWritten(const std::string& outputPath) override;

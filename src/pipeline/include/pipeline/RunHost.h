@@ -41,14 +41,10 @@ class RunHost : public MessageSink {
 
   // The overwrite question: true for OK, false for Cancel.
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
-  // Shows one framed canvas and returns when its window is closed.
-  virtual void ShowPreview(const TPixelBuffer& canvas) = 0;
   // Shows the preview of a picture held decoded, with its canvas framed under the options of
-  // the run: a host that keeps the picture can frame it again as the options change. One that
-  // keeps nothing shows the canvas as ShowPreview does.
-  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/, TPixelBuffer canvas) {
-    ShowPreview(canvas);
-  }
+  // the run: a host that keeps the picture can frame it again as the options change. A host
+  // that shows no preview does nothing.
+  virtual void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) = 0;
   virtual void PlayCompletionSound() = 0;
 
   // A picture failed with an error that would end the run. The window ends the run (false);
