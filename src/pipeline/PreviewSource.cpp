@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "codec/JpegCodec.h"
@@ -22,14 +24,9 @@ namespace framara {
 namespace {
 
 std::string ReadWholeFile(const std::string& path) {
-  const FileHandle file = OpenRegularFileOrThrow(path);
-  std::string bytes;
-  char chunk[1 << 16];
-  for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-    bytes.append(chunk, read);
-  }
-  if (std::ferror(file.get())) throw UserError(Message::CannotOpenFile, path);
-  return bytes;
+  std::optional<std::string> bytes = ReadRegularFile(path);
+  if (!bytes) throw UserError(Message::CannotOpenFile, path);
+  return std::move(*bytes);
 }
 
 // The kept bytes as a file for the decoder. An empty file gets a one-byte stream of nothing
