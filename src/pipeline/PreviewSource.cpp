@@ -9,7 +9,6 @@
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
-#include "common/IntegerText.h"
 #include "common/RegularFile.h"
 #include "common/RowBands.h"
 #include "common/UserError.h"
@@ -53,12 +52,7 @@ void ConvertCanvasToGray(TPixelBuffer& canvas) {
 }  // namespace
 
 ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced) {
-  const StartOptions fixed{IntegerOrThrow(controls.InnerBorderText),
-                           IntegerOrThrow(controls.MidBorderText),
-                           IntegerOrThrow(controls.OuterBorderText),
-                           IntegerOrThrow(controls.BottomSpaceText), controls.SignatureFile};
-  const int fixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
-  return {controls, advanced, fixed, fixedWidth};
+  return GatherOptions(controls, advanced, StartOptionsOf(controls));
 }
 
 PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
