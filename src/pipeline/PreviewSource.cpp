@@ -82,7 +82,8 @@ TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixel
 }
 
 // As FrameSource makes it: a picture that is turned or adjusted turns gray by its colours, an
-// upright one that keeps its size shows the file's own luminance.
+// upright one that keeps its size shows the file's own luminance. The picture is gray before
+// the frame is painted, because a caption glyph reaching over it blends with its gray.
 const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
                                            MessageSink& messages) {
   const PictureKey key = KeyOf(options);
