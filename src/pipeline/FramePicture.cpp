@@ -142,17 +142,12 @@ void PaintFrameRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layou
   }
 }
 
-void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                const TPixelBuffer* signature, const Caption& caption) {
-  PaintFrameRows(canvas, 0, layout, options, signature, caption);
-}
-
 TPixelBuffer FramePicture(const TPixelBuffer& picture, const ConversionOptions& options,
                           const TPixelBuffer* signature, const Caption& caption) {
   FrameLayout layout = LayOutFrame(picture.Width, picture.Height, options);
   TPixelBuffer canvas = MakeCanvas(layout);
   PlacePictureRows(canvas, 0, layout, picture);
-  PaintFrame(canvas, layout, options, signature, caption);
+  PaintFrameRows(canvas, 0, layout, options, signature, caption);
   return canvas;
 }
 

@@ -12,6 +12,7 @@
 #include "exif/ExifWriter.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/RowPipe.h"
+#include "pipeline/WorkerPool.h"
 
 namespace framara {
 namespace {
@@ -191,7 +192,7 @@ StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& 
     frame.PaintRows(rows, top);
   };
   const auto take = [&](const TPixelGrid& rows) { file.Take(rows); };
-  const bool overlap = frame.DecodesRows() && SeveralProcessors();
+  const bool overlap = frame.DecodesRows() && CoreCount() > 1;
   PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
   frame.Finish();
   return file.Finish(frame.DataEndedEarly());

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "codec/JpegCodec.h"
 #include "codec/JpegMarkers.h"
-#include "common/IntegerText.h"
 #include "common/RegularFile.h"
 #include "common/RowBands.h"
 #include "common/UserError.h"
@@ -22,14 +23,9 @@ namespace framara {
 namespace {
 
 std::string ReadWholeFile(const std::string& path) {
-  const FileHandle file = OpenRegularFileOrThrow(path);
-  std::string bytes;
-  char chunk[1 << 16];
-  for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-    bytes.append(chunk, read);
-  }
-  if (std::ferror(file.get())) throw UserError(Message::CannotOpenFile, path);
-  return bytes;
+  std::optional<std::string> bytes = ReadRegularFile(path);
+  if (!bytes) throw UserError(Message::CannotOpenFile, path);
+  return std::move(*bytes);
 }
 
 // The kept bytes as a file for the decoder. An empty file gets a one-byte stream of nothing
@@ -56,12 +52,7 @@ void ConvertCanvasToGray(TPixelBuffer& canvas) {
 }  // namespace
 
 ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced) {
-  const StartOptions fixed{IntegerOrThrow(controls.InnerBorderText),
-                           IntegerOrThrow(controls.MidBorderText),
-                           IntegerOrThrow(controls.OuterBorderText),
-                           IntegerOrThrow(controls.BottomSpaceText), controls.SignatureFile};
-  const int fixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
-  return {controls, advanced, fixed, fixedWidth};
+  return GatherOptions(controls, advanced, StartOptionsOf(controls));
 }
 
 PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
@@ -91,7 +82,8 @@ TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixel
 }
 
 // As FrameSource makes it: a picture that is turned or adjusted turns gray by its colours, an
-// upright one that keeps its size shows the file's own luminance.
+// upright one that keeps its size shows the file's own luminance. The picture is gray before
+// the frame is painted, because a caption glyph reaching over it blends with its gray.
 const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
                                            MessageSink& messages) {
   const PictureKey key = KeyOf(options);

@@ -1,7 +1,5 @@
 #include "pipeline/RowPipe.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -133,13 +131,6 @@ void PassRows(int width, std::int64_t height, bool overlap, const MakeRows& make
   } else {
     PassInTurn(width, height, make, take);
   }
-}
-
-bool SeveralProcessors() {
-  cpu_set_t processors;
-  CPU_ZERO(&processors);
-  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return false;
-  return CPU_COUNT(&processors) > 1;
 }
 
 }  // namespace framara

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/IntegerText.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
@@ -60,12 +59,6 @@ void ClosePage(std::unique_ptr<HtmlPage>& page, RunHost& host) {
   } catch (const UserError& error) {
     host.PageNotWritten(error.what());
   }
-}
-
-// The options of one picture: the controls as they are now over what the start fixed.
-ConversionOptions GatherOptions(const RunStart& start, const ControlValues& controls) {
-  const int fixedWidth = controls.UseAutoResize ? IntegerOrThrow(controls.FixedWidthText) : 0;
-  return {controls, start.Advanced, start.Fixed, fixedWidth};
 }
 
 // A batch name is the prefix, a serial number and ".jpg" inside the output directory: a
@@ -225,14 +218,10 @@ class Run {
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
-    start_.Fixed.InnerBorder = IntegerOrThrow(controls.InnerBorderText);
-    start_.Fixed.MidBorder = IntegerOrThrow(controls.MidBorderText);
-    start_.Fixed.OuterBorder = IntegerOrThrow(controls.OuterBorderText);
-    start_.Fixed.BottomSpace = IntegerOrThrow(controls.BottomSpaceText);
+    start_.Fixed = StartOptionsOf(controls);
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
       page_ = OpenPage(controls.OutputDirectory, host_);
     }
-    start_.Fixed.SignatureFile = controls.SignatureFile;
     if (!start_.Fixed.SignatureFile.empty()) {
       signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.Fixed.SignatureFile));
     }
@@ -249,7 +238,8 @@ class Run {
       if (!path) return;
       host_.ProcessEvents();
       AsPictureError([&] {
-        const ConversionOptions options = GatherOptions(start_, host_.ReadControls());
+        const ConversionOptions options =
+            GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
         auto preview = std::make_unique<PreviewSource>(*path);
         TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, host_);
         host_.ShowLivePreview(std::move(preview), std::move(canvas));
@@ -295,7 +285,7 @@ class Run {
     picture.SourcePath = *path;
     ConversionOptions options;
     picture.Error = PictureErrorOf([&] {
-      options = GatherOptions(start_, host_.ReadControls());
+      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
       picture.Place = OutputPlaceOf(*path, row + 1, options, start_.Date);
     });
     if (!picture.Error) {

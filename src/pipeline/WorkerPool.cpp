@@ -1,10 +1,18 @@
 #include "pipeline/WorkerPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace framara {
 
 int CoreCount() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  // A system with more processors than the set holds refuses the query: count them all then.
+  if (sched_getaffinity(0, sizeof processors, &processors) == 0) {
+    return std::max(1, CPU_COUNT(&processors));
+  }
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

@@ -54,6 +54,24 @@ class PreviewSourceTest : public ::testing::Test {
     return path;
   }
 
+  // The source of TurnedSource whose camera model is four radical bottoms, a glyph that rises
+  // far above the font's ascent: drawn in the margin, it reaches up over the picture.
+  std::string TallCaptionSource() {
+    const std::string model = "\u23B7\u23B7\u23B7\u23B7";
+    std::string exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x02", 16);
+    exif += std::string("\x01\x10\0\x02\0\0\0", 7) + static_cast<char>(model.size() + 1);
+    exif += std::string("\0\0\0\x26", 4);  // the model follows the directory, at offset 38
+    exif += std::string("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) + std::string(4, '\0');
+    exif += model + '\0';
+    const std::string plain = dir_.Path("plain.jpg");
+    testing::WriteTestJpeg(plain, 97, 83, Detailed, 90);
+    const std::string bytes = testing::ReadFileBytes(plain);
+    const std::string path = dir_.Path("tall.jpg");
+    testing::WriteFileBytes(path,
+                            bytes.substr(0, 2) + testing::Segment(0xE1, exif) + bytes.substr(2));
+    return path;
+  }
+
   // The canvas the run frames from the file, gray bands included.
   TPixelBuffer RunCanvas(const std::string& path, const ConversionOptions& options) {
     FramedPicture framed = FrameSource(path, options, &signature_, font_, host_);
@@ -111,6 +129,31 @@ TEST_F(PreviewSourceTest, EveryChangeGivesTheCanvasOfTheRun) {
     const TPixelBuffer shown = preview.Frame(options, &signature_, font_, host_);
     ASSERT_EQ(shown.Width, expected.Width);
     ASSERT_EQ(shown.Height, expected.Height);
+    EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
+  }
+}
+
+// The caption is blended over the picture's gray, as the run blends it: a glyph that reaches
+// up over the picture darkens the gray pixels, not the coloured ones turned gray afterwards.
+TEST_F(PreviewSourceTest, ACaptionOverTheGrayPictureGivesTheCanvasOfTheRun) {
+  ASSERT_TRUE(font_.Found()) << "the caption needs a font";
+  TPixelBuffer probe = testing::MakePicture(20, 40, [](int, int) { return Rgb{255, 255, 255}; });
+  font_.DrawText(probe, 2, 30, "\u23B7");
+  const int reach = 30 - font_.Ascent() - 3 - 1;  // the picture's last row above the margin
+  ASSERT_NE(probe.Rows[reach][3 * 5 + 1], 255) << "the glyph must reach over the picture";
+  const Change changes[] = {
+      {"turned upright in gray", [](ConversionOptions& o) { o.AutoRotate = o.Grayscale = true; }},
+      {"resized in gray", [](ConversionOptions& o) { o.UseAutoResize = o.Grayscale = true; }},
+  };
+  const std::string path = TallCaptionSource();
+  PreviewSource preview(path);
+  for (const Change& row : changes) {
+    SCOPED_TRACE(row.name);
+    ConversionOptions options = PreviewedOptions();
+    row.change(options);
+    const TPixelBuffer expected = RunCanvas(path, options);
+    const TPixelBuffer shown = preview.Frame(options, &signature_, font_, host_);
+    ASSERT_EQ(shown.Width, expected.Width);
     EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
   }
 }

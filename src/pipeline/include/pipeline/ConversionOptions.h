@@ -85,4 +85,14 @@ struct ConversionOptions : PictureOptions, AdvancedOptions, StartOptions {
   int FixedWidth = 0;  // taken only while auto resize is on
 };
 
+// What a run fixes at its start: the four widths read from their texts, in the order of their
+// fields, and the signature's path. Raises a UserError for a text that is not an integer.
+StartOptions StartOptionsOf(const ControlValues& controls);
+
+// The options of one picture: the controls as they are now over the advanced options and what
+// the start fixed. The fixed width is read from its text only while auto resize is on; a text
+// that is not an integer then raises a UserError.
+ConversionOptions GatherOptions(const ControlValues& controls, const AdvancedOptions& advanced,
+                                const StartOptions& fixed);
+
 }  // namespace framara

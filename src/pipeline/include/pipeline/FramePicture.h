@@ -45,11 +45,6 @@ void PaintFrameRows(TPixelGrid& rows, std::int64_t top, const FrameLayout& layou
                     const ConversionOptions& options, const TPixelBuffer* signature,
                     const Caption& caption);
 
-// Paints the bands, the bottom margin, the signature and the camera caption over a canvas
-// that already holds the picture.
-void PaintFrame(TPixelBuffer& canvas, const FrameLayout& layout, const ConversionOptions& options,
-                const TPixelBuffer* signature, const Caption& caption);
-
 // The framed canvas of a picture held in memory.
 TPixelBuffer FramePicture(const TPixelBuffer& picture, const ConversionOptions& options,
                           const TPixelBuffer* signature, const Caption& caption);

@@ -89,7 +89,9 @@ struct FramedPicture {
   bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
 };
 
-// The whole framed canvas of the picture at `path`, as SourceFrame makes it.
+// The whole framed canvas of the picture at `path`, as SourceFrame makes it. The run never
+// holds a canvas whole: this is the whole-canvas path the tests compare the row-by-row files
+// and the preview against.
 FramedPicture FrameSource(const std::string& path, const ConversionOptions& options,
                           const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages);
 

@@ -68,6 +68,8 @@ bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHos
 // Encodes one framed canvas, with what the options keep of its source's metadata, into the
 // temporary file of the output path; its Commit() puts the file in place, replacing an
 // existing one only then. Raises "Cannot create file %s" when the file cannot be written.
+// The run encodes row by row through FrameIntoFile: this is the whole-canvas path the tests
+// compare its files against.
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options);
 

@@ -20,8 +20,4 @@ using TakeRows = std::function<void(const TPixelGrid& rows)>;
 void PassRows(int width, std::int64_t height, bool overlap, const MakeRows& make,
               const TakeRows& take);
 
-// Whether this process may run on more than one processor, so that a second thread for a
-// picture can overlap work rather than only share the one processor.
-bool SeveralProcessors();
-
 }  // namespace framara

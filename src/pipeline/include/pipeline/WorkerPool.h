@@ -14,7 +14,9 @@
 
 namespace framara {
 
-// The number of cores the system offers, at least 1: the pictures a batch frames at once.
+// The number of processors this process may run on, at least 1: the pictures a batch frames
+// at once, and whether a picture's encode gets a thread of its own beside its decode (only
+// more than one processor lets the two overlap rather than share one).
 int CoreCount();
 
 // A fixed number of worker threads that run the tasks handed to them, in the order given,
