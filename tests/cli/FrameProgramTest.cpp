@@ -1,5 +1,6 @@
 // Runs the built framara-cli, for what only its main() does: the command words, and a frame
 // run with no display and no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "support/TestJpeg.h"
 
 namespace framara::cli {
 namespace {
@@ -35,6 +37,30 @@ Finished RunProgram(const std::string& arguments, const std::string& errFile) {
   int status = pclose(pipe);
   finished.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return finished;
+}
+
+// Runs the program through the shell with `redirections`, its standard output going to
+// `output` (SIGPIPE ignored, as a caller may have it), and gives its exit status.
+int RunRedirected(const std::string& arguments, const std::string& redirections, int output) {
+  const std::string command =
+      "exec " + std::string(FRAMARA_CLI) + " " + arguments + " " + redirections;
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (output >= 0) dup2(output, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A whole JPEG: its start and end markers where they belong, and a picture libjpeg reads.
+bool IsWholeJpeg(const std::string& path) {
+  const std::string bytes = testing::ReadFileBytes(path);
+  if (!bytes.starts_with("\xFF\xD8") || !bytes.ends_with("\xFF\xD9")) return false;
+  return testing::ReadTestJpeg(path).Width > 0;
 }
 
 using FrameProgramTest = CliFolder;
@@ -78,6 +104,83 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   EXPECT_EQ(second.Out, "0 written, 1 skipped, 0 failed\n");
   EXPECT_EQ(Get(PathOf("err.txt")),
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
+}
+
+// With standard error closed, the page's temporary file, opened first, would get descriptor 2
+// and the warnings of the cut pictures would be written into it; with every standard stream
+// closed the summary would follow. Each file written holds its own bytes only.
+TEST_F(FrameProgramTest, ClosedStandardStreamsNeverReachTheFilesWritten) {
+  const std::string whole = Get(MakeJpeg("whole.jpg", 160, 120));
+  std::string pictures;
+  for (int i = 0; i < 4; ++i) {
+    const std::string cut = PathOf("cut" + std::to_string(i) + ".jpg");
+    Put(cut, whole.substr(0, whole.size() / 2));
+    pictures += " " + cut;
+  }
+  Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  struct Case {
+    const char* name;
+    const char* redirections;
+  };
+  const Case cases[] = {
+      {"standard error closed", "2>&-"},
+      {"all three closed", "0<&- 1>&- 2>&-"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string out = PathOf(std::string("out-") + row.name);
+    const std::string arguments =
+        "frame -j 4 --settings " + PathOf("page.ini") + " --output '" + out + "'" + pictures;
+    // Every picture is written, with its data ending early.
+    EXPECT_EQ(RunRedirected(arguments, row.redirections, -1), 1);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(IsWholeJpeg(out + "/cut" + std::to_string(i) + ".jpg")) << i;
+    }
+    const std::string page = Get(out + "/photo.html");
+    EXPECT_EQ(page.find("ends early"), std::string::npos) << page;
+    EXPECT_EQ(page.find("written"), std::string::npos) << page;
+    EXPECT_NE(page.find("cut3.jpg"), std::string::npos) << page;
+  }
+}
+
+// Output that cannot be written is an error, as for any tool whose output is its result: a
+// full disk, or a reader that went away while SIGPIPE is ignored.
+TEST_F(FrameProgramTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("plain.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  const std::string frame =
+      "frame --overwrite --settings " + PathOf("plain.ini") + " --output " + PathOf("out");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    bool closedPipe;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"exif to a full disk", "exif " + picture, false, "No space left on device"},
+      {"frame to a full disk", frame + " " + picture, false, "No space left on device"},
+      {"exif into a closed pipe", "exif " + picture, true, "Broken pipe"},
+      {"frame into a closed pipe", frame + " " + picture, true, "Broken pipe"},
+      {"help to a full disk", "--help", false, "No space left on device"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    int ends[2] = {-1, -1};
+    if (row.closedPipe) {
+      ASSERT_EQ(pipe(ends), 0);
+      close(ends[0]);
+    } else {
+      ends[1] = open("/dev/full", O_WRONLY);
+      ASSERT_GE(ends[1], 0);
+    }
+    const int status = RunRedirected(row.arguments, "2>" + PathOf("err.txt"), ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Get(PathOf("err.txt")),
+              std::string("framara-cli: cannot write to standard output: ") + row.reason + "\n");
+  }
+  // The pictures themselves were written all the same.
+  EXPECT_TRUE(IsWholeJpeg(PathOf("out/a.jpg")));
 }
 
 // Another user who can write the output folder plants links where the page and a picture
