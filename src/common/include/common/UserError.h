@@ -14,7 +14,8 @@ enum class Message {
   CannotCreateFile,  // "Cannot create file %s"
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  UnableToWrite,  // "Unable to write to %s"
+  UnableToWrite,         // "Unable to write to %s"
+  SettingsFileTooLarge,  // a settings file too large to be one: it is not read
   BitmapNotValid,
   OutOfMemory,
   PictureTooLarge,      // "The picture is too large to be framed (%s)"
