@@ -25,8 +25,9 @@ Commands:
 framara-cli --help shows this text, framara-cli --version the version.
 
 Without --settings, frame reads the window's settings file: framara.ini beside the
-programs while their folder can be written, otherwise framara/framara.ini in
-$XDG_CONFIG_HOME (default ~/.config). Here that is
+programs when one is there already (a portable copy) or they run from their build
+folder, otherwise framara/framara.ini in $XDG_CONFIG_HOME (default ~/.config).
+Here that is
 )";
 
 // The status a command ends with: its own, or 1 when what it wrote to standard output was lost

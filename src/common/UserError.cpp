@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 35> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
-  "Cannot create directory.",
+  "Cannot create directory. %s",
   "Unable to create directory",
   "Unable to write to %s",
   "The settings file %s is larger than 1 MB and is not read: move it away or make it smaller",

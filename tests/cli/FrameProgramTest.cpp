@@ -23,10 +23,12 @@ struct Finished {
   std::string Out;
 };
 
-// Runs the program with its standard input at its end and no display in its environment.
-Finished RunProgram(const std::string& arguments, const std::string& errFile) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 " +
-                        std::string(FRAMARA_CLI) + " " + arguments + " </dev/null 2>" + errFile;
+// Runs the program with its standard input at its end and no display in its environment, to
+// which `environment` ("NAME=value", "-u NAME") is applied.
+Finished RunProgram(const std::string& arguments, const std::string& errFile,
+                    const std::string& environment = "", const std::string& program = FRAMARA_CLI) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                        " timeout 60 " + program + " " + arguments + " </dev/null 2>" + errFile;
   Finished finished;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return finished;
@@ -181,6 +183,71 @@ TEST_F(FrameProgramTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
   }
   // The pictures themselves were written all the same.
   EXPECT_TRUE(IsWholeJpeg(PathOf("out/a.jpg")));
+}
+
+// An installed copy keeps its settings in the user's configuration folder even where it may
+// write its own folder (root and /usr/bin); a portable copy, with a settings file beside it,
+// and the build folder keep theirs beside the program.
+TEST_F(FrameProgramTest, SettingsLieBesideOnlyAPortableCopyOrTheBuildFolder) {
+  const std::string installed = PathOf("prefix/bin/framara-cli");
+  fs::create_directories(PathOf("prefix/bin"));
+  fs::copy_file(FRAMARA_CLI, installed);
+  const std::string home = "HOME=" + PathOf("home");
+  struct Case {
+    const char* name;
+    std::string environment;
+    bool portable;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"installed", "-u XDG_CONFIG_HOME " + home, false,
+       PathOf("home/.config/framara/framara.ini")},
+      {"installed, configuration folder named", home + " XDG_CONFIG_HOME=" + PathOf("cfg"), false,
+       PathOf("cfg/framara/framara.ini")},
+      {"a portable copy", "-u XDG_CONFIG_HOME " + home, true, PathOf("prefix/bin/framara.ini")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.portable) Put(PathOf("prefix/bin/framara.ini"), "[SETTING]\nQUALITY=90\n");
+    const Finished help = RunProgram("--help", PathOf("err.txt"), row.environment, installed);
+    EXPECT_EQ(help.Status, 0) << Get(PathOf("err.txt"));
+    EXPECT_TRUE(help.Out.ends_with("Here that is\n  " + row.expected + "\n")) << help.Out;
+  }
+}
+
+// Without a folder of its own in the settings, the output goes to "framara" in the user's
+// pictures folder, made when the run writes into it; one that cannot be made is named.
+TEST_F(FrameProgramTest, TheBuiltInOutputFolderIsMadeInThePicturesFolder) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("fixed.ini"), "[SETTING]\nSAVE_TO_OUTPUT=0\n[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  fs::create_directories(PathOf("home/.config"));
+  Put(PathOf("home/blocked"), "a file where a folder would go");
+  const std::string environment = "-u XDG_CONFIG_HOME HOME=" + PathOf("home");
+  const std::string arguments = "frame --settings " + PathOf("fixed.ini") + " " + picture;
+  struct Case {
+    const char* name;
+    const char* userDirs;
+    int status;
+    std::string written;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the desktop's pictures folder, not there yet", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", 0,
+       PathOf("home/Bilder/framara/a.jpg"), ""},
+      {"no user folders file", nullptr, 0, PathOf("home/Pictures/framara/a.jpg"), ""},
+      {"a file in the way", "XDG_PICTURES_DIR=\"$HOME/blocked\"\n", 1, "",
+       "framara-cli frame: Cannot create directory. " + PathOf("home/blocked/framara") +
+           ": Not a directory\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove(PathOf("home/.config/user-dirs.dirs"));
+    if (row.userDirs) Put(PathOf("home/.config/user-dirs.dirs"), row.userDirs);
+    const Finished run = RunProgram(arguments, PathOf("err.txt"), environment);
+    EXPECT_EQ(run.Status, row.status);
+    EXPECT_EQ(Get(PathOf("err.txt")), row.error);
+    EXPECT_TRUE(row.written.empty() || IsWholeJpeg(row.written));
+  }
 }
 
 // Another user who can write the output folder plants links where the page and a picture

@@ -12,6 +12,7 @@ enum class Message {
   NotValidInteger,   // "'%s' is not a valid integer value"
   CannotOpenFile,    // "Cannot open file %s"
   CannotCreateFile,  // "Cannot create file %s"
+  // "Cannot create directory. %s", with the path and the system's reason.
   CannotCreateDirectory,
   UnableToCreateDirectory,
   UnableToWrite,         // "Unable to write to %s"
