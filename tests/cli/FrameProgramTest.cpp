@@ -109,8 +109,8 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
 }
 
 // With standard error closed, the page's temporary file, opened first, would get descriptor 2
-// and the warnings of the cut pictures would be written into it; with every standard stream
-// closed the summary would follow. Each file written holds its own bytes only.
+// and the warnings of the cut pictures would be written into it. With any of the standard
+// streams closed, each file written holds its own bytes only.
 TEST_F(FrameProgramTest, ClosedStandardStreamsNeverReachTheFilesWritten) {
   const std::string whole = Get(MakeJpeg("whole.jpg", 160, 120));
   std::string pictures;
