@@ -119,6 +119,7 @@ void AtomicFile::Commit() {
   Flush();
   // The rename replaces the target's folder entry, a symbolic link as much as a file.
   if (temporary_.empty() || rename(temporary_.c_str(), target_.c_str()) != 0) {
+    TemporaryFiles::AwaitEndIfEnding();
     Discard();
     throw UserError(failure_, target_);
   }

@@ -222,6 +222,10 @@ void TemporaryFiles::Release(int slot) {
   SlotAt(slot).State.compare_exchange_strong(expected, kFree);
 }
 
+void TemporaryFiles::AwaitEndIfEnding() {
+  if (ending.load()) AwaitEnd();
+}
+
 void TemporaryFiles::RemoveOrphans(const std::string& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;

@@ -278,5 +278,27 @@ TEST_F(AtomicFileTest, ASignalAmidThreadsCreatingFilesLeavesNone) {
   }
 }
 
+// A file that the handler of an ending signal removed while its thread was putting it in place
+// is no failure of that file: nothing is told of it before the program ends.
+TEST_F(AtomicFileTest, AFileRemovedByAnEndingSignalIsNoFailure) {
+  const testing::TempDir elsewhere;
+  const std::string failures = elsewhere.Path("failures.txt");
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const int status = testing::TerminatedAmid([&] {
+      try {
+        AtomicFile file(PathOf("picture.jpg"), Message::CannotCreateFile);
+        file.Commit();
+      } catch (const UserError&) {
+        std::FILE* told = std::fopen(failures.c_str(), "a");
+        std::fputs("failed\n", told);
+        std::fclose(told);
+      }
+    });
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(fs::exists(failures));
+  }
+}
+
 }  // namespace
 }  // namespace framara

@@ -23,6 +23,9 @@ class TemporaryFiles {
   // once the file is gone or renamed.
   static int CreateRecorded(const std::string& folder, int flags, std::string& path, int& slot);
   static void Release(int slot);
+  // While a signal is ending the program, waits for the end: a file that failed because the
+  // handler removed it is no failure to report. Returns at once otherwise.
+  static void AwaitEndIfEnding();
 
   // Removes from `folder` the temporary files of processes that no longer exist: only regular
   // files of this user under exactly the temporary pattern, never a link, a folder or any
