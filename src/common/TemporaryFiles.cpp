@@ -250,9 +250,11 @@ void RemoveTemporaryFilesOnSignals() {
   action.sa_handler = RemoveAndEnd;
   action.sa_mask = EndingSignals();
   ForEachEndingSignal([&action](int signal) {
+    // Only a signal left to its default action: one ignored stays ignored, and one that
+    // already has a handler (a profiler's, say) keeps it.
     struct sigaction previous {};
     if (sigaction(signal, nullptr, &previous) != 0) return;
-    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return;
     sigaction(signal, &action, nullptr);
   });
 }

@@ -139,10 +139,13 @@ bool HoldsTemporaryFile(const std::string& folder) {
 // (`nohup framara-cli frame ... &`) stays ignored, and the batch is written whole.
 TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
   const testing::SignalCase cases[] = {
-      {"SIGTERM", SIGTERM, false},          {"SIGPIPE", SIGPIPE, false},
-      {"SIGXFSZ", SIGXFSZ, false},          {"SIGUSR1", SIGUSR1, false},
-      {"SIGALRM", SIGALRM, false},          {"SIGQUIT", SIGQUIT, false},
-      {"SIGHUP under nohup", SIGHUP, true},
+      {"SIGTERM", SIGTERM},
+      {"SIGPIPE", SIGPIPE},
+      {"SIGXFSZ", SIGXFSZ},
+      {"SIGUSR1", SIGUSR1},
+      {"SIGALRM", SIGALRM},
+      {"SIGQUIT", SIGQUIT},
+      {"SIGHUP under nohup", SIGHUP, testing::SignalAtStart::kIgnored},
   };
   std::string arguments;
   const std::string first = MakeJpeg("p.jpg", 3000, 2000);
@@ -171,7 +174,7 @@ TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
     kill(child, row.signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (row.ignoredAtStart) {
+    if (row.atStart != testing::SignalAtStart::kDefault) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
       EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("out")), {}), kPictures);
     } else {

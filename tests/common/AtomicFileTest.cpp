@@ -155,28 +155,30 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
 // A program ended by a signal in the middle of writing leaves no temporary file behind and
 // ends by that signal, whichever signal that ends a program by default it is; a signal that
 // was ignored when the program started (by nohup, or by a shell for a job in the background)
-// stays ignored, and the program goes on writing. Each case runs in a child process of its own.
+// stays ignored, one that had a handler (a profiler's) keeps it, and the program goes on
+// writing. Each case runs in a child process of its own.
 TEST_F(AtomicFileTest, AnEndingSignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
   const testing::SignalCase cases[] = {
-      {"SIGTERM", SIGTERM, false},
-      {"SIGINT", SIGINT, false},
-      {"SIGHUP", SIGHUP, false},
-      {"SIGQUIT", SIGQUIT, false},
-      {"SIGPIPE, a reader gone", SIGPIPE, false},
-      {"SIGXFSZ, the file size limit", SIGXFSZ, false},
-      {"SIGXCPU, the processor time limit", SIGXCPU, false},
-      {"SIGALRM", SIGALRM, false},
-      {"SIGUSR1", SIGUSR1, false},
-      {"SIGUSR2", SIGUSR2, false},
-      {"SIGVTALRM", SIGVTALRM, false},
-      {"SIGPROF", SIGPROF, false},
-      {"SIGIO", SIGIO, false},
-      {"SIGPWR", SIGPWR, false},
-      {"the first real-time signal", SIGRTMIN, false},
-      {"the last real-time signal", SIGRTMAX, false},
-      {"SIGHUP ignored at start", SIGHUP, true},
-      {"SIGINT ignored at start", SIGINT, true},
-      {"SIGPIPE ignored at start", SIGPIPE, true},
+      {"SIGTERM", SIGTERM},
+      {"SIGINT", SIGINT},
+      {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},
+      {"SIGPIPE, a reader gone", SIGPIPE},
+      {"SIGXFSZ, the file size limit", SIGXFSZ},
+      {"SIGXCPU, the processor time limit", SIGXCPU},
+      {"SIGALRM", SIGALRM},
+      {"SIGUSR1", SIGUSR1},
+      {"SIGUSR2", SIGUSR2},
+      {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},
+      {"SIGIO", SIGIO},
+      {"SIGPWR", SIGPWR},
+      {"the first real-time signal", SIGRTMIN},
+      {"the last real-time signal", SIGRTMAX},
+      {"SIGHUP ignored at start", SIGHUP, testing::SignalAtStart::kIgnored},
+      {"SIGINT ignored at start", SIGINT, testing::SignalAtStart::kIgnored},
+      {"SIGPIPE ignored at start", SIGPIPE, testing::SignalAtStart::kIgnored},
+      {"SIGPROF with a handler of its own", SIGPROF, testing::SignalAtStart::kCaught},
   };
   constexpr int kWentOn = 3;
   for (const testing::SignalCase& row : cases) {
@@ -202,7 +204,7 @@ TEST_F(AtomicFileTest, AnEndingSignalRemovesTheTemporaryFilesAndEndsTheProgramBy
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (row.ignoredAtStart) {
+    if (row.atStart != testing::SignalAtStart::kDefault) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kWentOn) << status;
       EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "half");
     } else {

@@ -38,7 +38,8 @@ int TerminatedAmid(const std::function<void()>& work) {
 void PrepareChildFor(const SignalCase& row) {
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  if (row.ignoredAtStart) signal(row.signal, SIG_IGN);
+  if (row.atStart == SignalAtStart::kIgnored) signal(row.signal, SIG_IGN);
+  if (row.atStart == SignalAtStart::kCaught) signal(row.signal, [](int) {});
 }
 
 pid_t GoneProcessId() {

@@ -38,9 +38,9 @@ class TemporaryFiles {
 // the real-time signals, ...): removes the temporary files being written, then ends the
 // process by the same signal's default action, so that its parent sees the usual status (128
 // + the signal in a shell). A signal ignored when this is called stays ignored, as `nohup`
-// wants. Faults of the program's own (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP,
-// SIGSYS) keep their default action: a process in that state is not to be trusted with more
-// work, and the sanitizers and debuggers take those signals.
+// wants, and one that already has a handler keeps it. Faults of the program's own (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) keep their default action: a process in
+// that state is not to be trusted with more work, and the sanitizers and debuggers take them.
 void RemoveTemporaryFilesOnSignals();
 
 }  // namespace framara

@@ -11,16 +11,19 @@ namespace framara::testing {
 // under way, and gives the child's wait status, or -1 when there is no child.
 int TerminatedAmid(const std::function<void()>& work);
 
-// A row of a table of signals sent to a program: the signal, and whether the program was
-// started with it ignored (as `nohup` starts it with SIGHUP).
+// What a program has made of a signal before it starts its work: nothing (the default
+// action), ignored it (as `nohup` does with SIGHUP), or given it a handler of its own.
+enum class SignalAtStart { kDefault, kIgnored, kCaught };
+
+// A row of a table of signals sent to a program.
 struct SignalCase {
   const char* name;
   int signal;
-  bool ignoredAtStart;
+  SignalAtStart atStart = SignalAtStart::kDefault;
 };
 
 // Readies a child process, before it runs the program, for the row's signal: no core file
-// (some of the signals would write one), and the signal ignored when the row says so.
+// (some of the signals would write one), and the signal ignored or caught as the row says.
 void PrepareChildFor(const SignalCase& row);
 
 // The id of a process that has ended and been waited for, so that no process has it (until the
