@@ -125,6 +125,7 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
       << Get(PathOf("err.txt"));
 }
 
+// Whether the folder holds a hidden file: the program writes nothing else of that kind there.
 bool HoldsTemporaryFile(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
