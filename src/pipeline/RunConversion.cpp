@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/TemporaryFiles.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
@@ -222,6 +223,7 @@ class Run {
     start_.Advanced = host_.ReadAdvancedOptions();
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory);
+    if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
