@@ -32,7 +32,9 @@ struct ErrorManager {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
   bool TooManyScans = false;
-  bool DataEndedEarly = false;
+  // The first warning of the library: its code (0 for none) and its text.
+  int FirstWarning = 0;
+  char FirstWarningText[JMSG_LENGTH_MAX] = {};
 };
 
 void LeaveByJump(j_common_ptr info) {
@@ -72,13 +74,27 @@ std::int64_t PictureBlocks(const jpeg_decompress_struct& info) {
   return blocks;
 }
 
-// Warnings are not shown; the library decodes what it can. Data that stops before the picture
-// is complete (the file ends, or a scan's data does) is filled in and remembered.
+// Warnings are not shown; the library decodes what it can (data that stops early is filled
+// in gray, a damaged stretch of data as it comes) and the first warning is remembered for the
+// caller to report. Trace messages (level 0 and above) are dropped.
 void NoteWarning(j_common_ptr info, int level) {
-  const int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
-    reinterpret_cast<ErrorManager*>(info->err)->DataEndedEarly = true;
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<ErrorManager*>(info->err);
+  if (error->Base.num_warnings++ > 0) return;
+  error->FirstWarning = error->Base.msg_code;
+  error->Base.format_message(info, error->FirstWarningText);
+}
+
+// The first warning as a sentence naming the file, or nothing when there was none.
+std::string WarningSentence(const ErrorManager& error, const std::string& path) {
+  switch (error.FirstWarning) {
+    case 0:
+      return {};
+    case JWRN_JPEG_EOF:    // the file ends
+    case JWRN_HIT_MARKER:  // a scan's data does
+      return FormatMessage(Message::DataEndedEarly, path);
   }
+  return FormatMessage(Message::DataDamaged, path, error.FirstWarningText);
 }
 
 void InstallErrorManager(ErrorManager& error) {
@@ -291,8 +307,8 @@ int JpegDecoder::Height() const {
   return state_->Height;
 }
 
-bool JpegDecoder::DataEndedEarly() const {
-  return state_->Error.DataEndedEarly;
+std::string JpegDecoder::Warning() const {
+  return WarningSentence(state_->Error, state_->Path);
 }
 
 // Decoding stops at the target's last row.

@@ -136,7 +136,7 @@ class StreamedFile {
   }
 
   // Completes the file, to be put in place by the caller, or gives the failure kept.
-  StreamedPicture Finish(bool dataEndedEarly) {
+  StreamedPicture Finish(const std::string& decodeWarning) {
     if (!failure_) {
       try {
         encoder_->Finish();
@@ -145,7 +145,7 @@ class StreamedFile {
       }
     }
     StreamedPicture picture;
-    picture.DataEndedEarly = dataEndedEarly;
+    picture.DecodeWarning = decodeWarning;
     picture.WriteFailure = failure_;
     encoder_.reset();
     if (!failure_) picture.File.emplace(std::move(*file_));
@@ -195,7 +195,7 @@ StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& 
   const bool overlap = frame.DecodesRows() && CoreCount() > 1;
   PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
   frame.Finish();
-  return file.Finish(frame.DataEndedEarly());
+  return file.Finish(frame.DecodeWarning());
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace framara::testing {
@@ -85,6 +86,32 @@ ReadBack ReadTestJpeg(const std::string& path) {
   jpeg_destroy_decompress(&info);
   std::fclose(file);
   return result;
+}
+
+std::string GarbleScanData(std::string jpeg, int count, unsigned seed) {
+  const std::size_t scan = jpeg.find("\xFF\xDA", 0, 2);
+  if (scan == std::string::npos) throw std::runtime_error("no scan to garble");
+  const std::size_t start =
+      scan + 2 +
+      (static_cast<std::uint8_t>(jpeg[scan + 2]) << 8 | static_cast<std::uint8_t>(jpeg[scan + 3]));
+  std::size_t end = start;  // the first marker after the data: a 0xFF not followed by 0
+  while ((end = jpeg.find('\xFF', end)) != std::string::npos && end + 1 < jpeg.size() &&
+         jpeg[end + 1] == '\0') {
+    end += 2;
+  }
+  if (end == std::string::npos) end = jpeg.size();
+  const std::size_t span = (end - start) / 2;
+  if (span < 2 * static_cast<std::size_t>(count)) throw std::runtime_error("scan too short");
+  std::uint32_t state = seed;
+  const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+  for (int changed = 0; changed < count;) {
+    const std::size_t at = start + span / 2 + next() % span;
+    const char value = static_cast<char>(next() % 0xFF);  // never 0xFF
+    if (jpeg[at] == '\xFF' || jpeg[at - 1] == '\xFF' || jpeg[at] == value) continue;
+    jpeg[at] = value;
+    ++changed;
+  }
+  return jpeg;
 }
 
 std::string Segment(std::uint8_t marker, const std::string& payload) {

@@ -23,6 +23,11 @@ struct ReadBack {
 };
 ReadBack ReadTestJpeg(const std::string& path);
 
+// The JPEG file's bytes with `count` bytes of its first scan's entropy-coded data changed, at
+// places and to values fixed by `seed`, in the middle half of that data. No byte becomes or
+// follows 0xFF, so no marker is made or unmade: the data stays whole but decodes wrongly.
+std::string GarbleScanData(std::string jpeg, int count, unsigned seed = 1);
+
 // One marker segment: the marker, two length bytes and the payload.
 std::string Segment(std::uint8_t marker, const std::string& payload);
 // A big-endian Exif block whose IFD0 holds only the Orientation.
