@@ -12,8 +12,27 @@
 
 namespace framara::testing {
 
-void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
-                   int quality, bool grayscale, bool progressive) {
+namespace {
+
+// The script in the library's form; it lives as long as the scans given.
+std::vector<jpeg_scan_info> LibraryScript(const std::vector<TestScan>& scans) {
+  std::vector<jpeg_scan_info> script;
+  for (const TestScan& scan : scans) {
+    jpeg_scan_info info{};
+    for (const int component : scan.Components)
+      info.component_index[info.comps_in_scan++] = component;
+    info.Ss = scan.Ss;
+    info.Se = scan.Se;
+    info.Ah = scan.Ah;
+    info.Al = scan.Al;
+    script.push_back(info);
+  }
+  return script;
+}
+
+// Baseline, progressive in the library's sequence, or (with scans) in the given scans.
+void WriteJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+               int quality, bool grayscale, bool progressive, const std::vector<TestScan>& scans) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write fixture " + path);
   jpeg_compress_struct info{};
@@ -28,6 +47,11 @@ void WriteTestJpeg(const std::string& path, int width, int height, const PixelFu
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  const std::vector<jpeg_scan_info> script = LibraryScript(scans);
+  if (!script.empty()) {
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
   jpeg_start_compress(&info, TRUE);
   for (int y = 0; y < height; ++y) {
@@ -47,6 +71,18 @@ void WriteTestJpeg(const std::string& path, int width, int height, const PixelFu
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(file);
+}
+
+}  // namespace
+
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale, bool progressive) {
+  WriteJpeg(path, width, height, pixel, quality, grayscale, progressive, {});
+}
+
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale, const std::vector<TestScan>& scans) {
+  WriteJpeg(path, width, height, pixel, quality, grayscale, true, scans);
 }
 
 ReadBack ReadTestJpeg(const std::string& path) {

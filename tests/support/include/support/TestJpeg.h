@@ -12,6 +12,16 @@ namespace framara::testing {
 void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
                    int quality = 100, bool grayscale = false, bool progressive = false);
 
+// One scan of a progressive scan script: the components it codes (by index), its band of
+// coefficients Ss..Se and its successive approximation bits.
+struct TestScan {
+  std::vector<int> Components;
+  int Ss = 0, Se = 0, Ah = 0, Al = 0;
+};
+// The same, progressive in the given scans.
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale, const std::vector<TestScan>& scans);
+
 // A JPEG file read back through libjpeg: its size, components, pixels in RGB order (gray
 // files give equal channels) and the markers the file carries besides the library's own.
 struct ReadBack {
