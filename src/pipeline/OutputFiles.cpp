@@ -82,15 +82,17 @@ bool FileExists(const std::string& path) {
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
 // CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
-// fields with the output's own size.
+// fields with the output's own size. Its orientation is the source's where the pixels were
+// left as stored (without AUTO_ROTATE), so that viewers still turn them; turned pixels are
+// upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
   settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
-    const CameraFields camera =
-        source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    if (options.AutoRotate) camera.Orientation = 1;
     settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(width),
                                             static_cast<std::uint32_t>(height));
   }
