@@ -30,8 +30,9 @@ namespace {
 // pictures); a plain decode costs kUnitsPerPlainDecode in every block of every component. The
 // scans may cost at most kMaxPlainDecodes plain decodes. The library's own progression counts
 // under four plain decodes, 100 scans of three- and seven-coefficient bands under nine (and
-// take five times a plain decode); a file that repeats its scans is refused after at most
-// about twenty plain decodes' time.
+// take five times a plain decode). A file that repeats its scans is refused within the time of
+// at most about 25 plain decodes: that much for scans of one coefficient that refine nothing,
+// far less for wider ones.
 constexpr std::int64_t kUnitsPerPlainDecode = 64;
 constexpr std::int64_t kUnitsPerBlockPass = 8;
 constexpr std::int64_t kMaxPlainDecodes = 16;
