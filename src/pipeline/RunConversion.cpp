@@ -104,7 +104,7 @@ struct FramedFile {
   std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
   std::exception_ptr Failure;      // why there is none
   bool Framed = false;             // the failure came while writing the file
-  bool DataEndedEarly = false;     // the source was cut short: its missing part is gray
+  std::string DecodeWarning;       // the decoder's warning about the source, or empty
   HeldNotices Notices;
 };
 
@@ -119,7 +119,7 @@ FramedFile FramePictureFile(const std::string& sourcePath, const std::string& ou
     StreamedPicture streamed =
         FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
     result.Framed = true;
-    result.DataEndedEarly = streamed.DataEndedEarly;
+    result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
     result.File->Flush();
@@ -405,7 +405,9 @@ class Run {
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
       host_.PictureWritten(picture.Place.Path);
-      if (framed->DataEndedEarly) host_.PictureDataEndedEarly(picture.SourcePath);
+      if (!framed->DecodeWarning.empty()) {
+        host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
+      }
     });
     if (error && !host_.ContinueAfterError(picture.SourcePath, error->what())) throw *error;
     host_.ProgressAdvance();

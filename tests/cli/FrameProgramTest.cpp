@@ -110,6 +110,25 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
 }
 
+// A picture whose scan data is garbled is written as the library decodes it, with a warning
+// that names it and gives the library's reason, and the batch is no success.
+TEST_F(FrameProgramTest, AGarbledScanIsWrittenWithAWarning) {
+  const std::string picture = PathOf("garbled.jpg");
+  Put(picture, testing::GarbleScanData(Get(MakeJpeg("whole.jpg", 320, 240)), 30));
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram(
+      "frame --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + " " + picture,
+      PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "1 written, 0 skipped, 0 failed, 1 with damaged data\n");
+  EXPECT_EQ(Get(PathOf("err.txt")), picture +
+                                        ": the picture data is damaged (Corrupt JPEG data: bad "
+                                        "Huffman code); the damaged part may look wrong\n");
+  EXPECT_GT(testing::ReadTestJpeg(PathOf("out/garbled.jpg")).Width, 0);
+}
+
 // With standard error closed, the page's temporary file, opened first, would get descriptor 2
 // and the warnings of the cut pictures would be written into it. With any of the standard
 // streams closed, each file written holds its own bytes only.
