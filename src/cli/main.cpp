@@ -8,6 +8,7 @@
 #include "cli/ExifCommand.h"
 #include "cli/FrameCommand.h"
 #include "cli/PrintableText.h"
+#include "cli/SettingsCommand.h"
 #include "cli/Terminal.h"
 #include "common/StandardStreams.h"
 #include "common/TemporaryFiles.h"
@@ -21,6 +22,8 @@ Commands:
   frame   frame JPEG pictures as the Framara window does with the same settings
           (framara-cli frame --help tells more)
   exif    print the EXIF data a picture carries as JSON
+  settings
+          print the value of every setting and where it came from
 
 framara-cli --help shows this text, framara-cli --version the version.
 
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
   if (command == "frame") RunFrame(rest);
   if (command == "exif")
     return WithOutputChecked(framara::RunExifCommand(rest, std::cout, std::cerr));
+  if (command == "settings") {
+    return WithOutputChecked(framara::cli::RunSettingsCommand(rest, std::cout, std::cerr,
+                                                              framara::CommandLineSettingsFile()));
+  }
   std::cerr << "framara-cli: unknown command " << framara::cli::PrintableText(command) << "\n"
             << kUsage;
   return 2;

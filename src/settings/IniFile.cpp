@@ -95,15 +95,24 @@ bool IniFile::HasSections() const {
   return text_.HasSections();
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& fallback) const {
+std::optional<std::string> IniFile::FindString(const std::string& section,
+                                               const std::string& key) const {
   auto raw = text_.RawValue(section, key);
-  if (!raw) return fallback;
+  if (!raw) return std::nullopt;
   return std::string(Limited(WithoutQuotes(WithoutBlanks(*raw))));
 }
 
+std::optional<int> IniFile::FindInteger(const std::string& section, const std::string& key) const {
+  return FileInteger(FindString(section, key).value_or(""));
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+  return FindString(section, key).value_or(fallback);
+}
+
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
-  return FileInteger(ReadString(section, key, {})).value_or(fallback);
+  return FindInteger(section, key).value_or(fallback);
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {

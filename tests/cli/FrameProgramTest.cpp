@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "CliFolder.h"
+#include "settings/SettingKeys.h"
 #include "support/TerminatedAmid.h"
 #include "support/TestJpeg.h"
 
@@ -91,6 +94,88 @@ TEST_F(FrameProgramTest, CommandWords) {
   // The build folder can be written, so the settings file is the one beside the programs.
   const std::string beside = fs::path(FRAMARA_CLI).parent_path().string() + "/framara.ini";
   EXPECT_TRUE(RunProgram("--help", PathOf("err.txt")).Out.ends_with("  " + beside + "\n"));
+}
+
+// The line `framara-cli settings` printed for `key`: "ORIGIN<TAB>KEY=VALUE", or empty.
+std::string SettingLine(const std::string& out, const std::string& key) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\t" + key + "=") != std::string::npos) return line;
+  }
+  return "";
+}
+
+// Each key's value comes from the file when the file has sections and holds a value the key
+// understands (and the key's switch is on), from --set when given, else from the default.
+TEST_F(FrameProgramTest, SettingsTellEachValueAndWhereItCameFrom) {
+  const std::string file = PathOf("framara.ini");
+  Put(file,
+      "[SETTING]\nQUALITY=150\nMID_BORDER=abc\nLEFT_ALIGN=1\n[CONFIG]\n"
+      "BATCH_FILENAME_CONVERSION=0\nPREFIX=img_\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=http://x/\n");
+  Put(PathOf("empty.ini"), "");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    const char* key;
+    std::string line;
+  };
+  const std::string fromFile = "file:" + file + "\t";
+  const std::string withFile = "settings --settings " + file;
+  const Case cases[] = {
+      {"read from the file, clamped as used", withFile, "SETTING.QUALITY",
+       fromFile + "SETTING.QUALITY=100"},
+      {"a switch read from the file", withFile, "SETTING.LEFT_ALIGN",
+       fromFile + "SETTING.LEFT_ALIGN=1"},
+      {"not a number", withFile, "SETTING.MID_BORDER", "default\tSETTING.MID_BORDER=5"},
+      {"missing from the file", withFile, "RESIZE.FIXED_WIDTH", "default\tRESIZE.FIXED_WIDTH=640"},
+      {"its switch off", withFile, "CONFIG.PREFIX", "default\tCONFIG.PREFIX=photo-"},
+      {"its switch on", withFile, "CONFIG.AUTO_SRC_URL",
+       fromFile + "CONFIG.AUTO_SRC_URL=http://x/"},
+      {"--set over the file", withFile + " --set SETTING.QUALITY=70", "SETTING.QUALITY",
+       "--set\tSETTING.QUALITY=70"},
+      {"--set in lower case", withFile + " --set=setting.inner_border=3", "SETTING.INNER_BORDER",
+       "--set\tSETTING.INNER_BORDER=3"},
+      {"--set turns a switch on", withFile + " --set CONFIG.BATCH_FILENAME_CONVERSION=1",
+       "CONFIG.PREFIX", fromFile + "CONFIG.PREFIX=img_"},
+      {"a file without sections", "settings --settings " + PathOf("empty.ini"),
+       "RESIZE.USE_AUTO_RESIZE", "default\tRESIZE.USE_AUTO_RESIZE=1"},
+      {"--set into a file without sections",
+       "settings --settings " + PathOf("empty.ini") + " --set RESIZE.FIXED_WIDTH=800",
+       "RESIZE.USE_AUTO_RESIZE", "default\tRESIZE.USE_AUTO_RESIZE=1"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Finished finished = RunProgram(row.arguments, PathOf("err.txt"));
+    EXPECT_EQ(finished.Status, 0) << Get(PathOf("err.txt"));
+    EXPECT_EQ(SettingLine(finished.Out, row.key), row.line);
+  }
+}
+
+// Every key once, in table order, for the settings and for the completions' --keys; a key
+// of no table and a settings file that is not there are usage errors.
+TEST_F(FrameProgramTest, SettingsListEveryKeyOnce) {
+  Put(PathOf("framara.ini"), "");
+  Finished all = RunProgram("settings --settings " + PathOf("framara.ini"), PathOf("err.txt"));
+  Finished keys = RunProgram("settings --keys", PathOf("err.txt"));
+  ASSERT_EQ(all.Status, 0);
+  ASSERT_EQ(keys.Status, 0);
+  std::string expectedKeys;
+  for (const settings::SettingKey& key : settings::kSettingKeys) {
+    const std::string name = std::string(key.Section) + "." + std::string(key.Key);
+    expectedKeys += name + "\n";
+    EXPECT_NE(SettingLine(all.Out, name), "") << name;
+  }
+  EXPECT_EQ(keys.Out, expectedKeys);
+  EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), std::ssize(settings::kSettingKeys));
+
+  for (const char* arguments : {"settings --set SETTING.NOTHING=1", "settings --set QUALITY",
+                                "settings --settings /nonexistent/framara.ini", "settings -x"}) {
+    SCOPED_TRACE(arguments);
+    Finished refused = RunProgram(arguments, PathOf("err.txt"));
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_TRUE(Get(PathOf("err.txt")).starts_with("framara-cli settings: "));
+  }
 }
 
 TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/IniText.h"
@@ -19,6 +20,12 @@ class IniFile {
   // True when the file exists and holds at least one section line.
   bool HasSections() const;
 
+  // The value the file holds for a key, as a text or as an integer by the file's rules; none
+  // when the key is missing or, for an integer, its text is no number.
+  std::optional<std::string> FindString(const std::string& section, const std::string& key) const;
+  std::optional<int> FindInteger(const std::string& section, const std::string& key) const;
+
+  // The same with a fallback.
   bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
   int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
   std::string ReadString(const std::string& section, const std::string& key,

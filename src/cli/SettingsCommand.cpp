@@ -1,0 +1,192 @@
+#include "cli/SettingsCommand.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "cli/PrintableText.h"
+#include "common/UserError.h"
+#include "settings/IniFile.h"
+#include "settings/SettingReference.h"
+#include "settings/Settings.h"
+
+namespace framara::cli {
+namespace {
+
+constexpr const char* kSettingsUsage =
+    R"(Usage: framara-cli settings [--settings FILE] [--set SECTION.KEY=VALUE]... [--keys]
+
+Prints every key of the settings file with the value a frame run given the same
+--settings and --set takes, and where it came from, one key a line:
+  ORIGIN<TAB>SECTION.KEY=VALUE
+ORIGIN is file:PATH (the settings file holds it), --set, or default (the key is
+missing, its value is not understood, or its switch is off). framara.ini(5) tells
+what each key does.
+
+  --settings FILE  the settings file to read (default: the window's own, named below).
+  --set SECTION.KEY=VALUE
+                   take VALUE for that key, as frame --set does. May be given more
+                   than once.
+  --keys           print only the names of the keys, one a line.
+  --help           show this text.
+
+The window's settings file here is
+)";
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SettingsArguments {
+  std::optional<std::string> SettingsFile;
+  std::vector<std::pair<const settings::SettingKey*, std::string>> Overrides;
+  bool KeysOnly = false;
+  bool Help = false;
+};
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", when `arguments[at]` is it.
+std::optional<std::string> OptionValue(const std::vector<std::string>& arguments, std::size_t& at,
+                                       const std::string& name) {
+  std::optional<std::string> value;
+  if (arguments[at].starts_with(name + "=")) {
+    value = arguments[at].substr(name.size() + 1);
+  } else if (arguments[at] == name && at + 1 < arguments.size()) {
+    value = arguments[++at];
+  } else if (arguments[at] == name) {
+    value = "";
+  }
+  if (value && value->empty()) throw UsageError("option " + name + " needs a value");
+  return value;
+}
+
+std::pair<const settings::SettingKey*, std::string> OverrideOf(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  const settings::SettingKey* key =
+      equals == std::string::npos ? nullptr : settings::FindSettingKey(text.substr(0, equals));
+  if (equals == std::string::npos || text.find('.') > equals) {
+    throw UsageError("option --set needs SECTION.KEY=VALUE, not '" + text + "'");
+  }
+  if (!key) throw UsageError("unknown setting " + text.substr(0, equals));
+  return {key, text.substr(equals + 1)};
+}
+
+SettingsArguments Parse(const std::vector<std::string>& arguments) {
+  SettingsArguments parsed;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (argument == "--help" || argument == "-h") {
+      parsed.Help = true;
+    } else if (argument == "--keys") {
+      parsed.KeysOnly = true;
+    } else if (std::optional<std::string> setting = OptionValue(arguments, at, "--set")) {
+      parsed.Overrides.push_back(OverrideOf(*setting));
+    } else if (std::optional<std::string> file = OptionValue(arguments, at, "--settings")) {
+      parsed.SettingsFile = file;
+    } else {
+      throw UsageError("unknown argument " + argument);
+    }
+  }
+  return parsed;
+}
+
+// A key's value as the file would hold it, from the record the key fills.
+std::string ValueOf(const settings::SettingKey& key, const settings::MainSettings& main,
+                    const settings::ConfigSettings& config) {
+  return std::visit(
+      [&](auto member) {
+        using Member = decltype(member);
+        const auto& value = [&]() -> const auto& {
+          if constexpr (std::is_invocable_v<Member, const settings::MainSettings&>) {
+            return main.*member;
+          } else {
+            return config.*member;
+          }
+        }
+        ();
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+          return value;
+        } else {
+          return std::to_string(value);
+        }
+      },
+      key.Field);
+}
+
+// True when the run takes the key's value from `file`: the file has sections and holds a value
+// the key understands, and the switch the key is read after, if any, is on.
+bool TakenFromFile(const settings::SettingKey& key, const settings::IniFile& file,
+                   const settings::ConfigSettings& config) {
+  if (!file.HasSections() || (key.ReadOnlyAfter && !(config.*key.ReadOnlyAfter))) return false;
+  const std::string section(key.Section);
+  const std::string name(key.Key);
+  return key.Type == settings::KeyType::String ? file.FindString(section, name).has_value()
+                                               : file.FindInteger(section, name).has_value();
+}
+
+// The settings as a frame run reads them: the file's text with the overrides written into it,
+// over the built-in values when it has no section, so that an override changes its key alone.
+void PrintSettings(const SettingsArguments& parsed, const std::string& path, std::ostream& out) {
+  const settings::IniFile file(path);
+  settings::IniFile effective = file;
+  if (!parsed.Overrides.empty() && !effective.HasSections()) settings::HoldBuiltInValues(effective);
+  for (const auto& [key, value] : parsed.Overrides) {
+    effective.WriteString(std::string(key->Section), std::string(key->Key), value);
+  }
+  const settings::MainSettings main =
+      settings::ClampedToControls(settings::LoadMainSettings(effective));
+  const settings::ConfigSettings config = settings::LoadConfigSettings(effective);
+  for (const settings::SettingKey& key : settings::kSettingKeys) {
+    const bool overridden = std::ranges::any_of(
+        parsed.Overrides, [&](const auto& setting) { return setting.first == &key; });
+    const std::string origin = overridden                         ? "--set"
+                               : TakenFromFile(key, file, config) ? "file:" + path
+                                                                  : "default";
+    out << PrintableText(origin) << "\t" << settings::QualifiedName(key) << "="
+        << PrintableText(ValueOf(key, main, config)) << "\n";
+  }
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                       std::ostream& err, const std::string& defaultSettings) {
+  SettingsArguments parsed;
+  try {
+    parsed = Parse(arguments);
+    if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {
+      throw UsageError("no such settings file: " + *parsed.SettingsFile);
+    }
+  } catch (const UsageError& error) {
+    err << "framara-cli settings: " << PrintableText(error.what())
+        << "\nTry 'framara-cli settings --help'.\n";
+    return 2;
+  }
+  if (parsed.Help) {
+    out << kSettingsUsage << "  " << defaultSettings << "\n";
+  } else if (parsed.KeysOnly) {
+    for (const settings::SettingKey& key : settings::kSettingKeys) {
+      out << settings::QualifiedName(key) << "\n";
+    }
+  } else {
+    try {
+      PrintSettings(parsed, parsed.SettingsFile.value_or(defaultSettings), out);
+    } catch (const UserError& error) {  // a settings file that is not read
+      err << "framara-cli settings: " << PrintableText(error.what()) << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace framara::cli

@@ -1,0 +1,181 @@
+#include "settings/SettingReference.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "settings/SettingDescriptions.h"
+
+namespace framara::settings {
+namespace {
+
+constexpr std::size_t kCommentWidth = 78;
+
+const KeyDescription& DescribedOrThrow(const SettingKey& key) {
+  if (const KeyDescription* description = DescriptionOf(key)) return *description;
+  throw std::logic_error("the key " + QualifiedName(key) +
+                         " has no description in settings/SettingDescriptions.h");
+}
+
+const SectionDescription& DescribedOrThrow(std::string_view section) {
+  if (const SectionDescription* description = DescriptionOfSection(section)) return *description;
+  throw std::logic_error("the section " + std::string(section) +
+                         " has no description in settings/SettingDescriptions.h");
+}
+
+bool IsNameCharacter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9') ||
+         character == '_';
+}
+
+bool IsTableName(std::string_view word) {
+  return std::ranges::any_of(
+      kSettingKeys, [&](const SettingKey& key) { return key.Key == word || key.Section == word; });
+}
+
+// Plain text as roff input: backslashes escaped, the table's key and section names in bold,
+// and each sentence on a line of its own (a line that would begin with a control character
+// begins with the zero-width \&).
+std::string Roff(std::string_view text) {
+  std::string roff;
+  bool lineStart = true;
+  for (std::size_t at = 0; at < text.size();) {
+    if (lineStart && (text[at] == '.' || text[at] == '\'')) roff += "\\&";
+    lineStart = false;
+    std::size_t end = at;
+    while (end < text.size() && IsNameCharacter(text[end])) ++end;
+    if (end > at && IsTableName(text.substr(at, end - at))) {
+      roff += "\\fB" + std::string(text.substr(at, end - at)) + "\\fR";
+      at = end;
+    } else if (text[at] == ' ' && at > 0 && text[at - 1] == '.') {
+      roff += '\n';
+      lineStart = true;
+      ++at;
+    } else {
+      roff += text[at] == '\\' ? "\\e" : std::string(1, text[at]);
+      ++at;
+    }
+  }
+  return roff + "\n";
+}
+
+// Text as comment lines of at most kCommentWidth characters, broken at blanks.
+std::string Comment(std::string_view text) {
+  std::string comment;
+  std::string line = ";";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t blank = text.find(' ', at);
+    std::string_view word =
+        text.substr(at, blank == std::string_view::npos ? text.npos : blank - at);
+    if (line.size() > 1 && line.size() + 1 + word.size() > kCommentWidth) {
+      comment += line + "\n";
+      line = ";";
+    }
+    line += " " + std::string(word);
+    at = blank == std::string_view::npos ? text.size() : blank + 1;
+  }
+  return comment + line + "\n";
+}
+
+}  // namespace
+
+const KeyDescription* DescriptionOf(const SettingKey& key) {
+  const auto found = std::ranges::find_if(kKeyDescriptions, [&](const KeyDescription& row) {
+    return row.Section == key.Section && row.Key == key.Key;
+  });
+  return found == std::end(kKeyDescriptions) ? nullptr : &*found;
+}
+
+const SectionDescription* DescriptionOfSection(std::string_view section) {
+  const auto found = std::ranges::find(kSectionDescriptions, section, &SectionDescription::Section);
+  return found == std::end(kSectionDescriptions) ? nullptr : &*found;
+}
+
+std::vector<std::string_view> SectionsInTableOrder() {
+  std::vector<std::string_view> sections;
+  for (const SettingKey& key : kSettingKeys) {
+    if (std::ranges::find(sections, key.Section) == sections.end()) sections.push_back(key.Section);
+  }
+  return sections;
+}
+
+std::vector<const SettingKey*> KeysOfSection(std::string_view section) {
+  std::vector<const SettingKey*> keys;
+  for (const SettingKey& key : kSettingKeys) {
+    if (key.Section == section) keys.push_back(&key);
+  }
+  return keys;
+}
+
+std::string QualifiedName(const SettingKey& key) {
+  return std::string(key.Section) + "." + std::string(key.Key);
+}
+
+const SettingKey* FindSettingKey(std::string_view qualifiedName) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  const auto found = std::ranges::find_if(kSettingKeys, [&](const SettingKey& key) {
+    return std::ranges::equal(QualifiedName(key), qualifiedName, {}, {}, upper);
+  });
+  return found == kSettingKeys.end() ? nullptr : &*found;
+}
+
+std::string ValuesText(const SettingKey& key) {
+  const KeyDescription& description = DescribedOrThrow(key);
+  if (!description.Values.empty()) return std::string(description.Values);
+  switch (key.Type) {
+    case KeyType::Boolean:
+      return "0 or 1";
+    case KeyType::Integer:
+      if (!key.Range) return "a whole number";
+      return std::to_string(key.Range->Min) + " to " + std::to_string(key.Range->Max);
+    case KeyType::Colour:
+      return "a colour from 0 to 16777215";
+    case KeyType::String:
+      break;
+  }
+  return "any text";
+}
+
+std::string DefaultText(const SettingKey& key) {
+  const auto spelled = [&](std::string_view value) {
+    if (value.empty()) return std::string("empty");
+    return key.Type == KeyType::String ? "\"" + std::string(value) + "\"" : std::string(value);
+  };
+  std::string text = spelled(key.BuiltIn);
+  if (key.MissingDefault != key.BuiltIn) {
+    text += ", and " + spelled(key.MissingDefault) + " in a file that has sections but lacks it";
+  }
+  return text;
+}
+
+std::string ReferenceRoff() {
+  std::string roff;
+  for (std::string_view section : SectionsInTableOrder()) {
+    roff += ".SS \"[" + std::string(section) + "]\"\n" + Roff(DescribedOrThrow(section).Text);
+    for (const SettingKey* key : KeysOfSection(section)) {
+      roff += ".TP\n.B " + std::string(key->Key) + "\n" + Roff(DescribedOrThrow(*key).Meaning);
+      roff +=
+          ".br\n" + Roff("Values: " + ValuesText(*key) + ". Default: " + DefaultText(*key) + ".");
+    }
+  }
+  return roff;
+}
+
+std::string ExampleSettingsText() {
+  std::string text = Comment(
+      "The settings of Framara, every key at its default value. framara.ini(5) tells what each "
+      "key does. Copy this file to ~/.config/framara/framara.ini and change what you need.");
+  for (std::string_view section : SectionsInTableOrder()) {
+    text += "\n[" + std::string(section) + "]\n" + Comment(DescribedOrThrow(section).Text);
+    for (const SettingKey* key : KeysOfSection(section)) {
+      text += "\n" + Comment(std::string(DescribedOrThrow(*key).Meaning) +
+                             " Values: " + ValuesText(*key) + ".");
+      const bool spelled = !key->BuiltIn.starts_with(kPicturesFolder);
+      text += (spelled ? "" : ";") + std::string(key->Key) + "=" +
+              (spelled ? std::string(key->BuiltIn) : "") + "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace framara::settings
