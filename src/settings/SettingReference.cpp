@@ -1,6 +1,7 @@
 #include "settings/SettingReference.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "settings/SettingDescriptions.h"
@@ -10,16 +11,24 @@ namespace {
 
 constexpr std::size_t kCommentWidth = 78;
 
+// The parts one after the other. Built by appending: GCC 12 at -O3 warns falsely about a
+// literal + std::string.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
 const KeyDescription& DescribedOrThrow(const SettingKey& key) {
   if (const KeyDescription* description = DescriptionOf(key)) return *description;
-  throw std::logic_error("the key " + QualifiedName(key) +
-                         " has no description in settings/SettingDescriptions.h");
+  throw std::logic_error(Joined(
+      {"the key ", QualifiedName(key), " has no description in settings/SettingDescriptions.h"}));
 }
 
 const SectionDescription& DescribedOrThrow(std::string_view section) {
   if (const SectionDescription* description = DescriptionOfSection(section)) return *description;
-  throw std::logic_error("the section " + std::string(section) +
-                         " has no description in settings/SettingDescriptions.h");
+  throw std::logic_error(
+      Joined({"the section ", section, " has no description in settings/SettingDescriptions.h"}));
 }
 
 bool IsNameCharacter(char character) {
@@ -44,7 +53,7 @@ std::string Roff(std::string_view text) {
     std::size_t end = at;
     while (end < text.size() && IsNameCharacter(text[end])) ++end;
     if (end > at && IsTableName(text.substr(at, end - at))) {
-      roff += "\\fB" + std::string(text.substr(at, end - at)) + "\\fR";
+      roff += Joined({"\\fB", text.substr(at, end - at), "\\fR"});
       at = end;
     } else if (text[at] == ' ' && at > 0 && text[at - 1] == '.') {
       roff += '\n';
@@ -68,13 +77,13 @@ std::string Comment(std::string_view text) {
     std::string_view word =
         text.substr(at, blank == std::string_view::npos ? text.npos : blank - at);
     if (line.size() > 1 && line.size() + 1 + word.size() > kCommentWidth) {
-      comment += line + "\n";
-      line = ";";
+      comment.append(line).append("\n");
+      line.resize(1);  // the ";" every line begins with
     }
-    line += " " + std::string(word);
+    line.append(" ").append(word);
     at = blank == std::string_view::npos ? text.size() : blank + 1;
   }
-  return comment + line + "\n";
+  return comment.append(line).append("\n");
 }
 
 }  // namespace
@@ -108,7 +117,7 @@ std::vector<const SettingKey*> KeysOfSection(std::string_view section) {
 }
 
 std::string QualifiedName(const SettingKey& key) {
-  return std::string(key.Section) + "." + std::string(key.Key);
+  return Joined({key.Section, ".", key.Key});
 }
 
 const SettingKey* FindSettingKey(std::string_view qualifiedName) {
@@ -139,11 +148,12 @@ std::string ValuesText(const SettingKey& key) {
 std::string DefaultText(const SettingKey& key) {
   const auto spelled = [&](std::string_view value) {
     if (value.empty()) return std::string("empty");
-    return key.Type == KeyType::String ? "\"" + std::string(value) + "\"" : std::string(value);
+    return key.Type == KeyType::String ? Joined({"\"", value, "\""}) : std::string(value);
   };
   std::string text = spelled(key.BuiltIn);
   if (key.MissingDefault != key.BuiltIn) {
-    text += ", and " + spelled(key.MissingDefault) + " in a file that has sections but lacks it";
+    text += Joined(
+        {", and ", spelled(key.MissingDefault), " in a file that has sections but lacks it"});
   }
   return text;
 }
@@ -151,11 +161,10 @@ std::string DefaultText(const SettingKey& key) {
 std::string ReferenceRoff() {
   std::string roff;
   for (std::string_view section : SectionsInTableOrder()) {
-    roff += ".SS \"[" + std::string(section) + "]\"\n" + Roff(DescribedOrThrow(section).Text);
+    roff += Joined({".SS \"[", section, "]\"\n", Roff(DescribedOrThrow(section).Text)});
     for (const SettingKey* key : KeysOfSection(section)) {
-      roff += ".TP\n.B " + std::string(key->Key) + "\n" + Roff(DescribedOrThrow(*key).Meaning);
-      roff +=
-          ".br\n" + Roff("Values: " + ValuesText(*key) + ". Default: " + DefaultText(*key) + ".");
+      roff += Joined({".TP\n.B ", key->Key, "\n", Roff(DescribedOrThrow(*key).Meaning), ".br\n"});
+      roff += Roff(Joined({"Values: ", ValuesText(*key), ". Default: ", DefaultText(*key), "."}));
     }
   }
   return roff;
@@ -166,13 +175,12 @@ std::string ExampleSettingsText() {
       "The settings of Framara, every key at its default value. framara.ini(5) tells what each "
       "key does. Copy this file to ~/.config/framara/framara.ini and change what you need.");
   for (std::string_view section : SectionsInTableOrder()) {
-    text += "\n[" + std::string(section) + "]\n" + Comment(DescribedOrThrow(section).Text);
+    text += Joined({"\n[", section, "]\n", Comment(DescribedOrThrow(section).Text)});
     for (const SettingKey* key : KeysOfSection(section)) {
-      text += "\n" + Comment(std::string(DescribedOrThrow(*key).Meaning) +
-                             " Values: " + ValuesText(*key) + ".");
+      text += Joined({"\n", Comment(Joined({DescribedOrThrow(*key).Meaning,
+                                            " Values: ", ValuesText(*key), "."}))});
       const bool spelled = !key->BuiltIn.starts_with(kPicturesFolder);
-      text += (spelled ? "" : ";") + std::string(key->Key) + "=" +
-              (spelled ? std::string(key->BuiltIn) : "") + "\n";
+      text += Joined({spelled ? "" : ";", key->Key, "=", spelled ? key->BuiltIn : "", "\n"});
     }
   }
   return text;
