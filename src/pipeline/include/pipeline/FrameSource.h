@@ -30,6 +30,12 @@ struct SourceMetadata {
 // which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
 
+// Sets `decoder`, not yet started, to the reduced scale (ReducedDecodeEighths) at which a
+// picture of `upright` size is decoded for its resize to `target` under `options`; false when
+// the picture is decoded at its full size.
+bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+                    const ConversionOptions& options);
+
 // A whole picture adjusted to `target` by the options' filters, or none when the adjustment
 // failed. An error that escapes the adjustment itself is reported with the run's own text.
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,

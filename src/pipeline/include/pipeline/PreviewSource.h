@@ -5,6 +5,7 @@
 
 #include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/AdjustPicture.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/MessageSink.h"
 
@@ -16,6 +17,11 @@ class CaptionFont;
 // options, with the widths, the margin and the fixed width read from their texts as a run
 // reads them. Raises a UserError for a text that is not an integer.
 ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced);
+
+// The picture at `path` upright and made small enough to fit `box`, its sides rounded to the
+// nearest pixel and never enlarged, by the Lanczos filter from a decode at the reduced scale
+// a run's resize would use. Raises a UserError for a file it cannot open or decode.
+TPixelBuffer FittedPicture(const std::string& path, PictureSize box);
 
 // One picture held decoded for its preview, so that it can be framed again whenever an option
 // changes without reading its file again. Its file is read once: the bytes are kept, the
@@ -46,11 +52,17 @@ class PreviewSource {
     int FixedWidth;
     bool NoUpscale, PortraitByHeight, Sharpen, Blur, Emboss, Invert;
     int SharpLevel, BlurLevel;
+    ResizeFilter Filter;
+    int SharpenAfter;
     bool operator==(const PictureKey&) const = default;
   };
   static PictureKey KeyOf(const ConversionOptions& options);
 
   const TPixelBuffer& Picture(const ConversionOptions& options, MessageSink& messages);
+  // The picture decoded afresh at the reduced scale of its resize to `target`, turned
+  // upright; none when it is resized from its full size.
+  std::optional<TPixelBuffer> ReducedUpright(int orientation, PictureSize target,
+                                             const ConversionOptions& options);
   TPixelBuffer& Upright(int orientation);
   const TPixelBuffer& Luminance();
 
