@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow {
   QString WithFieldLabel(const QString& errorText) const;
   void SaveSettings();
   void ShowAdvancedSettings();
+  void ShowResizeFilter();
   void PickOutputDirectory();
   void ClearFileList();
   void PickSignature();
@@ -156,6 +157,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* resizeWidth_;
   QCheckBox* noUpscale_;
   QCheckBox* portraitByHeight_;
+  QLabel* resizeFilter_;  // names the filter the saved advanced settings resize with
   QCheckBox* sharpenBeforeResize_;
   QSpinBox* sharpenStrength_;
   QCheckBox* blurAfterResize_;
