@@ -9,6 +9,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace framara {
 namespace {
 
@@ -87,6 +91,8 @@ struct AxisFilter {
   std::vector<int> First;
   std::vector<int> Count;
   std::vector<std::int16_t> Weights;
+  // The same weights laid out for the AVX2 kernel (see PairWeights), when it is used.
+  std::vector<std::int16_t> Paired;
 
   const std::int16_t* WeightsOf(int i) const {
     return Weights.data() + static_cast<std::size_t>(i) * Stride;
@@ -119,7 +125,7 @@ std::int16_t ToSample(int sum) {
 }
 
 // The horizontal pass over one source row of BGR bytes into 3 samples per output pixel.
-void ResampleRow(const std::uint8_t* source, const AxisFilter& filter, std::int16_t* samples) {
+void ResampleRowPlain(const std::uint8_t* source, const AxisFilter& filter, std::int16_t* samples) {
   const int targets = static_cast<int>(filter.First.size());
   for (int j = 0; j < targets; ++j, samples += 3) {
     const std::uint8_t* pixel = source + 3 * static_cast<std::size_t>(filter.First[j]);
@@ -137,9 +143,12 @@ void ResampleRow(const std::uint8_t* source, const AxisFilter& filter, std::int1
 }
 
 // The vertical pass: the weighted sum of `count` intermediate rows of `length` samples, rounded
-// and clamped into bytes. `sums` holds `length` accumulators.
-void BlendRows(const std::int16_t* const* rows, const std::int16_t* weights, int count,
-               std::size_t length, std::int32_t* sums, std::uint8_t* target) {
+// and clamped into bytes. `sums` holds `length` accumulators. Compiled into each of the
+// variants below, so that the compiler vectorises it for each.
+[[gnu::always_inline]] inline void BlendRowsBody(const std::int16_t* const* rows,
+                                                 const std::int16_t* weights, int count,
+                                                 std::size_t length, std::int32_t* sums,
+                                                 std::uint8_t* target) {
   const std::int16_t firstWeight = weights[0];
   for (std::size_t x = 0; x < length; ++x) {
     sums[x] = (1 << (kVerticalShift - 1)) + firstWeight * rows[0][x];
@@ -154,48 +163,165 @@ void BlendRows(const std::int16_t* const* rows, const std::int16_t* weights, int
   }
 }
 
+void BlendRowsPlain(const std::int16_t* const* rows, const std::int16_t* weights, int count,
+                    std::size_t length, std::int32_t* sums, std::uint8_t* target) {
+  BlendRowsBody(rows, weights, count, length, sums, target);
+}
+
+// The two passes, in portable code or with the wider vector instructions of the processor.
+struct Kernels {
+  bool Paired;  // whether the horizontal pass needs AxisFilter::Paired
+  void (*ResampleRow)(const std::uint8_t* source, const AxisFilter& filter, std::int16_t* samples);
+  void (*BlendRows)(const std::int16_t* const* rows, const std::int16_t* weights, int count,
+                    std::size_t length, std::int32_t* sums, std::uint8_t* target);
+};
+constexpr Kernels kPlainKernels{false, ResampleRowPlain, BlendRowsPlain};
+
+#if defined(__x86_64__)
+
+// The horizontal weights of output pixels 2p and 2p + 1 side by side: for each pair of taps one
+// vector of 16 weights, whose low half holds the first pixel's two weights three times (for
+// blue, green and red) and then a zero pair, and whose high half the second pixel's. An odd
+// last pixel is paired with itself.
+std::vector<std::int16_t> PairWeights(const AxisFilter& filter) {
+  const int targets = static_cast<int>(filter.First.size());
+  std::vector<std::int16_t> paired;
+  paired.reserve(static_cast<std::size_t>(targets + 1) * filter.Stride * 8);
+  for (int j = 0; j < targets; j += 2) {
+    for (int k = 0; k < filter.Stride; k += 2) {
+      for (const int pixel : {j, std::min(j + 1, targets - 1)}) {
+        const std::int16_t* weight = filter.WeightsOf(pixel) + k;
+        for (int channel = 0; channel < 3; ++channel)
+          paired.insert(paired.end(), weight, weight + 2);
+        paired.insert(paired.end(), {0, 0});
+      }
+    }
+  }
+  return paired;
+}
+
+// ResampleRowPlain two output pixels at a time, one in each half of the vectors, four taps per
+// step: the bytes of the taps are spread into pairs of 16-bit samples (blue of taps k and k + 1,
+// green, red, a zero pair) and multiplied by the paired weights. Writes one sample past the
+// last pixel's three.
+[[gnu::target("avx2")]] void ResampleRowWide(const std::uint8_t* source, const AxisFilter& filter,
+                                             std::int16_t* samples) {
+  const __m256i firstTaps =
+      _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, 0, -1, 3, -1, 1,
+                       -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+  const __m256i secondTaps =
+      _mm256_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1, 6, -1, 9, -1, 7,
+                       -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+  const __m256i rounding = _mm256_set1_epi32(1 << (kHorizontalShift - 1));
+  const __m256i maximum = _mm256_set1_epi32(kSampleMax);
+  const int targets = static_cast<int>(filter.First.size());
+  const std::int16_t* weights = filter.Paired.data();
+  for (int j = 0; j < targets; j += 2) {
+    const std::uint8_t* left = source + 3 * static_cast<std::size_t>(filter.First[j]);
+    const std::uint8_t* right =
+        source + 3 * static_cast<std::size_t>(filter.First[std::min(j + 1, targets - 1)]);
+    __m256i sum = rounding;
+    for (int k = 0; k < filter.Stride; k += 4, left += 12, right += 12, weights += 32) {
+      const __m256i pixels = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(right)), 1);
+      const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+      const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, firstTaps), first));
+      sum =
+          _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, secondTaps), second));
+    }
+    sum = _mm256_srai_epi32(sum, kHorizontalShift);
+    sum = _mm256_min_epi32(_mm256_max_epi32(sum, _mm256_setzero_si256()), maximum);
+    const __m256i packed = _mm256_packs_epi32(sum, sum);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + 3 * j), _mm256_castsi256_si128(packed));
+    if (j + 1 < targets) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + 3 * j + 3),
+                       _mm256_extracti128_si256(packed, 1));
+    }
+  }
+}
+
+[[gnu::target("avx2")]] void BlendRowsWide(const std::int16_t* const* rows,
+                                           const std::int16_t* weights, int count,
+                                           std::size_t length, std::int32_t* sums,
+                                           std::uint8_t* target) {
+  BlendRowsBody(rows, weights, count, length, sums, target);
+}
+
+constexpr Kernels kWideKernels{true, ResampleRowWide, BlendRowsWide};
+
+// Chosen when called (not when the program is loaded, which the sanitizers do not survive).
+const Kernels& FastestKernels() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide ? kWideKernels : kPlainKernels;
+}
+
+#else
+
+const Kernels& FastestKernels() {
+  return kPlainKernels;
+}
+
+#endif
+
 // Both passes over a source read row by row from the top by `readRow`, which fills the
 // 3 * width bytes it is given. Each source row is resampled horizontally into a ring that
 // holds as many rows as the longest vertical filter, and each destination row is blended from
 // the ring as soon as its last source row is in.
 void Resample(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
-              TPixelGrid& destination) {
+              TPixelGrid& destination, const Kernels& kernels) {
   if (width < 1 || height < 1 || destination.Width < 1 || destination.Height < 1) return;
-  const AxisFilter columns = MakeAxisFilter(width, destination.Width, kTapBlock);
+  AxisFilter columns = MakeAxisFilter(width, destination.Width, kTapBlock);
+#if defined(__x86_64__)
+  if (kernels.Paired) columns.Paired = PairWeights(columns);
+#endif
   const AxisFilter rows = MakeAxisFilter(height, destination.Height, 1);
   const std::size_t length = 3 * static_cast<std::size_t>(destination.Width);
+  // A spare sample behind each ring row for the wide horizontal pass.
+  const std::size_t ringStride = length + 4;
   // Zeros behind the row for the blocks of taps that reach past its right end.
   std::vector<std::uint8_t> sourceRow(3 * (static_cast<std::size_t>(width) + columns.Stride) + 16);
   const int ringRows = *std::max_element(rows.Count.begin(), rows.Count.end());
-  std::vector<std::int16_t> ring(ringRows * length);
-  const auto ringRow = [&](int y) { return ring.data() + (y % ringRows) * length; };
+  std::vector<std::int16_t> ring(ringRows * ringStride);
+  const auto ringRow = [&](int y) { return ring.data() + (y % ringRows) * ringStride; };
   std::vector<const std::int16_t*> window(ringRows);
   std::vector<std::int32_t> sums(length);
   int rowsRead = 0;
   for (int i = 0; i < destination.Height; ++i) {
     for (const int end = rows.First[i] + rows.Count[i]; rowsRead < end; ++rowsRead) {
       readRow(sourceRow.data());
-      ResampleRow(sourceRow.data(), columns, ringRow(rowsRead));
+      kernels.ResampleRow(sourceRow.data(), columns, ringRow(rowsRead));
     }
     for (int k = 0; k < rows.Count[i]; ++k) window[k] = ringRow(rows.First[i] + k);
-    BlendRows(window.data(), rows.WeightsOf(i), rows.Count[i], length, sums.data(),
-              destination.Rows[i]);
+    kernels.BlendRows(window.data(), rows.WeightsOf(i), rows.Count[i], length, sums.data(),
+                      destination.Rows[i]);
   }
   for (; rowsRead < height; ++rowsRead) readRow(sourceRow.data());
+}
+
+// Resample over the rows of a picture in memory.
+void ResamplePicture(const TPixelGrid& source, TPixelGrid& destination, const Kernels& kernels) {
+  int y = 0;
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(std::max(0, source.Width));
+  Resample(
+      source.Width, source.Height,
+      [&](std::uint8_t* row) { std::memcpy(row, source.Rows[y++], rowBytes); }, destination,
+      kernels);
 }
 
 }  // namespace
 
 void LanczosResize(const TPixelGrid& source, TPixelGrid& destination) {
-  int y = 0;
-  const std::size_t rowBytes = 3 * static_cast<std::size_t>(std::max(0, source.Width));
-  Resample(
-      source.Width, source.Height,
-      [&](std::uint8_t* row) { std::memcpy(row, source.Rows[y++], rowBytes); }, destination);
+  ResamplePicture(source, destination, FastestKernels());
+}
+
+void LanczosResizePortable(const TPixelGrid& source, TPixelGrid& destination) {
+  ResamplePicture(source, destination, kPlainKernels);
 }
 
 void LanczosResizeRows(int width, int height, const RowSource& source, TPixelGrid& destination) {
-  Resample(width, height, source.Read, destination);
+  Resample(width, height, source.Read, destination, FastestKernels());
 }
 
 }  // namespace framara

@@ -77,6 +77,7 @@ struct SizeCase {
 const SizeCase kSizes[] = {
     {"reduce by odd factors", 37, 23, 11, 7},
     {"reduce by more than the support", 151, 97, 9, 5},
+    {"reduce by 2.3, many pixels", 150, 46, 65, 20},
     {"enlarge", 5, 4, 17, 13},
     {"reduce one way, enlarge the other", 40, 3, 7, 19},
     {"one pixel wide and high source", 1, 1, 6, 5},
@@ -107,7 +108,9 @@ TEST(LanczosResizeTest, MatchesTheDoublePrecisionFilterWithinOneLevel) {
   }
 }
 
-TEST(LanczosResizeTest, RowByRowGivesTheSameBytesReadingEveryRowOnce) {
+// The row-by-row resize, reading every row once, and the portable code give the same bytes as
+// LanczosResize.
+TEST(LanczosResizeTest, EveryPathGivesTheSameBytes) {
   for (const SizeCase& c : kSizes) {
     SCOPED_TRACE(c.name);
     const TPixelBuffer source = RandomPicture(c.width, c.height, 5);
@@ -118,6 +121,9 @@ TEST(LanczosResizeTest, RowByRowGivesTheSameBytesReadingEveryRowOnce) {
     LanczosResizeRows(c.width, c.height, rows.Source(), streamed);
     EXPECT_EQ(Memory(streamed), Memory(whole));
     EXPECT_EQ(rows.RowsRead, c.height);
+    TPixelBuffer portable = Blank(c.targetWidth, c.targetHeight);
+    LanczosResizePortable(source, portable);
+    EXPECT_EQ(Memory(portable), Memory(whole));
   }
 }
 

@@ -12,6 +12,10 @@ namespace framara {
 // to one. The destination's filler bytes are not written.
 void LanczosResize(const TPixelGrid& source, TPixelGrid& destination);
 
+// LanczosResize in portable code alone, without the processor's wider vector instructions where
+// LanczosResize uses them: the same bytes, so that tests can compare the two.
+void LanczosResizePortable(const TPixelGrid& source, TPixelGrid& destination);
+
 // The same result, byte for byte, for a source of width x height arriving row by row from the
 // top through `source.Read` (every row read once, in order; Skip never called), holding only the
 // rows the vertical filter needs at a time (a ring of horizontally-resampled rows).
