@@ -43,6 +43,19 @@ std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOpt
   return target;
 }
 
+PictureSize UprightSize(const JpegDecoder& decoder, int orientation) {
+  return SwapsSides(orientation) ? PictureSize{decoder.Height(), decoder.Width()}
+                                 : PictureSize{decoder.Width(), decoder.Height()};
+}
+
+// An upright picture is returned as decoded, without a copy.
+TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation) {
+  TPixelBuffer decoded(decoder.Width(), decoder.Height());
+  decoder.DecodeInto(decoded, 0, 0, false);
+  if (IsUpright(orientation)) return decoded;
+  return TurnUpright(decoded, orientation);
+}
+
 bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options) {
   const int eighths = ReducedDecodeEighths(upright, target, StepsOf(options));
@@ -115,20 +128,14 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
   return options.AutoRotate ? ExifOrientation(markers) : 1;
 }
 
-// The picture of `decoder` decoded whole and turned upright.
-TPixelBuffer DecodeTurned(JpegDecoder& decoder, int orientation, bool& dataEndedEarly) {
-  TPixelBuffer decoded(decoder.Width(), decoder.Height());
-  decoder.DecodeInto(decoded, 0, 0, false);
-  dataEndedEarly = decoder.DataEndedEarly();
-  return TurnUpright(decoded, orientation);
-}
-
 // A picture stored sideways or mirrored, decoded afresh at its full size and turned upright.
 TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
                            bool& dataEndedEarly) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
-  return DecodeTurned(decoder, orientation, dataEndedEarly);
+  TPixelBuffer upright = DecodeWholeUpright(decoder, orientation);
+  dataEndedEarly = decoder.DataEndedEarly();
+  return upright;
 }
 
 // A picture stored sideways or mirrored, upright and adjusted: the resize rule sees the sides
@@ -138,12 +145,11 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
                            bool& dataEndedEarly) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
-  const PictureSize upright = SwapsSides(orientation)
-                                  ? PictureSize{decoder.Height(), decoder.Width()}
-                                  : PictureSize{decoder.Width(), decoder.Height()};
+  const PictureSize upright = UprightSize(decoder, orientation);
   const std::optional<PictureSize> target = AdjustTarget(upright, options);
   if (target) ScaleForTarget(decoder, upright, *target, options);
-  TPixelBuffer turned = DecodeTurned(decoder, orientation, dataEndedEarly);
+  TPixelBuffer turned = DecodeWholeUpright(decoder, orientation);
+  dataEndedEarly = decoder.DataEndedEarly();
   if (!target) return turned;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.

@@ -66,9 +66,7 @@ ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOp
 TPixelBuffer FittedPicture(const std::string& path, PictureSize box) {
   JpegDecoder decoder(path);
   const int orientation = ExifOrientation(decoder.Markers());
-  const PictureSize upright = SwapsSides(orientation)
-                                  ? PictureSize{decoder.Height(), decoder.Width()}
-                                  : PictureSize{decoder.Width(), decoder.Height()};
+  const PictureSize upright = UprightSize(decoder, orientation);
   // The side that meets the box is its own; the other is rounded.
   const bool byWidth =
       std::int64_t{box.Width} * upright.Height <= std::int64_t{box.Height} * upright.Width;
@@ -78,9 +76,7 @@ TPixelBuffer FittedPicture(const std::string& path, PictureSize box) {
   const bool reduced = fitted.Width < upright.Width;
   const int eighths = reduced ? ReducedDecodeEighths(upright, fitted, AdjustSteps{}) : 8;
   if (eighths < 8) decoder.ScaleTo(eighths);
-  TPixelBuffer decoded(decoder.Width(), decoder.Height());
-  decoder.DecodeInto(decoded, 0, 0, false);
-  if (!IsUpright(orientation)) decoded = TurnUpright(decoded, orientation);
+  TPixelBuffer decoded = DecodeWholeUpright(decoder, orientation);
   if (!reduced) return decoded;
   TPixelBuffer small(fitted.Width, fitted.Height);
   LanczosResize(decoded, small);
@@ -153,14 +149,10 @@ std::optional<TPixelBuffer> PreviewSource::ReducedUpright(int orientation, Pictu
                                                           const ConversionOptions& options) {
   const FileHandle file = MemoryFile(bytes_);
   JpegDecoder decoder(file.get(), path_);
-  const PictureSize upright = SwapsSides(orientation)
-                                  ? PictureSize{decoder.Height(), decoder.Width()}
-                                  : PictureSize{decoder.Width(), decoder.Height()};
-  if (!ScaleForTarget(decoder, upright, target, options)) return std::nullopt;
-  TPixelBuffer decoded(decoder.Width(), decoder.Height());
-  decoder.DecodeInto(decoded, 0, 0, false);
-  if (IsUpright(orientation)) return decoded;
-  return TurnUpright(decoded, orientation);
+  if (!ScaleForTarget(decoder, UprightSize(decoder, orientation), target, options)) {
+    return std::nullopt;
+  }
+  return DecodeWholeUpright(decoder, orientation);
 }
 
 TPixelBuffer& PreviewSource::Upright(int orientation) {

@@ -30,6 +30,11 @@ struct SourceMetadata {
 // which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
 
+// The size of `decoder`'s picture as a viewer shows it under `orientation`.
+PictureSize UprightSize(const JpegDecoder& decoder, int orientation);
+// The picture of `decoder`, not yet started, decoded whole and turned upright.
+TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
+
 // Sets `decoder`, not yet started, to the reduced scale (ReducedDecodeEighths) at which a
 // picture of `upright` size is decoded for its resize to `target` under `options`; false when
 // the picture is decoded at its full size.
