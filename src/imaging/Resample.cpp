@@ -25,19 +25,20 @@ constexpr int kFractionBits = 7;
 constexpr int kSampleMax = 255 << kFractionBits;
 constexpr int kHorizontalShift = kWeightBits - kFractionBits;
 constexpr int kVerticalShift = kWeightBits + kFractionBits;
-// Every output pixel of the horizontal pass takes a multiple of this many taps, the last ones
-// of zero weight, so that the vector kernel works in whole blocks.
-constexpr int kTapBlock = 4;
+// The weights of each output sample are laid out in a multiple of this many per axis, the last
+// ones zero, so that the vector kernels work in whole blocks: four taps a step across, two rows
+// a step down.
+constexpr int kColumnTapBlock = 4;
+constexpr int kRowTapBlock = 2;
 constexpr double kLobes = 3;
 
-double Sinc(double x) {
-  if (x == 0) return 1;
-  x *= std::numbers::pi;
-  return std::sin(x) / x;
-}
-
+// sinc(x) sinc(x / 3) inside three lobes, with one sine: for s = sin(pi x / 3),
+// sin(pi x) = s (3 - 4 s^2).
 double Lanczos3(double x) {
-  return std::abs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0;
+  if (x == 0) return 1;
+  if (std::abs(x) >= kLobes) return 0;
+  const double s = std::sin(std::numbers::pi * x / kLobes);
+  return kLobes * s * s * (3 - 4 * s * s) / (std::numbers::pi * std::numbers::pi * x * x);
 }
 
 // The taps of one output sample: fixed-point weights for the source samples from `First` on.
@@ -142,30 +143,22 @@ void ResampleRowPlain(const std::uint8_t* source, const AxisFilter& filter, std:
   }
 }
 
-// The vertical pass: the weighted sum of `count` intermediate rows of `length` samples, rounded
-// and clamped into bytes. `sums` holds `length` accumulators. Compiled into each of the
-// variants below, so that the compiler vectorises it for each.
-[[gnu::always_inline]] inline void BlendRowsBody(const std::int16_t* const* rows,
-                                                 const std::int16_t* weights, int count,
-                                                 std::size_t length, std::int32_t* sums,
-                                                 std::uint8_t* target) {
+// The vertical pass: the weighted sum of `count` intermediate rows, rounded and clamped into
+// bytes, for the samples from `begin` to `end`. `sums` holds `end` accumulators.
+void BlendRowsPlain(const std::int16_t* const* rows, const std::int16_t* weights, int count,
+                    std::size_t begin, std::size_t end, std::int32_t* sums, std::uint8_t* target) {
   const std::int16_t firstWeight = weights[0];
-  for (std::size_t x = 0; x < length; ++x) {
+  for (std::size_t x = begin; x < end; ++x) {
     sums[x] = (1 << (kVerticalShift - 1)) + firstWeight * rows[0][x];
   }
   for (int k = 1; k < count; ++k) {
     const std::int16_t weight = weights[k];
     const std::int16_t* row = rows[k];
-    for (std::size_t x = 0; x < length; ++x) sums[x] += weight * row[x];
+    for (std::size_t x = begin; x < end; ++x) sums[x] += weight * row[x];
   }
-  for (std::size_t x = 0; x < length; ++x) {
+  for (std::size_t x = begin; x < end; ++x) {
     target[x] = static_cast<std::uint8_t>(std::clamp(sums[x] >> kVerticalShift, 0, 255));
   }
-}
-
-void BlendRowsPlain(const std::int16_t* const* rows, const std::int16_t* weights, int count,
-                    std::size_t length, std::int32_t* sums, std::uint8_t* target) {
-  BlendRowsBody(rows, weights, count, length, sums, target);
 }
 
 // The two passes, in portable code or with the wider vector instructions of the processor.
@@ -173,7 +166,7 @@ struct Kernels {
   bool Paired;  // whether the horizontal pass needs AxisFilter::Paired
   void (*ResampleRow)(const std::uint8_t* source, const AxisFilter& filter, std::int16_t* samples);
   void (*BlendRows)(const std::int16_t* const* rows, const std::int16_t* weights, int count,
-                    std::size_t length, std::int32_t* sums, std::uint8_t* target);
+                    std::size_t begin, std::size_t end, std::int32_t* sums, std::uint8_t* target);
 };
 constexpr Kernels kPlainKernels{false, ResampleRowPlain, BlendRowsPlain};
 
@@ -242,11 +235,36 @@ std::vector<std::int16_t> PairWeights(const AxisFilter& filter) {
   }
 }
 
+// BlendRowsPlain 16 samples at a time, two rows a step: the samples of rows k and k + 1 are
+// interleaved and multiplied by their two weights at once, and the sums stay in registers. The
+// weights past `count` are zero up to an even number. The last samples are left to the plain
+// code.
 [[gnu::target("avx2")]] void BlendRowsWide(const std::int16_t* const* rows,
                                            const std::int16_t* weights, int count,
-                                           std::size_t length, std::int32_t* sums,
+                                           std::size_t begin, std::size_t end, std::int32_t* sums,
                                            std::uint8_t* target) {
-  BlendRowsBody(rows, weights, count, length, sums, target);
+  const __m256i rounding = _mm256_set1_epi32(1 << (kVerticalShift - 1));
+  std::size_t x = begin;
+  for (; x + 16 <= end; x += 16) {
+    __m256i low = rounding, high = rounding;
+    for (int k = 0; k < count; k += 2) {
+      std::int32_t pair;
+      std::memcpy(&pair, weights + k, sizeof pair);
+      const __m256i weight = _mm256_set1_epi32(pair);
+      const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + x));
+      const __m256i lower = _mm256_loadu_si256(
+          reinterpret_cast<const __m256i*>(rows[std::min(k + 1, count - 1)] + x));
+      low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(upper, lower), weight));
+      high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(upper, lower), weight));
+    }
+    // The interleaving took samples 0-3 and 8-11 low, 4-7 and 12-15 high; packing puts them
+    // back in order in each half, and the bytes of both halves are then gathered.
+    const __m256i words = _mm256_packs_epi32(_mm256_srai_epi32(low, kVerticalShift),
+                                             _mm256_srai_epi32(high, kVerticalShift));
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0b1000);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm256_castsi256_si128(bytes));
+  }
+  BlendRowsPlain(rows, weights, count, x, end, sums, target);
 }
 
 constexpr Kernels kWideKernels{true, ResampleRowWide, BlendRowsWide};
@@ -265,23 +283,28 @@ const Kernels& FastestKernels() {
 
 #endif
 
-// Both passes over a source read row by row from the top by `readRow`, which fills the
-// 3 * width bytes it is given. Each source row is resampled horizontally into a ring that
-// holds as many rows as the longest vertical filter, and each destination row is blended from
-// the ring as soon as its last source row is in.
-void Resample(int width, int height, const std::function<void(std::uint8_t*)>& readRow,
-              TPixelGrid& destination, const Kernels& kernels) {
+// Hands over the next source row: either fills `scratch` with its 3 * width bytes and returns
+// it, or returns the row where it lies when the `reach` bytes from its start can all be read.
+// The bytes of the scratch row past the pixels stay zero.
+using RowReader = std::function<const std::uint8_t*(std::uint8_t* scratch, std::size_t reach)>;
+
+// Both passes over a source handed over row by row from the top by `readRow`. Each source row
+// is resampled horizontally into a ring that holds as many rows as the longest vertical filter,
+// and each destination row is blended from the ring as soon as its last source row is in.
+void Resample(int width, int height, const RowReader& readRow, TPixelGrid& destination,
+              const Kernels& kernels) {
   if (width < 1 || height < 1 || destination.Width < 1 || destination.Height < 1) return;
-  AxisFilter columns = MakeAxisFilter(width, destination.Width, kTapBlock);
+  AxisFilter columns = MakeAxisFilter(width, destination.Width, kColumnTapBlock);
 #if defined(__x86_64__)
   if (kernels.Paired) columns.Paired = PairWeights(columns);
 #endif
-  const AxisFilter rows = MakeAxisFilter(height, destination.Height, 1);
+  const AxisFilter rows = MakeAxisFilter(height, destination.Height, kRowTapBlock);
   const std::size_t length = 3 * static_cast<std::size_t>(destination.Width);
   // A spare sample behind each ring row for the wide horizontal pass.
   const std::size_t ringStride = length + 4;
-  // Zeros behind the row for the blocks of taps that reach past its right end.
-  std::vector<std::uint8_t> sourceRow(3 * (static_cast<std::size_t>(width) + columns.Stride) + 16);
+  // The blocks of taps reach past the right end of the row, where their weights are zero.
+  const std::size_t reach = 3 * (static_cast<std::size_t>(width) + columns.Stride) + 16;
+  std::vector<std::uint8_t> scratch(reach);
   const int ringRows = *std::max_element(rows.Count.begin(), rows.Count.end());
   std::vector<std::int16_t> ring(ringRows * ringStride);
   const auto ringRow = [&](int y) { return ring.data() + (y % ringRows) * ringStride; };
@@ -290,24 +313,28 @@ void Resample(int width, int height, const std::function<void(std::uint8_t*)>& r
   int rowsRead = 0;
   for (int i = 0; i < destination.Height; ++i) {
     for (const int end = rows.First[i] + rows.Count[i]; rowsRead < end; ++rowsRead) {
-      readRow(sourceRow.data());
-      kernels.ResampleRow(sourceRow.data(), columns, ringRow(rowsRead));
+      kernels.ResampleRow(readRow(scratch.data(), reach), columns, ringRow(rowsRead));
     }
     for (int k = 0; k < rows.Count[i]; ++k) window[k] = ringRow(rows.First[i] + k);
-    kernels.BlendRows(window.data(), rows.WeightsOf(i), rows.Count[i], length, sums.data(),
+    kernels.BlendRows(window.data(), rows.WeightsOf(i), rows.Count[i], 0, length, sums.data(),
                       destination.Rows[i]);
   }
-  for (; rowsRead < height; ++rowsRead) readRow(sourceRow.data());
+  for (; rowsRead < height; ++rowsRead) readRow(scratch.data(), reach);
 }
 
-// Resample over the rows of a picture in memory.
+// Resample over the rows of a picture in memory, read where they lie but for the last few,
+// whose taps would reach past the pixel memory.
 void ResamplePicture(const TPixelGrid& source, TPixelGrid& destination, const Kernels& kernels) {
   int y = 0;
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(std::max(0, source.Width));
-  Resample(
-      source.Width, source.Height,
-      [&](std::uint8_t* row) { std::memcpy(row, source.Rows[y++], rowBytes); }, destination,
-      kernels);
+  const std::uint8_t* memoryEnd = source.PixelData + source.DataSize;
+  const auto readRow = [&](std::uint8_t* scratch, std::size_t reach) -> const std::uint8_t* {
+    const std::uint8_t* row = source.Rows[y++];
+    if (reach <= static_cast<std::size_t>(memoryEnd - row)) return row;
+    std::memcpy(scratch, row, rowBytes);
+    return scratch;
+  };
+  Resample(source.Width, source.Height, readRow, destination, kernels);
 }
 
 }  // namespace
@@ -321,7 +348,11 @@ void LanczosResizePortable(const TPixelGrid& source, TPixelGrid& destination) {
 }
 
 void LanczosResizeRows(int width, int height, const RowSource& source, TPixelGrid& destination) {
-  Resample(width, height, source.Read, destination, FastestKernels());
+  const auto readRow = [&source](std::uint8_t* scratch, std::size_t) -> const std::uint8_t* {
+    source.Read(scratch);
+    return scratch;
+  };
+  Resample(width, height, readRow, destination, FastestKernels());
 }
 
 }  // namespace framara

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "imaging/PixelBuffer.h"
@@ -168,30 +169,37 @@ TEST(LanczosResizeTest, MirroredSourceGivesTheMirroredResult) {
 }
 
 // A one-pixel line on a mid-gray ground (so that no lobe is clamped) keeps its energy: the
-// excess over the ground, summed along each destination row and scaled by the reduction, is
-// the line's.
+// excess over the ground, summed across the line, is the line's scaled by the reduction, within
+// the rounding of a few bytes; for a line down the picture (the horizontal pass) and across it
+// (the vertical pass).
 TEST(LanczosResizeTest, OnePixelLineKeepsItsEnergy) {
   struct Case {
     const char* name;
-    int width, targetWidth, column;
+    int size, targetSize, line;
   };
   const Case cases[] = {
       {"reduce by 4", 64, 16, 30},   {"reduce by 2.7", 81, 30, 41}, {"reduce by 9.4", 300, 32, 151},
       {"enlarge by 2.5", 12, 30, 5}, {"enlarge by 3.7", 10, 37, 4},
   };
-  constexpr int kGround = 100, kLine = 200, kHeight = 3;
+  constexpr int kGround = 100, kLine = 200, kLength = 3;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TPixelBuffer source = MakePicture(
-        c.width, kHeight, [&](int x, int, int) { return x == c.column ? kLine : kGround; });
-    TPixelBuffer destination = Blank(c.targetWidth, kHeight);
-    LanczosResize(source, destination);
-    for (int y = 0; y < kHeight; ++y) {
-      double excess = 0;
-      for (int x = 0; x < c.targetWidth; ++x) excess += destination.Rows[y][3 * x + 1] - kGround;
-      const double energy = excess * c.width / c.targetWidth;
-      EXPECT_NEAR(energy, kLine - kGround,
-                  0.02 * (kLine - kGround) + 0.5 * c.width / c.targetWidth);
+    for (const bool down : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (down ? ", line down" : ", line across"));
+      // (along, across) -> (x, y): the line runs along the picture's length.
+      const auto x = [down](int along, int across) { return down ? across : along; };
+      const auto y = [down](int along, int across) { return down ? along : across; };
+      const TPixelBuffer source = MakePicture(
+          x(kLength, c.size), y(kLength, c.size),
+          [&](int px, int py, int) { return (down ? px : py) == c.line ? kLine : kGround; });
+      TPixelBuffer destination = Blank(x(kLength, c.targetSize), y(kLength, c.targetSize));
+      LanczosResize(source, destination);
+      for (int along = 0; along < kLength; ++along) {
+        double excess = 0;
+        for (int across = 0; across < c.targetSize; ++across) {
+          excess += destination.Rows[y(along, across)][3 * x(along, across) + 1] - kGround;
+        }
+        EXPECT_NEAR(excess, double{kLine - kGround} * c.targetSize / c.size, 2);
+      }
     }
   }
 }
