@@ -82,7 +82,7 @@ namespace {
 // never held; the file is still read and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options, MessageSink& messages,
-                                            bool& dataEndedEarly) {
+                                            std::string& decodeWarning) {
   ScaleForTarget(decoder, {decoder.Width(), decoder.Height()}, target, options);
   const PictureSize source{decoder.Width(), decoder.Height()};
   const AdjustSteps steps = StepsOf(options);
@@ -92,12 +92,12 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
                          [&decoder](int count) { decoder.SkipRows(count); }};
     std::optional<TPixelBuffer> adjusted = AdjustPictureRows(source, rows, target, steps, messages);
     if (adjusted) decoder.FinishRows();
-    dataEndedEarly = decoder.DataEndedEarly();
+    decodeWarning = decoder.Warning();
     return adjusted;
   }
   TPixelBuffer picture(source.Width, source.Height);
   decoder.DecodeInto(picture, 0, 0, false);
-  dataEndedEarly = decoder.DataEndedEarly();
+  decodeWarning = decoder.Warning();
   return AdjustWhole(picture, target, options, messages);
 }
 
@@ -130,11 +130,11 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
 
 // A picture stored sideways or mirrored, decoded afresh at its full size and turned upright.
 TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           bool& dataEndedEarly) {
+                           std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
   TPixelBuffer upright = DecodeWholeUpright(decoder, orientation);
-  dataEndedEarly = decoder.DataEndedEarly();
+  decodeWarning = decoder.Warning();
   return upright;
 }
 
@@ -142,18 +142,18 @@ TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orienta
 // a viewer shows, and a large reduction is decoded at a reduced scale.
 TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
                            const ConversionOptions& options, MessageSink& messages,
-                           bool& dataEndedEarly) {
+                           std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
   const PictureSize upright = UprightSize(decoder, orientation);
   const std::optional<PictureSize> target = AdjustTarget(upright, options);
   if (target) ScaleForTarget(decoder, upright, *target, options);
   TPixelBuffer turned = DecodeWholeUpright(decoder, orientation);
-  dataEndedEarly = decoder.DataEndedEarly();
+  decodeWarning = decoder.Warning();
   if (!target) return turned;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, dataEndedEarly);
+  if (!adjusted) return DecodeUpright(file, path, orientation, decodeWarning);
   return std::move(*adjusted);
 }
 
@@ -169,10 +169,10 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
   const int orientation = OrientationOf(markers, options);
   if (!IsUpright(orientation)) {
     decoder_.reset();
-    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);
+    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);
   } else if (const std::optional<PictureSize> target =
                  AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
-    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, dataEndedEarly_);
+    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, decodeWarning_);
     decoder_.reset();
     if (!held_) {
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.
@@ -217,7 +217,7 @@ void SourceFrame::DecodeRows(TPixelGrid& rows, std::int64_t top) {
 void SourceFrame::Finish() {
   if (!decoder_) return;
   decoder_->EndRows();
-  dataEndedEarly_ = decoder_->DataEndedEarly();
+  decodeWarning_ = decoder_->Warning();
   decoder_.reset();
 }
 
@@ -229,7 +229,7 @@ FramedPicture FrameSource(const std::string& path, const ConversionOptions& opti
   frame.PaintRows(framed.Canvas, 0);
   frame.Finish();
   framed.Source = frame.Source();
-  framed.DataEndedEarly = frame.DataEndedEarly();
+  framed.DecodeWarning = frame.DecodeWarning();
   return framed;
 }
 
