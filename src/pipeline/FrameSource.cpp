@@ -56,9 +56,13 @@ TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation) {
   return TurnUpright(decoded, orientation);
 }
 
+int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options) {
+  return ReducedDecodeEighths(upright, target, StepsOf(options));
+}
+
 bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options) {
-  const int eighths = ReducedDecodeEighths(upright, target, StepsOf(options));
+  const int eighths = ReducedScaleFor(upright, target, options);
   if (eighths == 8) return false;
   decoder.ScaleTo(eighths);
   return true;

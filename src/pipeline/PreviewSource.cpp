@@ -132,10 +132,14 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
           AdjustTarget({upright.Width, upright.Height}, options)) {
     // The sharpen works in place, on a copy; the other filters leave their source alone. A
     // large reduction starts from a decode at a reduced scale, as the run's does.
-    std::optional<TPixelBuffer> source = ReducedUpright(orientation, *target, options);
-    if (!source && options.SharpenBeforeResize)
-      source.emplace(static_cast<const TPixelGrid&>(upright));
-    changed_ = AdjustWhole(source ? *source : upright, *target, options, messages);
+    TPixelBuffer* reduced = ReducedUpright(orientation, *target, options);
+    std::optional<TPixelBuffer> sharpened;
+    if (!reduced && options.SharpenBeforeResize)
+      sharpened.emplace(static_cast<const TPixelGrid&>(upright));
+    changed_ = AdjustWhole(reduced     ? *reduced
+                           : sharpened ? *sharpened
+                                       : upright,
+                           *target, options, messages);
   }
   if (options.Grayscale && !changed_ && !IsUpright(orientation))
     changed_.emplace(static_cast<const TPixelGrid&>(upright));
@@ -145,14 +149,24 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
   return *picture_;
 }
 
-std::optional<TPixelBuffer> PreviewSource::ReducedUpright(int orientation, PictureSize target,
-                                                          const ConversionOptions& options) {
-  const FileHandle file = MemoryFile(bytes_);
-  JpegDecoder decoder(file.get(), path_);
-  if (!ScaleForTarget(decoder, UprightSize(decoder, orientation), target, options)) {
-    return std::nullopt;
+// The reduced decode is kept for the next options of the same scale; the sharpen, which would
+// change it, never works from a reduced decode.
+TPixelBuffer* PreviewSource::ReducedUpright(int orientation, PictureSize target,
+                                            const ConversionOptions& options) {
+  const PictureSize full = SwapsSides(orientation) ? PictureSize{decoded_.Height, decoded_.Width}
+                                                   : PictureSize{decoded_.Width, decoded_.Height};
+  const int eighths = ReducedScaleFor(full, target, options);
+  if (eighths == 8) return nullptr;
+  if (!reduced_ || reducedEighths_ != eighths || reducedOrientation_ != orientation) {
+    reduced_.reset();
+    const FileHandle file = MemoryFile(bytes_);
+    JpegDecoder decoder(file.get(), path_);
+    decoder.ScaleTo(eighths);
+    reduced_ = DecodeWholeUpright(decoder, orientation);
+    reducedEighths_ = eighths;
+    reducedOrientation_ = orientation;
   }
-  return DecodeWholeUpright(decoder, orientation);
+  return &*reduced_;
 }
 
 TPixelBuffer& PreviewSource::Upright(int orientation) {

@@ -35,9 +35,11 @@ PictureSize UprightSize(const JpegDecoder& decoder, int orientation);
 // The picture of `decoder`, not yet started, decoded whole and turned upright.
 TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
 
-// Sets `decoder`, not yet started, to the reduced scale (ReducedDecodeEighths) at which a
-// picture of `upright` size is decoded for its resize to `target` under `options`; false when
-// the picture is decoded at its full size.
+// The scale in eighths (ReducedDecodeEighths) at which a picture of `upright` size is decoded
+// for its resize to `target` under `options`; 8 for the full size.
+int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options);
+// Sets `decoder`, not yet started, to that scale; false when the picture is decoded at its
+// full size.
 bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options);
 

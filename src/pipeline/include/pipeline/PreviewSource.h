@@ -27,8 +27,10 @@ TPixelBuffer FittedPicture(const std::string& path, PictureSize box);
 // changes without reading its file again. Its file is read once: the bytes are kept, the
 // picture is decoded whole and its camera data read at once; the gray decode a gray preview of
 // an unadjusted upright picture shows is made from the kept bytes the first time it is asked
-// for. The picture turned upright and the picture adjusted are kept for the options that made
-// them, so that a change of the bands, colours, margin or signature only paints a new canvas.
+// for, and so is the decode at a reduced scale a large Lanczos reduction starts from (kept for
+// the next options of the same scale). The picture turned upright and the picture adjusted
+// are kept for the options that made them, so that a change of the bands, colours, margin or
+// signature only paints a new canvas.
 //
 // Every canvas has the pixels of FrameSource's canvas for the same options, turned gray whole
 // (bands included) when gray, as the written file gets them before they are coded.
@@ -59,10 +61,10 @@ class PreviewSource {
   static PictureKey KeyOf(const ConversionOptions& options);
 
   const TPixelBuffer& Picture(const ConversionOptions& options, MessageSink& messages);
-  // The picture decoded afresh at the reduced scale of its resize to `target`, turned
-  // upright; none when it is resized from its full size.
-  std::optional<TPixelBuffer> ReducedUpright(int orientation, PictureSize target,
-                                             const ConversionOptions& options);
+  // The picture decoded at the reduced scale of its resize to `target` and turned upright;
+  // none when it is resized from its full size.
+  TPixelBuffer* ReducedUpright(int orientation, PictureSize target,
+                               const ConversionOptions& options);
   TPixelBuffer& Upright(int orientation);
   const TPixelBuffer& Luminance();
 
@@ -74,6 +76,9 @@ class PreviewSource {
   std::optional<TPixelBuffer> luminance_;
   std::optional<TPixelBuffer> turned_;
   int turnedOrientation_ = 1;
+  std::optional<TPixelBuffer> reduced_;  // decoded at reducedEighths_ / 8, upright
+  int reducedEighths_ = 8;
+  int reducedOrientation_ = 1;
   // The picture of the last options: the adjusted or grayed one, or one of the above.
   std::optional<PictureKey> pictureKey_;
   std::optional<TPixelBuffer> changed_;
