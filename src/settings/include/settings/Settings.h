@@ -85,9 +85,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// Dialog load: CONFIG with its conditional reads, over the built-in values.
+// Dialog load: CONFIG with its conditional reads and the dialog's RESIZE keys, over the
+// built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 // Writes every key's built-in value into the text `file` holds (not into the file itself). A
@@ -96,7 +97,8 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 void HoldBuiltInValues(IniFile& file);
 
 // Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
-// read as false, empty and 0, and the picture-quality keys as their built-in values; a text
+// read as false, empty and 0, and the picture-quality keys (the dialog's RESIZE keys among
+// them) as their built-in values; a text
 // whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
