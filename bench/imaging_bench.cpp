@@ -83,6 +83,9 @@ void Smooth(const TPixelBuffer& source, TPixelBuffer& destination) {
 void Lanczos(const TPixelBuffer& source, TPixelBuffer& destination) {
   LanczosResize(source, destination);
 }
+void LanczosPortable(const TPixelBuffer& source, TPixelBuffer& destination) {
+  LanczosResizePortable(source, destination);
+}
 
 void ResizeTo(benchmark::State& state, ResizeFunction resize, const TPixelBuffer& source, int width,
               int height) {
@@ -191,7 +194,9 @@ void RegisterAll() {
     const char* name;
     ResizeFunction resize;
   };
-  static constexpr Kernel kKernels[] = {{"SmoothResize", Smooth}, {"LanczosResize", Lanczos}};
+  static constexpr Kernel kKernels[] = {{"SmoothResize", Smooth},
+                                        {"LanczosResize", Lanczos},
+                                        {"LanczosResizePortable", LanczosPortable}};
   for (const Target& target : kTargets) {
     for (const Kernel& kernel : kKernels) {
       add((std::string(kernel.name) + target.name).c_str(), [&](benchmark::State& s) {

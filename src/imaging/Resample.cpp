@@ -179,13 +179,14 @@ constexpr Kernels kPlainKernels{false, ResampleRowPlain, BlendRowsPlain};
 std::vector<std::int16_t> PairWeights(const AxisFilter& filter) {
   const int targets = static_cast<int>(filter.First.size());
   std::vector<std::int16_t> paired;
-  paired.reserve(static_cast<std::size_t>(targets + 1) * filter.Stride * 8);
+  paired.reserve(static_cast<std::size_t>(targets + 1) / 2 * filter.Stride * 8);
   for (int j = 0; j < targets; j += 2) {
     for (int k = 0; k < filter.Stride; k += 2) {
       for (const int pixel : {j, std::min(j + 1, targets - 1)}) {
         const std::int16_t* weight = filter.WeightsOf(pixel) + k;
-        for (int channel = 0; channel < 3; ++channel)
+        for (int channel = 0; channel < 3; ++channel) {
           paired.insert(paired.end(), weight, weight + 2);
+        }
         paired.insert(paired.end(), {0, 0});
       }
     }

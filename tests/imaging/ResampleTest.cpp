@@ -59,8 +59,9 @@ TPixelBuffer ReferenceResize(const TPixelGrid& source, int width, int height) {
   for (int y = 0; y < source.Height; ++y) {
     for (int i = 0; i < 3 * width; ++i) {
       double sum = 0;
-      for (int n = 0; n < source.Width; ++n)
+      for (int n = 0; n < source.Width; ++n) {
         sum += across[i / 3][n] * source.Rows[y][3 * n + i % 3];
+      }
       rows[y][i] = std::clamp(sum, 0.0, 255.0);
     }
   }
