@@ -79,7 +79,7 @@ make_output() {  # TOOL INPUT WIDTH OUTPUT
       quality_settings "$tool" "$width" >"$work/q.ini"
       "$cli" frame --settings "$work/q.ini" --output "$work/q-out" --overwrite "$input" >/dev/null
       mv "$work/q-out/$(basename "$input")" "$output" ;;
-    vips) vipsthumbnail "$input" --size "${width}x" -o "$output[Q=100,subsample-mode=off]" ;;
+    vips) vipsthumbnail "$input" --size "${width}x" -o "${output}[Q=100,subsample-mode=off]" ;;
     triangle) convert "$input" -filter Triangle -resize "${width}x" "${q100[@]}" "$output" ;;
     point) convert "$input" -filter Point -resize "${width}x" "${q100[@]}" "$output" ;;
   esac
