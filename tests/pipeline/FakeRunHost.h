@@ -100,6 +100,7 @@ class FakeRunHost : public RunHost {
   void PictureDataEndedEarly(const std::string& sourcePath) override {
     Log("data ended early " + sourcePath);
   }
+  void PageSkipped(const std::string& pagePath) override { Log("page skipped " + pagePath); }
 
  private:
   void Log(const std::string& event) { Events.push_back(event); }
