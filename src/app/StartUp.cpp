@@ -40,8 +40,9 @@ int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringL
   if (!HangulFontInstalled()) dialogs.Message(kNoHangulFont, kApplicationTitle);
   try {
     MainWindow mainWindow(dialogs, settingsPath);
-    if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     mainWindow.show();
+    // After the window shows, so that a notice about the paths opens over it.
+    if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     return eventLoop();
   } catch (...) {
     dialogs.Message(TextOf(Message::StartUpFailed), kApplicationTitle);
