@@ -412,7 +412,7 @@ class Run {
     try {
       page->Close();
     } catch (const UserError&) {
-      // Told by no one: see above.
+      // Left untold: the run ends with an error or an interruption of its own.
     }
   }
 
