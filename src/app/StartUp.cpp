@@ -8,6 +8,8 @@
 
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/WindowParts.h"
+#include "common/UserError.h"
 
 namespace framara::app {
 namespace {
@@ -44,6 +46,10 @@ int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringL
     // After the window shows, so that a notice about the paths opens over it.
     if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     return eventLoop();
+  } catch (const UserError& error) {
+    // An error with words of its own, such as a settings file that cannot be read, says them.
+    dialogs.Message(FromUtf8(error.what()), kApplicationTitle);
+    return 0;
   } catch (...) {
     dialogs.Message(TextOf(Message::StartUpFailed), kApplicationTitle);
     return 0;

@@ -13,9 +13,11 @@ enum class Message {
   NotValidInteger,   // "'%s' is not a valid integer value"
   CannotOpenFile,    // "Cannot open file %s"
   CannotCreateFile,  // "Cannot create file %s"
+  // "Cannot create directory. %s", with the path and the system's reason.
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  UnableToWrite,  // "Unable to write to %s"
+  UnableToWrite,         // "Unable to write to %s"
+  SettingsFileTooLarge,  // a settings file too large to be one: it is not read
   BitmapNotValid,
   OutOfMemory,
   PictureTooLarge,      // "The picture is too large to be framed (%s)"
@@ -39,6 +41,7 @@ enum class Message {
   OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
   DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
+  DataDamaged,     // "%s: the picture data is damaged (%s); ...": the file, the decoder's reason
   PrefixNotAName,  // a batch name prefix that would lead out of the output directory
   // A picture the run leaves unwritten, since its file would replace one the user keeps or
   // one this run wrote.
@@ -61,6 +64,8 @@ enum class Message {
 std::string FormatMessage(Message message, std::string_view argument = {});
 // The text of a message with its arguments put in place of its "%s", one each, in order.
 std::string FormatMessage(Message message, std::initializer_list<std::string_view> arguments);
+// The same for a text with two "%s".
+std::string FormatMessage(Message message, std::string_view first, std::string_view second);
 
 // An error that ends an operation and carries the text the user is shown.
 class UserError : public std::runtime_error {
