@@ -615,6 +615,9 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+      {"the resize filter, in any letter case",
+       {"RESIZE.FILTER=BiLinear", "RESIZE.USE_AUTO_RESIZE=1", "RESIZE.FIXED_WIDTH=40"},
+       "[SETTING]\nQUALITY=70\n[RESIZE]\nFILTER=bilinear\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=40\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -647,12 +650,19 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       0);
   EXPECT_EQ(Get(PathOf("set/wide.jpg")), Get(PathOf("held/wide.jpg")));
   EXPECT_EQ(Get(PathOf("empty.ini")), "");
-  for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
+  for (const char* wrong :
+       {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY", "RESIZE.FILTER=bicubic"}) {
     SCOPED_TRACE(wrong);
     const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});
     EXPECT_EQ(outcome.Status, 2);
     EXPECT_NE(outcome.Err.find("--help"), std::string::npos);
   }
+  const Outcome refused =
+      Frame({"--settings", PathOf("base.ini"), "--set", "resize.filter=", picture});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos, bilinear, not ''"),
+            std::string::npos)
+      << refused.Err;
 }
 
 // A batch name prefix that climbs out of the output folder ends the batch before anything is
