@@ -16,6 +16,7 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
+#include "pipeline/UprightDecode.h"
 
 namespace framara {
 namespace {
@@ -104,29 +105,30 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
   return options.AutoRotate ? ExifOrientation(markers) : 1;
 }
 
-// A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
-// to the resize rule, so that the portrait rule sees the sides a viewer shows.
-TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           bool& dataEndedEarly) {
+// A picture stored sideways or mirrored, decoded upright, and only then given to the resize
+// rule, so that the portrait rule sees the sides a viewer shows.
+TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientation,
+                         bool& dataEndedEarly) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
-  TPixelBuffer decoded(decoder.Width(), decoder.Height());
-  decoder.DecodeInto(decoded, 0, 0, false);
+  TPixelBuffer upright = DecodeUpright(decoder, orientation);
   dataEndedEarly = decoder.DataEndedEarly();
-  return TurnUpright(decoded, orientation);
+  return upright;
 }
 
 // A picture stored sideways or mirrored, upright and adjusted.
 TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
                            const ConversionOptions& options, MessageSink& messages,
                            bool& dataEndedEarly) {
-  TPixelBuffer upright = DecodeUpright(file, path, orientation, dataEndedEarly);
+  TPixelBuffer upright = ReadUpright(file, path, orientation, dataEndedEarly);
   const std::optional<PictureSize> target = AdjustTarget({upright.Width, upright.Height}, options);
   if (!target) return upright;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
-  // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, dataEndedEarly);
-  return std::move(*adjusted);
+  if (adjusted) return std::move(*adjusted);
+  // The adjustment may have changed the pixels before it failed: decode afresh, the changed
+  // picture let go first.
+  upright = TPixelBuffer(0, 0);
+  return ReadUpright(file, path, orientation, dataEndedEarly);
 }
 
 }  // namespace
