@@ -255,6 +255,7 @@ class Run {
   void WriteRows(int count) {
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
+    ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
@@ -269,6 +270,14 @@ class Run {
       }
       throw;
     }
+  }
+
+  void ReportThreadsMissing(const WorkerPool& pool, int asked) {
+    if (pool.StartedThreads() >= asked) return;
+    const std::string started =
+        std::to_string(pool.StartedThreads()) + " of " + std::to_string(asked);
+    host_.ShowMessage(FormatMessage(Message::FewerWorkerThreads, started),
+                      FormatMessage(Message::Title));
   }
 
   // Takes a row as a one-thread run does up to its writing (the progress line, the events,

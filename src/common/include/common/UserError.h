@@ -37,8 +37,10 @@ enum class Message {
   ResizingFailed,     // an error that escaped the resize
   OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
-  DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
-  PrefixNotAName,  // a batch name prefix that would lead out of the output directory
+  DataEndedEarly,      // "%s: the picture data ends early; the missing part is gray"
+  PrefixNotAName,      // a batch name prefix that would lead out of the output directory
+  FewerWorkerThreads,  // "%s worker threads could be started: ...", %s as "2 of 11"
+  OverMemoryBudget,    // a picture that alone needs more memory than the run may hold at once
   // The window's questions about a failing picture and a run in progress, and the words it
   // puts to the errors whose own text says little to a photographer.
   PictureFailed,  // "%s 파일을 변환하지 못했습니다."
