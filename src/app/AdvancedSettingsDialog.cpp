@@ -172,8 +172,8 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   }
 }
 
-settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
-  settings::ConfigSettings values;
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls(
+    settings::ConfigSettings values) const {
   values.Grayscale = grayscale_->isChecked();
   values.AutoCreateHtml = createHtml_->isChecked();
   values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
@@ -193,7 +193,9 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
 void AdvancedSettingsDialog::SaveAndClose() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
-    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
+    // The memory budget has no control: it keeps what the file holds.
+    settings::SaveConfigSettings(file,
+                                 ConfigSettingsFromControls(settings::LoadConfigSettings(file)));
     accept();
   });
 }

@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 36> kTexts = {
   "%s: the picture data ends early; the missing part is gray",
   "The file name prefix '%s' may not hold a '/' or be '.' or '..'",
   "%s worker threads could be started: fewer pictures are framed at once",
-  "The picture needs more memory than the run may hold at once (%s)",
+  "The picture needs more memory than the run may hold at once: %s",
   "%s 파일을 변환하지 못했습니다.",
   "이 사진을 건너뛰고 계속하시겠습니까?",
   "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다.",

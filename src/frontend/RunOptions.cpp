@@ -47,7 +47,8 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .AutoRotate = config.AutoRotate,
           .KeepIcc = config.KeepIcc,
           .Chroma = config.Chroma,
-          .KeepExif = config.KeepExif};
+          .KeepExif = config.KeepExif,
+          .MemoryMb = config.MemoryMb};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

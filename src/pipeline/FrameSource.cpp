@@ -16,10 +16,10 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
+#include "pipeline/PictureMemory.h"
 #include "pipeline/UprightDecode.h"
 
 namespace framara {
-namespace {
 
 unsigned AdjustFlagsOf(const ConversionOptions& options) {
   return (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
@@ -27,8 +27,6 @@ unsigned AdjustFlagsOf(const ConversionOptions& options) {
          (options.EmbossAfterResize ? AdjustEmboss : 0u) |
          (options.InvertAfterResize ? AdjustInvert : 0u);
 }
-
-}  // namespace
 
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options) {
   if (!options.UseAutoResize) return std::nullopt;
@@ -134,13 +132,15 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
 }  // namespace
 
 SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& options,
-                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages)
+                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
+                         MemoryBudget* budget)
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
   const std::vector<JpegMarker> markers = decoder_->Markers();
   source_ = MetadataOf(markers, options);
   const int orientation = OrientationOf(markers, options);
+  if (budget) memory_ = budget->Reserve(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
     decoder_.reset();
     held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);

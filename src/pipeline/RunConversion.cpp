@@ -15,6 +15,7 @@
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
+#include "pipeline/MemoryBudget.h"
 #include "pipeline/OutputFiles.h"
 #include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
@@ -107,11 +108,11 @@ struct FramedFile {
 // the result, for the run's thread to report.
 FramedFile FramePictureFile(const std::string& sourcePath, const std::string& outputPath,
                             const ConversionOptions& options, const TPixelBuffer* signature,
-                            CaptionFont& font) {
+                            CaptionFont& font, MemoryBudget& budget) {
   FramedFile result;
   try {
     StreamedPicture streamed =
-        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
+        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices, &budget);
     result.Framed = true;
     result.DataEndedEarly = streamed.DataEndedEarly;
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
@@ -253,6 +254,7 @@ class Run {
   // run (an event raises), the pictures in hand are finished first; when a picture's error
   // ends it, the pictures after that one are dropped, as if never begun.
   void WriteRows(int count) {
+    budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
     ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
@@ -264,6 +266,8 @@ class Run {
       }
       DeliverAll(inHand);
     } catch (...) {
+      // A picture still waiting for its share of memory is dropped, with those after it.
+      budget_->Stop();
       if (!stoppedAtPicture_) FinishInHand(inHand);
       for (const PictureInHand& picture : inHand) {
         if (picture.Work.valid()) picture.Work.wait();
@@ -307,9 +311,10 @@ class Run {
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
     }
     if (!picture.Error && !picture.Declined) {
-      picture.Work = pool.Submit(
-          [source = *path, output = picture.Place.Path, options, signature = signature_.get(),
-           &font = font_] { return FramePictureFile(source, output, options, signature, font); });
+      picture.Work = pool.Submit([source = *path, output = picture.Place.Path, options,
+                                  signature = signature_.get(), &font = font_, &budget = *budget_] {
+        return FramePictureFile(source, output, options, signature, font, budget);
+      });
     }
     inHand.push_back(std::move(picture));
     return true;
@@ -419,6 +424,8 @@ class Run {
   std::unique_ptr<TPixelBuffer> signature_;
   // Looked up when the first caption is drawn, then kept for every picture of the run.
   CaptionFont font_;
+  // The memory the pictures being framed may hold at once; it outlives the workers.
+  std::optional<MemoryBudget> budget_;
   bool stoppedAtPicture_ = false;
 };
 

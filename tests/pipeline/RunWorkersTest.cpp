@@ -59,6 +59,15 @@ class RunWorkersTest : public ::testing::Test {
     testing::WriteFileBytes(path, bytes);
     return path;
   }
+  // A row stored sideways (Orientation 6), turned upright by the run.
+  std::string AddTurnedRow(const std::string& name, int width, int height) {
+    const std::string path = AddRow(name, width, height);
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, testing::Segment(0xE1, testing::OrientationExif(6)));
+    testing::WriteFileBytes(path, bytes);
+    host_.Advanced.AutoRotate = true;
+    return path;
+  }
   std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
   void PutOutput(const std::string& name, const std::string& bytes) {
     fs::create_directories(dir_.Path("out"));
@@ -156,6 +165,14 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.AddRow("a.jpg", 20, 10);
          t.AddRow("001.jpg", 30, 16);  // row 1 writes 001.jpg before row 2 reads it
        }},
+      {"a memory budget of one turned picture at a time, and a picture beyond it",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 5; ++i) t.AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300 + i);
+         t.AddTurnedRow("huge.jpg", 1000, 800);
+         t.AddTurnedRow("last.jpg", 400, 300);
+         t.host_.Advanced.MemoryMb = 1;
+         t.host_.Continue = true;
+       }},
       {"a picture's error ends the run",
        [](RunWorkersTest& t) {
          t.AddRow("a.jpg");
@@ -207,6 +224,27 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
       EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
     }
   }
+}
+
+// Workers wait for their share of a budget that holds one picture at a time; the one picture
+// that alone needs more fails with its name, and every other is written.
+TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) {
+  for (int i = 0; i < 4; ++i) AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300);
+  const std::string huge = AddTurnedRow("huge.jpg", 1000, 800);
+  host_.Advanced.MemoryMb = 1;
+  host_.Continue = true;
+  host_.Workers = 4;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Written.size(), 4u);
+  const Events errors = EventsWithout("show ");
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& event) {
+                            return event.starts_with("error " + huge +
+                                                     ": The picture needs more "
+                                                     "memory than the run may hold at once: " +
+                                                     huge + " (");
+                          }),
+            1);
 }
 
 // A source read only after the earlier picture replaced it, and a second picture of one name

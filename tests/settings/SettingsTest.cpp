@@ -24,7 +24,7 @@ constexpr const char* kBuiltInMainText =
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n";
 
 // A CONFIG record as read from a file that does not name the picture-quality keys: pictures
 // are turned upright, keep their profile and get the automatic colour sampling.

@@ -68,6 +68,7 @@ struct AdvancedOptions {
   bool KeepIcc = false;     // carry the source's colour profile into the output
   std::string Chroma{};     // the colour sampling setting
   bool KeepExif = false;    // give the output a small Exif block of the camera data
+  int MemoryMb = 0;         // MiB the pictures framed at once may hold; 0 or below: the default
 };
 
 // What the run takes from the controls once, at its start, and keeps for every picture.

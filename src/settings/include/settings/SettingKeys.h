@@ -44,12 +44,12 @@ struct SettingKey {
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
 // CONFIG.
-inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
+inline constexpr std::array<SettingKey, 41> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 40>{{
+  return std::array<SettingKey, 41>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -90,6 +90,7 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0",        "0",        std::nullopt, nullptr, true},
   }};
   // clang-format on
 }();
