@@ -27,23 +27,22 @@ std::int64_t PixelBytes(std::int64_t width, std::int64_t height) {
 std::int64_t PictureHeldBytes(const JpegDecoder& decoder, int orientation,
                               const ConversionOptions& options) {
   const PictureSize stored{decoder.Width(), decoder.Height()};
-  const bool turned = !IsUpright(orientation);
   const PictureSize upright =
       SwapsSides(orientation) ? PictureSize{stored.Height, stored.Width} : stored;
-  std::optional<PictureSize> target = AdjustTarget(upright, options);
+  const std::optional<PictureSize> target = AdjustTarget(upright, options);
   // A target beyond the picture limit is refused before it takes memory: the picture is
   // framed as decoded.
-  if (target && std::int64_t{target->Width} * target->Height > kMaxPicturePixels) target.reset();
+  const bool resized = target && std::int64_t{target->Width} * target->Height <= kMaxPicturePixels;
+  const PictureSize framed = resized ? *target : upright;
   std::int64_t bytes = decoder.WorkingBytes();
-  if (turned) {
+  if (!IsUpright(orientation)) {
     bytes += PixelBytes(upright.Width, upright.Height) + PixelBytes(stored.Width, kUprightBandRows);
-  } else if (target && !CanAdjustRows(stored, AdjustFlagsOf(options))) {
+  } else if (resized && !CanAdjustRows(stored, AdjustFlagsOf(options))) {
     bytes += PixelBytes(stored.Width, stored.Height);
-  } else if (target) {
+  } else if (resized) {
     bytes += 2 * PixelBytes(stored.Width, 1);  // the two source rows of the row-fed resize
   }
-  if (target) bytes += 2 * PixelBytes(target->Width, target->Height);
-  const PictureSize framed = target.value_or(upright);
+  if (resized) bytes += 2 * PixelBytes(framed.Width, framed.Height);
   const FrameLayout layout = LayOutFrame(framed.Width, framed.Height, options);
   return bytes + PixelBytes(std::max<std::int64_t>(0, layout.CanvasWidth), kCanvasRowsHeld);
 }

@@ -322,6 +322,24 @@ TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
   EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
 }
 
+// Ended while pictures in hand wait for their share of memory: the waiting ones wake and are
+// dropped with those after them; the one that holds its share is finished. The first picture
+// takes long enough that the run ends well before it is done.
+TEST_F(RunWorkersTest, AnEndedRunDropsThePicturesStillWaitingForMemory) {
+  AddTurnedRow("a.jpg", 3000, 2000);  // 18 MB upright
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddTurnedRow(name, 1500, 1000);
+  host_.Advanced.MemoryMb = 20;  // none of the others fits beside the first
+  host_.Workers = 4;
+  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show d.jpg 4 / 4") throw Interruption{};
+  };
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
+}
+
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.
 TEST_F(RunWorkersTest, APicturesErrorDropsThePicturesAfterIt) {
   AddRow("a.jpg");

@@ -60,14 +60,16 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
+  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\nMEMORY_MB=2048\n");
   ConfigSettings expected = BuiltInConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
+  expected.MemoryMb = 2048;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
   EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).MemoryMb, 2048);
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
