@@ -133,14 +133,15 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
 
 SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& options,
                          const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
-                         MemoryBudget* budget)
+                         MemoryBudget::Turn* memoryTurn)
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
   const std::vector<JpegMarker> markers = decoder_->Markers();
   source_ = MetadataOf(markers, options);
   const int orientation = OrientationOf(markers, options);
-  if (budget) memory_ = budget->Reserve(PictureHeldBytes(*decoder_, orientation, options), path);
+  if (memoryTurn)
+    memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
     decoder_.reset();
     held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);

@@ -45,22 +45,63 @@ void MemoryBudget::Lease::Release() {
   if (budget_) std::exchange(budget_, nullptr)->GiveBack(bytes_);
 }
 
+MemoryBudget::Turn::Turn(Turn&& other) noexcept
+    : budget_(other.budget_), number_(other.number_), taken_(std::exchange(other.taken_, true)) {}
+
+MemoryBudget::Turn::~Turn() {
+  if (!taken_) budget_->EndTurn(number_);
+}
+
+MemoryBudget::Lease MemoryBudget::Turn::Take(std::int64_t bytes, const std::string& path) {
+  taken_ = true;
+  return budget_->Give(number_, bytes, path);
+}
+
+MemoryBudget::Turn MemoryBudget::NextTurn() {
+  const std::lock_guard lock(mutex_);
+  return Turn(this, nextTurn_++);
+}
+
 MemoryBudget::Lease MemoryBudget::Reserve(std::int64_t bytes, const std::string& path) {
+  return NextTurn().Take(bytes, path);
+}
+
+MemoryBudget::Lease MemoryBudget::Give(std::uint64_t turn, std::int64_t bytes,
+                                       const std::string& path) {
   if (bytes > total_) {
+    EndTurn(turn);
     throw UserError(
         Message::OverMemoryBudget,
         path + " (" + MegabytesText(bytes) + "; the budget is " + MegabytesText(total_) + ")");
   }
   std::unique_lock lock(mutex_);
-  const std::uint64_t ticket = nextTicket_++;
-  // Once stopped, turns no longer count: what fits at once is still given.
-  const auto fits = [&] { return (stopped_ || ticket == serving_) && held_ + bytes <= total_; };
-  changed_.wait(lock, [&] { return stopped_ || fits(); });
-  if (!fits()) throw PictureNotBegun{};
-  held_ += bytes;
-  ++serving_;
-  changed_.notify_all();
+  // Once stopped, a share is still given in its turn if it fits, else the picture is
+  // dropped: only the wait for memory ends, the one for the turn is short then.
+  const auto fits = [&] { return turn == serving_ && held_ + bytes <= total_; };
+  ++waiting_;
+  changed_.wait(lock, [&] { return fits() || (stopped_ && turn == serving_); });
+  --waiting_;
+  const bool given = fits();
+  if (given) held_ += bytes;
+  EndTurnLocked(turn);
+  lock.unlock();
+  if (!given) throw PictureNotBegun{};
   return Lease(this, bytes);
+}
+
+void MemoryBudget::EndTurn(std::uint64_t turn) {
+  const std::lock_guard lock(mutex_);
+  EndTurnLocked(turn);
+}
+
+void MemoryBudget::EndTurnLocked(std::uint64_t turn) {
+  if (turn != serving_) {
+    ended_.insert(turn);
+    return;
+  }
+  ++serving_;
+  while (ended_.erase(serving_) > 0) ++serving_;
+  changed_.notify_all();
 }
 
 void MemoryBudget::Stop() {
@@ -82,7 +123,7 @@ std::int64_t MemoryBudget::Held() {
 
 int MemoryBudget::Waiting() {
   const std::lock_guard lock(mutex_);
-  return static_cast<int>(nextTicket_ - serving_);
+  return waiting_;
 }
 
 }  // namespace framara

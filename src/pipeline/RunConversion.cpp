@@ -108,11 +108,11 @@ struct FramedFile {
 // the result, for the run's thread to report.
 FramedFile FramePictureFile(const std::string& sourcePath, const std::string& outputPath,
                             const ConversionOptions& options, const TPixelBuffer* signature,
-                            CaptionFont& font, MemoryBudget& budget) {
+                            CaptionFont& font, MemoryBudget::Turn& memoryTurn) {
   FramedFile result;
   try {
-    StreamedPicture streamed =
-        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices, &budget);
+    StreamedPicture streamed = FrameIntoFile(sourcePath, outputPath, options, signature, font,
+                                             result.Notices, &memoryTurn);
     result.Framed = true;
     result.DataEndedEarly = streamed.DataEndedEarly;
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
@@ -311,9 +311,11 @@ class Run {
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
     }
     if (!picture.Error && !picture.Declined) {
+      // Memory is given in row order: the turn is taken here, on the run's thread.
       picture.Work = pool.Submit([source = *path, output = picture.Place.Path, options,
-                                  signature = signature_.get(), &font = font_, &budget = *budget_] {
-        return FramePictureFile(source, output, options, signature, font, budget);
+                                  signature = signature_.get(), &font = font_,
+                                  turn = budget_->NextTurn()]() mutable {
+        return FramePictureFile(source, output, options, signature, font, turn);
       });
     }
     inHand.push_back(std::move(picture));

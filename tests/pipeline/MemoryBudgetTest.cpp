@@ -2,8 +2,10 @@
 // never fit, a run that ends while workers wait, and what a picture is reckoned to hold.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,31 +45,49 @@ TEST(MemoryBudgetTest, AShareBeyondTheWholeBudgetFailsAtOnceNamingThePicture) {
   EXPECT_EQ(budget.Held(), std::int64_t{2} << 20);
 }
 
-// A share waits until one held is given back, and a later small share that would fit waits
-// behind an earlier large one, so that no picture waits for ever.
-TEST(MemoryBudgetTest, SharesWaitInTheOrderAskedUntilOthersAreGivenBack) {
+// A share waits until one held is given back.
+TEST(MemoryBudgetTest, ASharePassingTheBudgetWaitsUntilAnotherIsGivenBack) {
   MemoryBudget budget(100);
   std::optional<MemoryBudget::Lease> first = budget.Reserve(60, "first.jpg");
-  std::vector<std::string> given;
-  std::mutex givenMutex;
-  const auto take = [&](std::int64_t bytes, const std::string& name) {
-    const MemoryBudget::Lease lease = budget.Reserve(bytes, name);
-    const std::lock_guard lock(givenMutex);
-    given.push_back(name + " with " + std::to_string(budget.Held()) + " held");
-  };
-  std::thread large(take, 60, "large");
+  std::atomic<bool> given = false;
+  std::thread second([&] {
+    const MemoryBudget::Lease lease = budget.Reserve(60, "second.jpg");
+    given = true;
+  });
   AwaitWaiting(budget, 1);
-  std::thread small(take, 10, "small");
-  AwaitWaiting(budget, 2);
-  {
-    const std::lock_guard lock(givenMutex);
-    EXPECT_TRUE(given.empty()) << given.front();
-  }
+  EXPECT_FALSE(given);
+  EXPECT_EQ(budget.Held(), 60);
   first.reset();
-  large.join();
-  small.join();
-  ASSERT_EQ(given.size(), 2u);
-  EXPECT_EQ(given[0].substr(0, 5), "large");
+  second.join();
+  EXPECT_TRUE(given);
+  EXPECT_EQ(budget.Held(), 0);
+}
+
+// The run hands out the turns in row order, and a worker may ask before the one of an
+// earlier row: it waits for that one, even with room to spare. A turn that goes unused (its
+// picture failed before it knew its size) passes to the next.
+TEST(MemoryBudgetTest, TurnsAreServedInTheOrderHandedOut) {
+  MemoryBudget budget(100);
+  MemoryBudget::Turn earlier = budget.NextTurn();
+  MemoryBudget::Turn later = budget.NextTurn();
+  std::int64_t heldWhenGiven = -1;
+  std::thread laterWorker([&] {
+    const MemoryBudget::Lease lease = later.Take(10, "later.jpg");
+    heldWhenGiven = budget.Held();
+  });
+  AwaitWaiting(budget, 1);
+  {
+    const MemoryBudget::Lease lease = earlier.Take(30, "earlier.jpg");
+    laterWorker.join();
+  }
+  EXPECT_EQ(heldWhenGiven, 40) << "the later share came after the earlier one";
+
+  std::optional<MemoryBudget::Turn> unused = budget.NextTurn();
+  MemoryBudget::Turn next = budget.NextTurn();
+  std::thread nextWorker([&] { next.Take(10, "next.jpg"); });
+  AwaitWaiting(budget, 1);
+  unused.reset();
+  nextWorker.join();
   EXPECT_EQ(budget.Held(), 0);
 }
 

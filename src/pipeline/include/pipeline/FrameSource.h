@@ -53,12 +53,12 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 class SourceFrame {
  public:
   // Raises a UserError for a source it cannot read and for a canvas size of zero or below or
-  // beyond the picture limit. With a budget, the frame takes its share of it (waiting for
-  // others to give theirs back) once the header is read, before any pixel memory, and holds
-  // it while it lives; a share beyond the whole budget raises its UserError.
+  // beyond the picture limit. With a turn of a memory budget, the frame takes its share (as
+  // Turn::Take does, waiting for others) once the header is read, before any pixel memory,
+  // and holds it while it lives.
   SourceFrame(const std::string& path, const ConversionOptions& options,
               const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
-              MemoryBudget* budget = nullptr);
+              MemoryBudget::Turn* memoryTurn = nullptr);
   SourceFrame(const SourceFrame&) = delete;
   SourceFrame& operator=(const SourceFrame&) = delete;
 
