@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/TemporaryFiles.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
@@ -32,13 +33,18 @@ struct RunStart {
   StartOptions Fixed;
 };
 
+// The output directory with every missing parent (a new user's pictures folder, say). One that
+// cannot be made is named with the system's reason.
 void CreateOutputDirectory(const std::string& directory) {
   if (directory.empty()) throw UserError(Message::UnableToCreateDirectory, std::string_view{});
   std::error_code error;
   if (std::filesystem::is_directory(directory, error)) return;
   std::filesystem::create_directories(directory, error);
-  if (!std::filesystem::is_directory(directory, error)) {
-    throw UserError(Message::CannotCreateDirectory, std::string_view{});
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(directory, ignored)) {
+    const std::string reason =
+        error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+    throw UserError(Message::CannotCreateDirectory, directory + ": " + reason);
   }
 }
 
@@ -99,7 +105,7 @@ struct FramedFile {
   std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
   std::exception_ptr Failure;      // why there is none
   bool Framed = false;             // the failure came while writing the file
-  bool DataEndedEarly = false;     // the source was cut short: its missing part is gray
+  std::string DecodeWarning;       // the decoder's warning about the source, or empty
   HeldNotices Notices;
 };
 
@@ -114,7 +120,7 @@ FramedFile FramePictureFile(const std::string& sourcePath, const std::string& ou
     StreamedPicture streamed = FrameIntoFile(sourcePath, outputPath, options, signature, font,
                                              result.Notices, &memoryTurn);
     result.Framed = true;
-    result.DataEndedEarly = streamed.DataEndedEarly;
+    result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
     result.File->Flush();
@@ -218,6 +224,7 @@ class Run {
     start_.Advanced = host_.ReadAdvancedOptions();
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory);
+    if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
@@ -414,7 +421,9 @@ class Run {
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
       host_.PictureWritten(picture.Place.Path);
-      if (framed->DataEndedEarly) host_.PictureDataEndedEarly(picture.SourcePath);
+      if (!framed->DecodeWarning.empty()) {
+        host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
+      }
     });
     if (error && !host_.ContinueAfterError(picture.SourcePath, error->what())) throw *error;
     host_.ProgressAdvance();

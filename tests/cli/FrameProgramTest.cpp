@@ -1,6 +1,8 @@
 // Runs the built framara-cli, for what only its main() does: the command words, and a frame
 // run with no display and no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "support/TerminatedAmid.h"
+#include "support/TestJpeg.h"
 
 namespace framara::cli {
 namespace {
@@ -22,10 +26,12 @@ struct Finished {
   std::string Out;
 };
 
-// Runs the program with its standard input at its end and no display in its environment.
-Finished RunProgram(const std::string& arguments, const std::string& errFile) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 " +
-                        std::string(FRAMARA_CLI) + " " + arguments + " </dev/null 2>" + errFile;
+// Runs the program with its standard input at its end and no display in its environment, to
+// which `environment` ("NAME=value", "-u NAME") is applied.
+Finished RunProgram(const std::string& arguments, const std::string& errFile,
+                    const std::string& environment = "", const std::string& program = FRAMARA_CLI) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                        " timeout 60 " + program + " " + arguments + " </dev/null 2>" + errFile;
   Finished finished;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return finished;
@@ -36,6 +42,30 @@ Finished RunProgram(const std::string& arguments, const std::string& errFile) {
   int status = pclose(pipe);
   finished.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return finished;
+}
+
+// Runs the program through the shell with `redirections`, its standard output going to
+// `output` (SIGPIPE ignored, as a caller may have it), and gives its exit status.
+int RunRedirected(const std::string& arguments, const std::string& redirections, int output) {
+  const std::string command =
+      "exec " + std::string(FRAMARA_CLI) + " " + arguments + " " + redirections;
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (output >= 0) dup2(output, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A whole JPEG: its start and end markers where they belong, and a picture libjpeg reads.
+bool IsWholeJpeg(const std::string& path) {
+  const std::string bytes = testing::ReadFileBytes(path);
+  if (!bytes.starts_with("\xFF\xD8") || !bytes.ends_with("\xFF\xD9")) return false;
+  return testing::ReadTestJpeg(path).Width > 0;
 }
 
 using FrameProgramTest = CliFolder;
@@ -81,6 +111,167 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
 }
 
+// A picture whose scan data is garbled is written as the library decodes it, with a warning
+// that names it and gives the library's reason, and the batch is no success.
+TEST_F(FrameProgramTest, AGarbledScanIsWrittenWithAWarning) {
+  const std::string picture = PathOf("garbled.jpg");
+  Put(picture, testing::GarbleScanData(Get(MakeJpeg("whole.jpg", 320, 240)), 30));
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram(
+      "frame --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + " " + picture,
+      PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "1 written, 0 skipped, 0 failed, 1 with damaged data\n");
+  EXPECT_EQ(Get(PathOf("err.txt")), picture +
+                                        ": the picture data is damaged (Corrupt JPEG data: bad "
+                                        "Huffman code); the damaged part may look wrong\n");
+  EXPECT_GT(testing::ReadTestJpeg(PathOf("out/garbled.jpg")).Width, 0);
+}
+
+// With standard error closed, the page's temporary file, opened first, would get descriptor 2
+// and the warnings of the cut pictures would be written into it. With any of the standard
+// streams closed, each file written holds its own bytes only.
+TEST_F(FrameProgramTest, ClosedStandardStreamsNeverReachTheFilesWritten) {
+  const std::string whole = Get(MakeJpeg("whole.jpg", 160, 120));
+  std::string pictures;
+  for (int i = 0; i < 4; ++i) {
+    const std::string cut = PathOf("cut" + std::to_string(i) + ".jpg");
+    Put(cut, whole.substr(0, whole.size() / 2));
+    pictures += " " + cut;
+  }
+  Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  struct Case {
+    const char* name;
+    const char* redirections;
+  };
+  const Case cases[] = {
+      {"standard error closed", "2>&-"},
+      {"all three closed", "0<&- 1>&- 2>&-"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string out = PathOf(std::string("out-") + row.name);
+    const std::string arguments =
+        "frame -j 4 --settings " + PathOf("page.ini") + " --output '" + out + "'" + pictures;
+    // Every picture is written, with its data ending early.
+    EXPECT_EQ(RunRedirected(arguments, row.redirections, -1), 1);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(IsWholeJpeg(out + "/cut" + std::to_string(i) + ".jpg")) << i;
+    }
+    const std::string page = Get(out + "/photo.html");
+    EXPECT_EQ(page.find("ends early"), std::string::npos) << page;
+    EXPECT_EQ(page.find("written"), std::string::npos) << page;
+    EXPECT_NE(page.find("cut3.jpg"), std::string::npos) << page;
+  }
+}
+
+// Output that cannot be written is an error, as for any tool whose output is its result: a
+// full disk, or a reader that went away while SIGPIPE is ignored.
+TEST_F(FrameProgramTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("plain.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  const std::string frame =
+      "frame --overwrite --settings " + PathOf("plain.ini") + " --output " + PathOf("out");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    bool closedPipe;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"exif to a full disk", "exif " + picture, false, "No space left on device"},
+      {"frame to a full disk", frame + " " + picture, false, "No space left on device"},
+      {"exif into a closed pipe", "exif " + picture, true, "Broken pipe"},
+      {"frame into a closed pipe", frame + " " + picture, true, "Broken pipe"},
+      {"help to a full disk", "--help", false, "No space left on device"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    int ends[2] = {-1, -1};
+    if (row.closedPipe) {
+      ASSERT_EQ(pipe(ends), 0);
+      close(ends[0]);
+    } else {
+      ends[1] = open("/dev/full", O_WRONLY);
+      ASSERT_GE(ends[1], 0);
+    }
+    const int status = RunRedirected(row.arguments, "2>" + PathOf("err.txt"), ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Get(PathOf("err.txt")),
+              std::string("framara-cli: cannot write to standard output: ") + row.reason + "\n");
+  }
+  // The pictures themselves were written all the same.
+  EXPECT_TRUE(IsWholeJpeg(PathOf("out/a.jpg")));
+}
+
+// An installed copy keeps its settings in the user's configuration folder even where it may
+// write its own folder (root and /usr/bin); a portable copy, with a settings file beside it,
+// and the build folder keep theirs beside the program.
+TEST_F(FrameProgramTest, SettingsLieBesideOnlyAPortableCopyOrTheBuildFolder) {
+  const std::string installed = PathOf("prefix/bin/framara-cli");
+  fs::create_directories(PathOf("prefix/bin"));
+  fs::copy_file(FRAMARA_CLI, installed);
+  const std::string home = "HOME=" + PathOf("home");
+  struct Case {
+    const char* name;
+    std::string environment;
+    bool portable;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"installed", "-u XDG_CONFIG_HOME " + home, false,
+       PathOf("home/.config/framara/framara.ini")},
+      {"installed, configuration folder named", home + " XDG_CONFIG_HOME=" + PathOf("cfg"), false,
+       PathOf("cfg/framara/framara.ini")},
+      {"a portable copy", "-u XDG_CONFIG_HOME " + home, true, PathOf("prefix/bin/framara.ini")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.portable) Put(PathOf("prefix/bin/framara.ini"), "[SETTING]\nQUALITY=90\n");
+    const Finished help = RunProgram("--help", PathOf("err.txt"), row.environment, installed);
+    EXPECT_EQ(help.Status, 0) << Get(PathOf("err.txt"));
+    EXPECT_TRUE(help.Out.ends_with("Here that is\n  " + row.expected + "\n")) << help.Out;
+  }
+}
+
+// Without a folder of its own in the settings, the output goes to "framara" in the user's
+// pictures folder, made when the run writes into it; one that cannot be made is named.
+TEST_F(FrameProgramTest, TheBuiltInOutputFolderIsMadeInThePicturesFolder) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("fixed.ini"), "[SETTING]\nSAVE_TO_OUTPUT=0\n[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  fs::create_directories(PathOf("home/.config"));
+  Put(PathOf("home/blocked"), "a file where a folder would go");
+  const std::string environment = "-u XDG_CONFIG_HOME HOME=" + PathOf("home");
+  const std::string arguments = "frame --settings " + PathOf("fixed.ini") + " " + picture;
+  struct Case {
+    const char* name;
+    const char* userDirs;
+    int status;
+    std::string written;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the desktop's pictures folder, not there yet", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", 0,
+       PathOf("home/Bilder/framara/a.jpg"), ""},
+      {"no user folders file", nullptr, 0, PathOf("home/Pictures/framara/a.jpg"), ""},
+      {"a file in the way", "XDG_PICTURES_DIR=\"$HOME/blocked\"\n", 1, "",
+       "framara-cli frame: Cannot create directory. " + PathOf("home/blocked/framara") +
+           ": Not a directory\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove(PathOf("home/.config/user-dirs.dirs"));
+    if (row.userDirs) Put(PathOf("home/.config/user-dirs.dirs"), row.userDirs);
+    const Finished run = RunProgram(arguments, PathOf("err.txt"), environment);
+    EXPECT_EQ(run.Status, row.status);
+    EXPECT_EQ(Get(PathOf("err.txt")), row.error);
+    EXPECT_TRUE(row.written.empty() || IsWholeJpeg(row.written));
+  }
+}
+
 // Another user who can write the output folder plants links where the page and a picture
 // go: the run replaces the links, and the files they point to keep their bytes.
 TEST_F(FrameProgramTest, WritesReplaceLinksInTheOutputFolderAndNeverFollowThem) {
@@ -124,12 +315,33 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
       << Get(PathOf("err.txt"));
 }
 
-// SIGTERM in the middle of a batch removes the temporary files of the pictures being written
-// and ends the program by the signal; every picture written before it is whole.
-TEST_F(FrameProgramTest, ATerminatedBatchLeavesNoTemporaryFiles) {
+// Whether the folder holds a hidden file: the program writes nothing else of that kind there.
+bool HoldsTemporaryFile(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().starts_with(".")) return true;
+  }
+  return false;
+}
+
+// A signal in the middle of a batch removes the temporary files of the pictures being written
+// and ends the program by the signal, whichever signal that ends a program by default it is;
+// every picture written before it is whole. A signal that was ignored when the program started
+// (`nohup framara-cli frame ... &`) stays ignored, and the batch is written whole.
+TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
+  const testing::SignalCase cases[] = {
+      {"SIGTERM", SIGTERM},
+      {"SIGPIPE", SIGPIPE},
+      {"SIGXFSZ", SIGXFSZ},
+      {"SIGUSR1", SIGUSR1},
+      {"SIGALRM", SIGALRM},
+      {"SIGQUIT", SIGQUIT},
+      {"SIGHUP under nohup", SIGHUP, testing::SignalAtStart::kIgnored},
+  };
   std::string arguments;
   const std::string first = MakeJpeg("p.jpg", 3000, 2000);
-  for (int i = 0; i < 40; ++i) {
+  constexpr int kPictures = 40;
+  for (int i = 0; i < kPictures; ++i) {
     const std::string copy = PathOf("p" + std::to_string(i) + ".jpg");
     fs::copy_file(first, copy);
     arguments += " " + copy;
@@ -138,28 +350,29 @@ TEST_F(FrameProgramTest, ATerminatedBatchLeavesNoTemporaryFiles) {
   const std::string command = std::string(FRAMARA_CLI) + " frame --jobs 2 --settings " +
                               PathOf("framara.ini") + " --output " + PathOf("out") + arguments +
                               " </dev/null >/dev/null 2>&1";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Signalled once a picture is being written: a temporary file has appeared.
-  const auto writing = [this] {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(PathOf("out"), error)) {
-      if (entry.path().filename().string().starts_with(".")) return true;
+  for (const testing::SignalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(PathOf("out"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing::PrepareChildFor(row);
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
-    return false;
-  };
-  for (int wait = 0; wait < 20000 && !writing(); ++wait) usleep(500);
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before the signal";
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  for (const auto& entry : fs::directory_iterator(PathOf("out"))) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    // Signalled once a picture is being written: a temporary file has appeared.
+    for (int wait = 0; wait < 20000 && !HoldsTemporaryFile(PathOf("out")); ++wait) usleep(500);
+    kill(child, row.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (row.atStart != testing::SignalAtStart::kDefault) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("out")), {}), kPictures);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before the signal";
+      EXPECT_EQ(WTERMSIG(status), row.signal);
+    }
+    EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
   }
 }
 
@@ -193,6 +406,41 @@ TEST_F(FrameProgramTest, AThreadLimitLeavesFewerWorkersAndEveryPictureWritten) {
   EXPECT_EQ(err.find(notice), err.rfind(notice)) << "said more than once";
   for (int i = 0; i < 4; ++i)
     EXPECT_TRUE(fs::is_regular_file(PathOf("out/p" + std::to_string(i) + ".jpg")));
+}
+
+// A source of the longest name the file system takes is framed under that name.
+TEST_F(FrameProgramTest, FramesASourceOfTheLongestName) {
+  const std::string name = std::string(NAME_MAX - 4, 'l') + ".jpg";
+  const std::string picture = MakeJpeg(name, 40, 30);
+  Put(PathOf("framara.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  Finished run = RunProgram(
+      "frame --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + " " + picture,
+      PathOf("err.txt"));
+  EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+  EXPECT_EQ(run.Out, "1 written, 0 skipped, 0 failed\n");
+  EXPECT_TRUE(fs::is_regular_file(PathOf("out/" + name)));
+  EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
+}
+
+// A batch killed outright leaves its temporary files; the next batch into that folder removes
+// them, and keeps those of a process that still runs and every other file.
+TEST_F(FrameProgramTest, ABatchRemovesTheTemporaryFilesOfBatchesThatAreGone) {
+  fs::create_directories(PathOf("out"));
+  const std::string gone = std::to_string(testing::GoneProcessId());
+  const std::string left = PathOf("out/.framara-" + gone + "-Ab3xYz.tmp");
+  const std::string running = PathOf("out/.framara-" + std::to_string(getpid()) + "-Ab3xYz.tmp");
+  const std::string lookAlike = PathOf("out/.framara-" + gone + "-Ab3xYz.tmp.jpg");
+  for (const std::string& path : {left, running, lookAlike}) Put(path, "half a picture");
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                PathOf("out") + " " + MakeJpeg("a.jpg", 16, 16),
+                            PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(lookAlike));
 }
 
 }  // namespace

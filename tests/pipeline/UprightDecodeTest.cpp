@@ -34,7 +34,7 @@ std::string DetailedJpeg(int width, int height, bool gray, bool progressive) {
 struct Decoded {
   std::vector<std::uint8_t> Memory;
   int Width = 0, Height = 0;
-  bool DataEndedEarly = false;
+  std::string Warning;
 };
 
 // The whole decode turned by TurnUpright: the way a turned picture was once made.
@@ -43,13 +43,13 @@ Decoded WholeThenTurned(const std::string& path, int orientation) {
   TPixelBuffer decoded(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded, 0, 0, false);
   const TPixelBuffer upright = TurnUpright(decoded, orientation);
-  return {testing::Memory(upright), upright.Width, upright.Height, decoder.DataEndedEarly()};
+  return {testing::Memory(upright), upright.Width, upright.Height, decoder.Warning()};
 }
 
 Decoded BandByBand(const std::string& path, int orientation) {
   JpegDecoder decoder(path);
   const TPixelBuffer upright = DecodeUpright(decoder, orientation);
-  return {testing::Memory(upright), upright.Width, upright.Height, decoder.DataEndedEarly()};
+  return {testing::Memory(upright), upright.Width, upright.Height, decoder.Warning()};
 }
 
 TEST(UprightDecodeTest, EveryOrientationGivesTheBytesOfTheWholeDecodeTurned) {
@@ -76,7 +76,7 @@ TEST(UprightDecodeTest, EveryOrientationGivesTheBytesOfTheWholeDecodeTurned) {
       EXPECT_EQ(actual.Width, expected.Width);
       EXPECT_EQ(actual.Height, expected.Height);
       EXPECT_TRUE(actual.Memory == expected.Memory);
-      EXPECT_EQ(actual.DataEndedEarly, expected.DataEndedEarly);
+      EXPECT_EQ(actual.Warning, expected.Warning);
     }
   }
 }

@@ -12,9 +12,11 @@ enum class Message {
   NotValidInteger,   // "'%s' is not a valid integer value"
   CannotOpenFile,    // "Cannot open file %s"
   CannotCreateFile,  // "Cannot create file %s"
+  // "Cannot create directory. %s", with the path and the system's reason.
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  UnableToWrite,  // "Unable to write to %s"
+  UnableToWrite,         // "Unable to write to %s"
+  SettingsFileTooLarge,  // a settings file too large to be one: it is not read
   BitmapNotValid,
   OutOfMemory,
   PictureTooLarge,      // "The picture is too large to be framed (%s)"
@@ -37,8 +39,9 @@ enum class Message {
   ResizingFailed,     // an error that escaped the resize
   OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
-  DataEndedEarly,      // "%s: the picture data ends early; the missing part is gray"
-  PrefixNotAName,      // a batch name prefix that would lead out of the output directory
+  DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
+  DataDamaged,     // "%s: the picture data is damaged (%s); ...": the file, the decoder's reason
+  PrefixNotAName,  // a batch name prefix that would lead out of the output directory
   FewerWorkerThreads,  // "%s worker threads could be started: ...", %s as "2 of 11"
   OverMemoryBudget,    // a picture that alone needs more memory than the run may hold at once
   // The window's questions about a failing picture and a run in progress, and the words it
@@ -53,6 +56,8 @@ enum class Message {
 
 // The text of a message with its one argument put in place of its "%s".
 std::string FormatMessage(Message message, std::string_view argument = {});
+// The same for a text with two "%s", filled in order.
+std::string FormatMessage(Message message, std::string_view first, std::string_view second);
 
 // An error that ends an operation and carries the text the user is shown.
 class UserError : public std::runtime_error {

@@ -9,7 +9,7 @@ namespace framara {
 // turned upright for `orientation`: the pixels of a whole decode turned by TurnUpright, made
 // without a second whole copy, since the decode is read a band of rows at a time and each
 // band put straight where it lands after the turn. The decode is ended as FinishRows ends
-// it, so DataEndedEarly() is known afterwards.
+// it, so Warning() is known afterwards.
 TPixelBuffer DecodeUpright(JpegDecoder& decoder, int orientation);
 
 // The stored rows such a decode holds at a time besides the upright picture.
