@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 
 #include "settings/SettingDescriptions.h"
@@ -86,6 +87,15 @@ std::string Comment(std::string_view text) {
   return comment.append(line).append("\n");
 }
 
+// "a, b or c".
+std::string ChoicesText(std::span<const std::string_view> choices) {
+  std::string text(choices.front());
+  for (std::size_t at = 1; at < choices.size(); ++at) {
+    text.append(at + 1 == choices.size() ? " or " : ", ").append(choices[at]);
+  }
+  return text;
+}
+
 }  // namespace
 
 const KeyDescription* DescriptionOf(const SettingKey& key) {
@@ -131,6 +141,7 @@ const SettingKey* FindSettingKey(std::string_view qualifiedName) {
 std::string ValuesText(const SettingKey& key) {
   const KeyDescription& description = DescribedOrThrow(key);
   if (!description.Values.empty()) return std::string(description.Values);
+  if (!key.Choices.empty()) return ChoicesText(key.Choices);
   switch (key.Type) {
     case KeyType::Boolean:
       return "0 or 1";

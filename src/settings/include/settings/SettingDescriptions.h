@@ -135,6 +135,17 @@ inline constexpr KeyDescription kKeyDescriptions[] = {
      "artist, copyright, date, exposure time, f-number, ISO, focal length and lens; never the "
      "position, the "
      "maker notes or a thumbnail."},
+    {"CONFIG", "MEMORY_MB",
+     "The memory in MiB the pictures framed at once may hold between them; 0 or less takes a "
+     "quarter of the physical memory. A picture whose share does not fit beside the others "
+     "waits until they are done, and one that alone needs more fails.",
+     "a whole number of MiB"},
+    {"RESIZE", "FILTER",
+     "The filter of the resize: lanczos keeps fine detail sharp, bilinear is the resize of the "
+     "first versions. Any other text is read as lanczos. The advanced settings dialog holds it."},
+    {"RESIZE", "SHARPEN_AFTER_RESIZE",
+     "The strength of an unsharp mask applied after the resize, 0 for none; a value beyond the "
+     "range is taken as its nearer end. The advanced settings dialog holds it."},
 };
 
 // The description of a key or a section, or none.
