@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
-#include <utility>
 #include <variant>
 
 #include "cli/PrintableText.h"
@@ -43,9 +42,15 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One --set: a key and the text it is given.
+struct SettingOverride {
+  const settings::SettingKey* Key = nullptr;
+  std::string Value;
+};
+
 struct SettingsArguments {
   std::optional<std::string> SettingsFile;
-  std::vector<std::pair<const settings::SettingKey*, std::string>> Overrides;
+  std::vector<SettingOverride> Overrides;
   bool KeysOnly = false;
   bool Help = false;
 };
@@ -65,15 +70,22 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
   return value;
 }
 
-std::pair<const settings::SettingKey*, std::string> OverrideOf(const std::string& text) {
+// "SECTION.KEY=VALUE" naming a key of the settings file, letter case aside, with a value the
+// key takes: one of its names for a key of named values, as frame --set checks it.
+SettingOverride OverrideOf(const std::string& text) {
   const std::size_t equals = text.find('=');
-  const settings::SettingKey* key =
-      equals == std::string::npos ? nullptr : settings::FindSettingKey(text.substr(0, equals));
   if (equals == std::string::npos || text.find('.') > equals) {
     throw UsageError("option --set needs SECTION.KEY=VALUE, not '" + text + "'");
   }
-  if (!key) throw UsageError("unknown setting " + text.substr(0, equals));
-  return {key, text.substr(equals + 1)};
+  const std::string name = text.substr(0, equals);
+  const settings::SettingKey* key = settings::FindSettingKey(name);
+  if (!key) throw UsageError("unknown setting " + name);
+  SettingOverride setting{key, text.substr(equals + 1)};
+  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
+    throw UsageError("setting " + settings::QualifiedName(*key) + " takes " +
+                     settings::ValuesText(*key) + ", not '" + setting.Value + "'");
+  }
+  return setting;
 }
 
 SettingsArguments Parse(const std::vector<std::string>& arguments) {
@@ -135,15 +147,16 @@ void PrintSettings(const SettingsArguments& parsed, const std::string& path, std
   const settings::IniFile file(path);
   settings::IniFile effective = file;
   if (!parsed.Overrides.empty() && !effective.HasSections()) settings::HoldBuiltInValues(effective);
-  for (const auto& [key, value] : parsed.Overrides) {
-    effective.WriteString(std::string(key->Section), std::string(key->Key), value);
+  for (const SettingOverride& setting : parsed.Overrides) {
+    effective.WriteString(std::string(setting.Key->Section), std::string(setting.Key->Key),
+                          setting.Value);
   }
   const settings::MainSettings main =
       settings::ClampedToControls(settings::LoadMainSettings(effective));
   const settings::ConfigSettings config = settings::LoadConfigSettings(effective);
   for (const settings::SettingKey& key : settings::kSettingKeys) {
     const bool overridden = std::ranges::any_of(
-        parsed.Overrides, [&](const auto& setting) { return setting.first == &key; });
+        parsed.Overrides, [&](const SettingOverride& setting) { return setting.Key == &key; });
     const std::string origin = overridden                         ? "--set"
                                : TakenFromFile(key, file, config) ? "file:" + path
                                                                   : "default";

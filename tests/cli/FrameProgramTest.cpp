@@ -170,6 +170,7 @@ TEST_F(FrameProgramTest, SettingsListEveryKeyOnce) {
   EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), std::ssize(settings::kSettingKeys));
 
   for (const char* arguments : {"settings --set SETTING.NOTHING=1", "settings --set QUALITY",
+                                "settings --set RESIZE.FILTER=sharpest",
                                 "settings --settings /nonexistent/framara.ini", "settings -x"}) {
     SCOPED_TRACE(arguments);
     Finished refused = RunProgram(arguments, PathOf("err.txt"));
