@@ -10,6 +10,7 @@
 
 #include "cli/PrintableText.h"
 #include "common/UserError.h"
+#include "frontend/StartUpSettings.h"
 #include "settings/IniFile.h"
 #include "settings/SettingReference.h"
 #include "settings/Settings.h"
@@ -23,9 +24,9 @@ constexpr const char* kSettingsUsage =
 Prints every key of the settings file with the value a frame run given the same
 --settings and --set takes, and where it came from, one key a line:
   ORIGIN<TAB>SECTION.KEY=VALUE
-ORIGIN is file:PATH (the settings file holds it), --set, or default (the key is
-missing, its value is not understood, or its switch is off). framara.ini(5) tells
-what each key does.
+ORIGIN is file:PATH (the settings file holds it), --set, default (the key is
+missing, its value is not understood, or its switch is off), or signature:PATH (the
+bottom margin a readable signature sets). framara.ini(5) tells what each key does.
 
   --settings FILE  the settings file to read (default: the window's own, named below).
   --set SECTION.KEY=VALUE
@@ -141,27 +142,53 @@ bool TakenFromFile(const settings::SettingKey& key, const settings::IniFile& fil
                                                : file.FindInteger(section, name).has_value();
 }
 
-// The settings as a frame run reads them: the file's text with the overrides written into it,
-// over the built-in values when it has no section, so that an override changes its key alone.
-void PrintSettings(const SettingsArguments& parsed, const std::string& path, std::ostream& out) {
-  const settings::IniFile file(path);
-  settings::IniFile effective = file;
-  if (!parsed.Overrides.empty() && !effective.HasSections()) settings::HoldBuiltInValues(effective);
-  for (const SettingOverride& setting : parsed.Overrides) {
-    effective.WriteString(std::string(setting.Key->Section), std::string(setting.Key->Key),
-                          setting.Value);
+// The settings file's text with the overrides written into it, as a frame run reads it: over
+// the built-in values when the file has no section, so that an override changes its key alone.
+settings::IniFile WithOverrides(settings::IniFile file,
+                                const std::vector<SettingOverride>& overrides) {
+  if (!overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
+  for (const SettingOverride& setting : overrides) {
+    file.WriteString(std::string(setting.Key->Section), std::string(setting.Key->Key),
+                     setting.Value);
   }
-  const settings::MainSettings main =
-      settings::ClampedToControls(settings::LoadMainSettings(effective));
+  return file;
+}
+
+// What the start-up says of a signature it cannot read, on standard error.
+class ErrorLines : public MessageSink {
+ public:
+  explicit ErrorLines(std::ostream& err) : err_(err) {}
+  void ShowMessage(const std::string& text, const std::string& /*caption*/) override {
+    err_ << "framara-cli settings: " << PrintableText(text) << "\n";
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+// Each key with the value a frame run takes and its origin. The start-up's rules apply as
+// they do for a run: values clamped to their controls' ranges, and a readable signature
+// switching the bottom margin on with the bitmap's height.
+void PrintSettings(const SettingsArguments& parsed, const std::string& path, std::ostream& out,
+                   std::ostream& err) {
+  const settings::IniFile file(path);
+  const settings::IniFile effective = WithOverrides(file, parsed.Overrides);
+  const settings::MainSettings loaded = settings::LoadMainSettings(effective);
+  ErrorLines messages(err);
+  const settings::MainSettings shown = StartUpSettings(loaded, messages);
+  const settings::MainSettings clamped = settings::ClampedToControls(loaded);
   const settings::ConfigSettings config = settings::LoadConfigSettings(effective);
   for (const settings::SettingKey& key : settings::kSettingKeys) {
+    const std::string value = ValueOf(key, shown, config);
     const bool overridden = std::ranges::any_of(
         parsed.Overrides, [&](const SettingOverride& setting) { return setting.Key == &key; });
-    const std::string origin = overridden                         ? "--set"
+    const std::string origin = value != ValueOf(key, clamped, config)
+                                   ? "signature:" + shown.SignatureFile
+                               : overridden                       ? "--set"
                                : TakenFromFile(key, file, config) ? "file:" + path
                                                                   : "default";
     out << PrintableText(origin) << "\t" << settings::QualifiedName(key) << "="
-        << PrintableText(ValueOf(key, main, config)) << "\n";
+        << PrintableText(value) << "\n";
   }
 }
 
@@ -193,7 +220,7 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
   } else {
     try {
-      PrintSettings(parsed, parsed.SettingsFile.value_or(defaultSettings), out);
+      PrintSettings(parsed, parsed.SettingsFile.value_or(defaultSettings), out, err);
     } catch (const UserError& error) {  // a settings file that is not read
       err << "framara-cli settings: " << PrintableText(error.what()) << "\n";
       return 1;

@@ -1,5 +1,5 @@
-// Runs the built framara-cli, for what only its main() does: the command words, and a frame
-// run with no display and no terminal.
+// Runs the built framara-cli, for what only its main() does: the command words, a frame run
+// with no display and no terminal, and what the settings command prints.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -150,6 +151,34 @@ TEST_F(FrameProgramTest, SettingsTellEachValueAndWhereItCameFrom) {
     EXPECT_EQ(finished.Status, 0) << Get(PathOf("err.txt"));
     EXPECT_EQ(SettingLine(finished.Out, row.key), row.line);
   }
+}
+
+// A readable signature sets the bottom margin at start-up, a run's as the window's; one that
+// cannot be read leaves the margin as the file says and is told.
+TEST_F(FrameProgramTest, SettingsTellTheMarginASignatureSets) {
+  QImage signature(9, 13, QImage::Format_RGB888);
+  signature.fill(Qt::red);
+  ASSERT_TRUE(signature.save(QString::fromStdString(PathOf("sign.bmp")), "BMP"));
+  const std::string file = PathOf("framara.ini");
+  Put(file, "[SETTING]\nSIGNATURE_FILE=" + PathOf("sign.bmp") + "\nBOTTOM_SPACE=40\n");
+
+  Finished readable = RunProgram("settings --settings " + file, PathOf("err.txt"));
+  EXPECT_EQ(readable.Status, 0);
+  EXPECT_EQ(Get(PathOf("err.txt")), "");
+  const std::string fromSignature = "signature:" + PathOf("sign.bmp") + "\t";
+  EXPECT_EQ(SettingLine(readable.Out, "SETTING.BOTTOM_SPACE"),
+            fromSignature + "SETTING.BOTTOM_SPACE=13");
+  EXPECT_EQ(SettingLine(readable.Out, "USEORNOT.BOTTOM_SPACE"),
+            fromSignature + "USEORNOT.BOTTOM_SPACE=1");
+
+  Put(file, "[SETTING]\nSIGNATURE_FILE=" + PathOf("missing.bmp") + "\nBOTTOM_SPACE=40\n");
+  Finished missing = RunProgram("settings --settings " + file, PathOf("err.txt"));
+  EXPECT_EQ(missing.Status, 0);
+  EXPECT_TRUE(Get(PathOf("err.txt")).starts_with("framara-cli settings: "))
+      << Get(PathOf("err.txt"));
+  EXPECT_EQ(SettingLine(missing.Out, "SETTING.BOTTOM_SPACE"),
+            "file:" + file + "\tSETTING.BOTTOM_SPACE=40");
+  EXPECT_EQ(SettingLine(missing.Out, "USEORNOT.BOTTOM_SPACE"), "default\tUSEORNOT.BOTTOM_SPACE=0");
 }
 
 // Every key once, in table order, for the settings and for the completions' --keys; a key
