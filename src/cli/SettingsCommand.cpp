@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <variant>
 
 #include "cli/PrintableText.h"
@@ -108,27 +108,35 @@ SettingsArguments Parse(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
+// A value as the file would hold it.
+std::string FileText(bool value) {
+  return value ? "1" : "0";
+}
+std::string FileText(int value) {
+  return std::to_string(value);
+}
+std::string FileText(std::uint32_t value) {
+  return std::to_string(value);
+}
+std::string FileText(const std::string& value) {
+  return value;
+}
+
+template <typename Value>
+std::string TextOf(Value settings::MainSettings::*member, const settings::MainSettings& main,
+                   const settings::ConfigSettings& /*config*/) {
+  return FileText(main.*member);
+}
+template <typename Value>
+std::string TextOf(Value settings::ConfigSettings::*member, const settings::MainSettings& /*main*/,
+                   const settings::ConfigSettings& config) {
+  return FileText(config.*member);
+}
+
 // A key's value as the file would hold it, from the record the key fills.
 std::string ValueOf(const settings::SettingKey& key, const settings::MainSettings& main,
                     const settings::ConfigSettings& config) {
-  return std::visit(
-      [&](auto member) {
-        using Member = decltype(member);
-        const auto& value = [&]() -> const auto& {
-          if constexpr (std::is_invocable_v<Member, const settings::MainSettings&>) {
-            return main.*member;
-          } else {
-            return config.*member;
-          }
-        }
-        ();
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-          return value;
-        } else {
-          return std::to_string(value);
-        }
-      },
-      key.Field);
+  return std::visit([&](auto member) { return TextOf(member, main, config); }, key.Field);
 }
 
 // True when the run takes the key's value from `file`: the file has sections and holds a value
