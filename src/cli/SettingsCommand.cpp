@@ -186,16 +186,16 @@ void PrintSettings(const SettingsArguments& parsed, const std::string& path, std
   const settings::MainSettings shown = StartUpSettings(loaded, messages);
   const settings::MainSettings clamped = settings::ClampedToControls(loaded);
   const settings::ConfigSettings config = settings::LoadConfigSettings(effective);
-  for (const settings::SettingKey& key : settings::kSettingKeys) {
-    const std::string value = ValueOf(key, shown, config);
+  for (const settings::SettingKey* key : settings::KeysBySection()) {
+    const std::string value = ValueOf(*key, shown, config);
     const bool overridden = std::ranges::any_of(
-        parsed.Overrides, [&](const SettingOverride& setting) { return setting.Key == &key; });
-    const std::string origin = value != ValueOf(key, clamped, config)
+        parsed.Overrides, [&](const SettingOverride& setting) { return setting.Key == key; });
+    const std::string origin = value != ValueOf(*key, clamped, config)
                                    ? "signature:" + shown.SignatureFile
-                               : overridden                       ? "--set"
-                               : TakenFromFile(key, file, config) ? "file:" + path
-                                                                  : "default";
-    out << PrintableText(origin) << "\t" << settings::QualifiedName(key) << "="
+                               : overridden                        ? "--set"
+                               : TakenFromFile(*key, file, config) ? "file:" + path
+                                                                   : "default";
+    out << PrintableText(origin) << "\t" << settings::QualifiedName(*key) << "="
         << PrintableText(value) << "\n";
   }
 }
@@ -223,8 +223,8 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
   if (parsed.Help) {
     out << kSettingsUsage << "  " << defaultSettings << "\n";
   } else if (parsed.KeysOnly) {
-    for (const settings::SettingKey& key : settings::kSettingKeys) {
-      out << settings::QualifiedName(key) << "\n";
+    for (const settings::SettingKey* key : settings::KeysBySection()) {
+      out << settings::QualifiedName(*key) << "\n";
     }
   } else {
     try {

@@ -126,6 +126,15 @@ std::vector<const SettingKey*> KeysOfSection(std::string_view section) {
   return keys;
 }
 
+std::vector<const SettingKey*> KeysBySection() {
+  std::vector<const SettingKey*> keys;
+  for (std::string_view section : SectionsInTableOrder()) {
+    const std::vector<const SettingKey*> ofSection = KeysOfSection(section);
+    keys.insert(keys.end(), ofSection.begin(), ofSection.end());
+  }
+  return keys;
+}
+
 std::string QualifiedName(const SettingKey& key) {
   return Joined({key.Section, ".", key.Key});
 }

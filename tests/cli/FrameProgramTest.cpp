@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "CliFolder.h"
-#include "settings/SettingKeys.h"
+#include "settings/SettingReference.h"
 #include "support/TerminatedAmid.h"
 #include "support/TestJpeg.h"
 
@@ -181,7 +181,7 @@ TEST_F(FrameProgramTest, SettingsTellTheMarginASignatureSets) {
   EXPECT_EQ(SettingLine(missing.Out, "USEORNOT.BOTTOM_SPACE"), "default\tUSEORNOT.BOTTOM_SPACE=0");
 }
 
-// Every key once, in table order, for the settings and for the completions' --keys; a key
+// Every key once, section by section, for the settings and for the completions' --keys; a key
 // of no table and a settings file that is not there are usage errors.
 TEST_F(FrameProgramTest, SettingsListEveryKeyOnce) {
   Put(PathOf("framara.ini"), "");
@@ -190,8 +190,8 @@ TEST_F(FrameProgramTest, SettingsListEveryKeyOnce) {
   ASSERT_EQ(all.Status, 0);
   ASSERT_EQ(keys.Status, 0);
   std::string expectedKeys;
-  for (const settings::SettingKey& key : settings::kSettingKeys) {
-    const std::string name = std::string(key.Section) + "." + std::string(key.Key);
+  for (const settings::SettingKey* key : settings::KeysBySection()) {
+    const std::string name = settings::QualifiedName(*key);
     expectedKeys += name + "\n";
     EXPECT_NE(SettingLine(all.Out, name), "") << name;
   }

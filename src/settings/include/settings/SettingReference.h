@@ -15,6 +15,8 @@ namespace framara::settings {
 // order: the order the reference and the example file tell them in.
 std::vector<std::string_view> SectionsInTableOrder();
 std::vector<const SettingKey*> KeysOfSection(std::string_view section);
+// Every key in that order: section by section.
+std::vector<const SettingKey*> KeysBySection();
 
 // "SECTION.KEY", as --set names a key, and the key a name of that form names, letter case
 // aside; none for a name of no key.
