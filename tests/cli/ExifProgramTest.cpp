@@ -15,6 +15,7 @@ namespace framara::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using fixture::ByteOrder;
 using fixture::Entry;
 using fixture::Writer;
@@ -43,8 +44,7 @@ std::string ExifApp1(const Writer& w, std::vector<Entry> first, std::vector<Entr
   return fixture::ExifSegment(w.Tiff({std::move(first)}));
 }
 
-const std::string kIcc =
-    fixture::Segment(0xE2, std::string("ICC_PROFILE\0\x01\x01", 14) + std::string(128, '\0'));
+const std::string kIcc = fixture::Segment(0xE2, "ICC_PROFILE\0\x01\x01"s + std::string(128, '\0'));
 
 class ExifProgramTest : public CliFolder {
  protected:
@@ -115,8 +115,7 @@ TEST_F(ExifProgramTest, ReportsWhatThePictureHolds) {
   const std::string camera = CameraPicture();
   const std::string cameraCaption = "\"caption\": \"FR-10 ( E : 1/125 \\\" , A : 2.8 )\"";
   const Entry model = kIntel.Ascii(0x0110, "RDC-5300");
-  const std::string unicode =
-      std::string("UNICODE\0", 8) + std::string("\0G\0r\0\xFC\0\xDF\0e", 10);
+  const std::string unicode = "UNICODE\0\0G\0r\0\xFC\0\xDF\0e"s;
   struct Case {
     const char* name;
     std::string file;
@@ -153,8 +152,7 @@ TEST_F(ExifProgramTest, ReportsWhatThePictureHolds) {
       {"ASCII comment",
        "ascii.jpg",
        WithSegments(plain,
-                    ExifApp1(kIntel, {model},
-                             {kIntel.Bytes(0x9286, 7, std::string("ASCII\0\0\0hello world", 19))}),
+                    ExifApp1(kIntel, {model}, {kIntel.Bytes(0x9286, 7, "ASCII\0\0\0hello world"s)}),
                     true),
        {"\"userComment\": \"hello world\""}},
       {"Unicode comment in big-endian data",
@@ -181,11 +179,10 @@ TEST_F(ExifProgramTest, AgreesWithExiftool) {
   const std::string plain = Get(MakeJpeg("plain.jpg", 40, 30));
   Put(PathOf("d"), CameraPicture());
   Put(PathOf("late.jpg"),
-      WithSegments(
-          plain,
-          kIcc + ExifApp1(kIntel, {kIntel.Ascii(0x0110, "FR-10")},
-                          {kIntel.Bytes(0x9286, 7, std::string("ASCII\0\0\0hi there  ", 20))}),
-          true));
+      WithSegments(plain,
+                   kIcc + ExifApp1(kIntel, {kIntel.Ascii(0x0110, "FR-10")},
+                                   {kIntel.Bytes(0x9286, 7, "ASCII\0\0\0hi there  "s)}),
+                   true));
   for (const char* file : {"d", "late.jpg"}) {
     SCOPED_TRACE(file);
     const std::string ours = RunCli(std::string("exif ") + file).Out;
