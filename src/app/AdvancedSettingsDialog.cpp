@@ -70,7 +70,8 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
   BuildControls();
   NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);
-  LoadControls(settings::LoadConfigSettings(file));
+  loaded_ = settings::LoadConfigSettings(file);
+  LoadControls(loaded_);
 }
 
 void AdvancedSettingsDialog::BuildControls() {
@@ -173,7 +174,7 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
 }
 
 settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
-  settings::ConfigSettings values;
+  settings::ConfigSettings values = loaded_;
   values.Grayscale = grayscale_->isChecked();
   values.AutoCreateHtml = createHtml_->isChecked();
   values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();

@@ -144,11 +144,16 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const bool known = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-                                 [&](const settings::SettingKey& key) {
-                                   return key.Section == setting.Section && key.Key == setting.Key;
-                                 });
-  if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
+  const auto key = std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                                [&](const settings::SettingKey& key) {
+                                  return key.Section == setting.Section && key.Key == setting.Key;
+                                });
+  const std::string name = setting.Section + "." + setting.Key;
+  if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
+  if (!settings::AcceptsValue(*key, setting.Value)) {
+    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+                     setting.Value + "'");
+  }
   return setting;
 }
 
@@ -188,6 +193,17 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
+// Says once for each key of the settings file whose value it does not take what the run uses
+// instead.
+void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
+  for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
+    const settings::SettingKey& key = *unknown.Key;
+    err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
+        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+  }
+}
+
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
@@ -199,6 +215,7 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
+  WarnOfUnknownValues(file, err);
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());

@@ -1,8 +1,27 @@
 #include "frontend/RunOptions.h"
 
+#include <cctype>
 #include <utility>
 
 namespace framara {
+namespace {
+
+// The texts of the keys with choices; any other text reads as the built-in value, as the key
+// table says.
+OutputColour OutputColourOf(std::string text) {
+  for (char& character : text) {
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  }
+  return text == "srgb" ? OutputColour::Srgb : OutputColour::Keep;
+}
+
+HuffmanTables HuffmanTablesOf(const std::string& text) {
+  if (text == "0") return HuffmanTables::Standard;
+  if (text == "1") return HuffmanTables::Optimised;
+  return HuffmanTables::BySize;
+}
+
+}  // namespace
 
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory) {
   ControlValues values;
@@ -47,7 +66,10 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .AutoRotate = config.AutoRotate,
           .KeepIcc = config.KeepIcc,
           .Chroma = config.Chroma,
-          .KeepExif = config.KeepExif};
+          .KeepExif = config.KeepExif,
+          .OutputColours = OutputColourOf(config.OutputColour),
+          .Tables = HuffmanTablesOf(config.Optimize),
+          .Progressive = config.Progressive};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

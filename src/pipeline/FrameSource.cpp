@@ -89,9 +89,15 @@ CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
   return camera;
 }
 
-SourceMetadata MetadataOf(std::span<const JpegMarker> markers, const ConversionOptions& options) {
+// The decoder's colours planned for the output the options ask for.
+void PlanColours(JpegDecoder& decoder, const ConversionOptions& options) {
+  decoder.SetOutputColour(options.OutputColours, options.Grayscale);
+}
+
+SourceMetadata MetadataOf(const JpegDecoder& decoder, std::span<const JpegMarker> markers,
+                          const ConversionOptions& options) {
   SourceMetadata metadata;
-  if (options.KeepIcc) metadata.IccProfile = AssembleIccProfile(markers);
+  if (options.KeepIcc) metadata.IccProfile = decoder.PixelProfile();
   if (options.KeepExif) {
     if (const std::optional<std::string_view> exif = FindExifPayload(markers)) {
       metadata.ExifPayload = std::string(*exif);
@@ -107,9 +113,10 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
 // A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
 // to the resize rule, so that the portrait rule sees the sides a viewer shows.
 TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           bool& dataEndedEarly) {
+                           const ConversionOptions& options, bool& dataEndedEarly) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
+  PlanColours(decoder, options);
   TPixelBuffer decoded(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded, 0, 0, false);
   dataEndedEarly = decoder.DataEndedEarly();
@@ -120,12 +127,12 @@ TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orienta
 TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
                            const ConversionOptions& options, MessageSink& messages,
                            bool& dataEndedEarly) {
-  TPixelBuffer upright = DecodeUpright(file, path, orientation, dataEndedEarly);
+  TPixelBuffer upright = DecodeUpright(file, path, orientation, options, dataEndedEarly);
   const std::optional<PictureSize> target = AdjustTarget({upright.Width, upright.Height}, options);
   if (!target) return upright;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, dataEndedEarly);
+  if (!adjusted) return DecodeUpright(file, path, orientation, options, dataEndedEarly);
   return std::move(*adjusted);
 }
 
@@ -136,8 +143,9 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
+  PlanColours(*decoder_, options);
   const std::vector<JpegMarker> markers = decoder_->Markers();
-  source_ = MetadataOf(markers, options);
+  source_ = MetadataOf(*decoder_, markers, options);
   const int orientation = OrientationOf(markers, options);
   if (!IsUpright(orientation)) {
     decoder_.reset();
@@ -150,6 +158,7 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.
       std::rewind(file_.get());
       decoder_.emplace(file_.get(), path);
+      PlanColours(*decoder_, options);
     }
   }
   if (held_ && options.Grayscale) ConvertToGray(*held_);

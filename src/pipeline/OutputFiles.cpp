@@ -81,12 +81,14 @@ bool FileExists(const std::string& path) {
 }
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
-// CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
-// fields with the output's own size.
+// CHROMA setting, the Huffman tables and the scans, the profile that describes its colours,
+// and a fresh Exif block of the source's camera fields with the output's own size.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
   settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  settings.Tables = options.Tables;
+  settings.Progressive = options.Progressive;
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     const CameraFields camera =

@@ -185,6 +185,45 @@ void HoldBuiltInValues(IniFile& file) {
   }
 }
 
+bool AcceptsValue(const SettingKey& key, std::string_view value) {
+  if (key.Choices.empty()) return true;
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+  };
+  std::string_view choices = key.Choices;
+  while (!choices.empty()) {
+    const std::string_view choice = choices.substr(0, choices.find(' '));
+    choices.remove_prefix(std::min(choices.size(), choice.size() + 1));
+    if (std::equal(choice.begin(), choice.end(), value.begin(), value.end(),
+                   [&](char a, char b) { return lower(a) == lower(b); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string ChoicesText(const SettingKey& key) {
+  std::string text(key.Choices);
+  const std::size_t last = text.rfind(' ');
+  if (last != std::string::npos) text.replace(last, 1, " or ");
+  for (std::size_t blank = text.find(' '); blank < last; blank = text.find(' ', blank + 2)) {
+    text.replace(blank, 1, ", ");
+  }
+  return text;
+}
+
+std::vector<UnknownValue> UnknownValues(const IniFile& file) {
+  std::vector<UnknownValue> unknown;
+  if (!file.HasSections()) return unknown;
+  for (const SettingKey& key : kSettingKeys) {
+    if (key.Choices.empty()) continue;
+    std::string value = file.ReadString(std::string(key.Section), std::string(key.Key),
+                                        std::string(key.MissingDefault));
+    if (!AcceptsValue(key, value)) unknown.push_back({&key, std::move(value)});
+  }
+  return unknown;
+}
+
 ConfigSettings ReadRunConfig(const IniFile& file) {
   ConfigSettings record{};
   ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {

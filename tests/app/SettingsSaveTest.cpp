@@ -140,7 +140,8 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nOUTPUT_COLOUR=keep\n"
+            "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
@@ -171,7 +172,8 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nOUTPUT_COLOUR=keep\n"
+            "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(Dialog().size(), QSize(330, 530));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
@@ -197,6 +199,15 @@ TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
   }
   AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());
   EXPECT_EQ(Find<QComboBox>(reloaded, "ComboBox2")->currentIndex(), 1);
+}
+
+// The keys the dialog shows no control for are saved as the file held them.
+TEST_F(SettingsSaveTest, DialogSaveKeepsTheKeysItHasNoControlFor) {
+  WriteSettings("[CONFIG]\nOUTPUT_COLOUR=srgb\n[SETTING]\nOPTIMIZE=1\nPROGRESSIVE=1\n");
+  OpenDialogAndPress("Button1");
+  for (const char* line : {"OUTPUT_COLOUR=srgb\n", "OPTIMIZE=1\n", "PROGRESSIVE=1\n"}) {
+    EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
+  }
 }
 
 TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {

@@ -1,6 +1,6 @@
 // The encoder's settings reach the file: the colour sampling, and the Exif block and the
-// profile chunks after the library's own marker, with no profile in a grayscale picture. The
-// samples it makes itself give the file the library makes from the pixels.
+// profile chunks after the library's own marker. The samples it makes itself give the file the
+// library makes from the pixels.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -85,11 +85,12 @@ TEST(JpegEncoderTest, WritesTheSamplingTheExifBlockAndTheProfileChunksInOrder) {
   EXPECT_EQ(file.Vertical, 1);
 }
 
-TEST(JpegEncoderTest, AGrayscalePictureGetsNoColourProfile) {
+// Which profile suits a gray picture is the caller's choice (a gray one): it is written too.
+TEST(JpegEncoderTest, AGrayscalePictureCarriesTheProfileItIsGiven) {
   EncodeSettings settings = EncodeSettings::Plain(95, true);
   settings.ExifPayload = std::string("Exif\0\0II", 8);
   settings.IccChunks = {"ICC_PROFILE one"};
-  EXPECT_EQ(MarkerCodes(Encode(settings)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(MarkerCodes(Encode(settings)), (std::vector<int>{0, 1, 2}));
 }
 
 // The library's own encode of the pixels, row by row from blue-green-red, with its own colour

@@ -113,7 +113,10 @@ TEST_F(PictureQualityTest, ThePortraitRuleSeesTheUprightSides) {
 }
 
 TEST_F(PictureQualityTest, TheColourProfileIsKeptInColourOnly) {
-  const std::string profile = std::string(70000, 'p') + "end";
+  // A long RGB profile: its header says what it describes, the rest is never read.
+  std::string profile = std::string(70000, 'p') + "end";
+  profile.replace(12, 12, "mntrRGB XYZ ");
+  profile.replace(36, 4, "acsp");
   const struct {
     const char* name;
     std::string segments;

@@ -24,14 +24,20 @@ constexpr const char* kBuiltInMainText =
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nOUTPUT_COLOUR=keep\n";
+
+// The encoder's keys, which the dialog's record holds and which go into SETTING.
+constexpr const char* kBuiltInEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
 
 // A CONFIG record as read from a file that does not name the picture-quality keys: pictures
-// are turned upright, keep their profile and get the automatic colour sampling.
+// are turned upright, keep their profile and colours, get the automatic colour sampling and
+// Huffman tables.
 ConfigSettings WithQualityDefaults(ConfigSettings values) {
   values.AutoRotate = true;
   values.KeepIcc = true;
   values.Chroma = "auto";
+  values.OutputColour = "keep";
+  values.Optimize = "auto";
   return values;
 }
 
@@ -118,7 +124,9 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveMainSettings(file, BuiltInMainSettings());
   EXPECT_EQ(Get(path), kBuiltInMainText);
   SaveConfigSettings(file, BuiltInConfigSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
+  std::string mainText = kBuiltInMainText;
+  mainText.insert(mainText.find("[IO]"), kBuiltInEncoderText);
+  EXPECT_EQ(Get(path), mainText + kBuiltInConfigText);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
@@ -126,7 +134,14 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, BuiltInConfigSettings());
   SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
+  // The main save's SETTING keys join the section the dialog's save began.
+  std::string mainText = kBuiltInMainText;
+  const std::size_t setting = mainText.find("[SETTING]");
+  const std::size_t io = mainText.find("[IO]");
+  const std::string settingSection = mainText.substr(setting, io - setting);
+  mainText.erase(setting, io - setting);
+  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + "[SETTING]\n" + kBuiltInEncoderText +
+                           settingSection.substr(10) + mainText);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

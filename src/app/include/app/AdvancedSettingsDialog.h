@@ -35,6 +35,8 @@ class AdvancedSettingsDialog : public QDialog {
 
   Dialogs& dialogs_;
   std::string settingsPath_;
+  // The record as loaded: a save writes back the keys that have no control here as they were.
+  settings::ConfigSettings loaded_;
 
   QCheckBox* grayscale_;
   QCheckBox* createHtml_;

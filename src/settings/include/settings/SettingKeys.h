@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "settings/Settings.h"
 
@@ -40,16 +41,19 @@ struct SettingKey {
   // A run reads the built-in value even from a file without any section: the picture-quality
   // keys came later than that rule, and their built-in values are what pictures need.
   bool RunReadsBuiltInWithoutSections = false;
+  // The values a text key takes, separated by blanks, whatever their letter case; none for a
+  // key that takes any text. A run reads any other value as the built-in one.
+  std::string_view Choices = {};
 };
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
-// CONFIG.
-inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
+// CONFIG and the encoder's keys.
+inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 40>{{
+  return std::array<SettingKey, 43>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -88,10 +92,28 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
     {"CONFIG",   "SELINDEX",                   T::Integer, &C::NumberingStyle,          "0",        "0",        std::nullopt, &C::BatchFilenameConversion},
     {"CONFIG",   "AUTO_ROTATE",                T::Boolean, &C::AutoRotate,              "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
-    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
+    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true, "auto 420 444"},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "OUTPUT_COLOUR",              T::String,  &C::OutputColour,            "keep",     "keep",     std::nullopt, nullptr, true, "keep srgb"},
+    {"SETTING",  "OPTIMIZE",                   T::String,  &C::Optimize,                "auto",     "auto",     std::nullopt, nullptr, true, "auto 0 1"},
+    {"SETTING",  "PROGRESSIVE",                T::Boolean, &C::Progressive,             "0",        "0",        std::nullopt, nullptr, true},
   }};
   // clang-format on
 }();
+
+// Whether a key takes `value`: any text for a key without choices, else one of them.
+bool AcceptsValue(const SettingKey& key, std::string_view value);
+
+// The choices of a key as a sentence lists them: "auto, 420 or 444".
+std::string ChoicesText(const SettingKey& key);
+
+// A value the file holds for a key that does not take it.
+struct UnknownValue {
+  const SettingKey* Key = nullptr;
+  std::string Value;
+};
+// The values of a file with sections that their keys do not take, in table order; a run
+// reads each of those keys as its built-in value.
+std::vector<UnknownValue> UnknownValues(const IniFile& file);
 
 }  // namespace framara::settings
