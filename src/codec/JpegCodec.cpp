@@ -472,37 +472,11 @@ struct JpegEncoder::State {
       Info.raw_data_in = TRUE;
       Planes.emplace(Width, Height, Info.num_components);
     }
-    Info.optimize_coding = OptimisesTables(settings.Tables) ? TRUE : FALSE;
+    Info.optimize_coding = UsesOptimisedTables(settings, Width, Height) ? TRUE : FALSE;
     if (settings.Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
     WriteMarkers(settings);
     return true;
-  }
-
-  // The memory the library's whole-picture coefficient buffer takes: 64 two-byte coefficients
-  // for each block of each component at its own sampling (known before the library's start,
-  // which works out the largest factors only then).
-  std::int64_t CoefficientBytes() const {
-    int largestH = 1, largestV = 1;
-    for (int component = 0; component < Info.num_components; ++component) {
-      largestH = std::max(largestH, Info.comp_info[component].h_samp_factor);
-      largestV = std::max(largestV, Info.comp_info[component].v_samp_factor);
-    }
-    const auto blocksAlong = [](std::int64_t pixels, int factor, int largest) {
-      return (pixels * factor + 8 * largest - 1) / (8 * largest);
-    };
-    std::int64_t blocks = 0;
-    for (int component = 0; component < Info.num_components; ++component) {
-      const jpeg_component_info& plane = Info.comp_info[component];
-      blocks += blocksAlong(Width, plane.h_samp_factor, largestH) *
-                blocksAlong(Height, plane.v_samp_factor, largestV);
-    }
-    return blocks * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
-  }
-
-  bool OptimisesTables(HuffmanTables tables) const {
-    return tables == HuffmanTables::Optimised ||
-           (tables == HuffmanTables::BySize && CoefficientBytes() <= kMaxOptimisedTableBytes);
   }
 
   // The Exif block follows the library's JFIF marker; the profile follows it.
@@ -560,6 +534,31 @@ void JpegEncoder::WriteRows(std::uint8_t* const* rows, int count) {
 
 void JpegEncoder::Finish() {
   state_->Check(state_->Finish());
+}
+
+std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height) {
+  // The luminance at the sampling's factors, the two colour components at 1 x 1 of them.
+  const auto blocks = [](std::int64_t pixels, int factor) {
+    return (pixels + 8 * factor - 1) / (8 * factor);
+  };
+  const ChromaSampling luminance = settings.Grayscale ? ChromaSampling{1, 1} : settings.Sampling;
+  std::int64_t total = blocks(width, 1) * blocks(height, 1);
+  if (!settings.Grayscale) {
+    total += 2 * blocks(width, luminance.Horizontal) * blocks(height, luminance.Vertical);
+  }
+  return total * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+}
+
+bool UsesOptimisedTables(const EncodeSettings& settings, int width, int height) {
+  switch (settings.Tables) {
+    case HuffmanTables::Standard:
+      return false;
+    case HuffmanTables::Optimised:
+      return true;
+    case HuffmanTables::BySize:
+      return CoefficientBytes(settings, width, height) <= kMaxOptimisedTableBytes;
+  }
+  return false;
 }
 
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings) {

@@ -138,6 +138,12 @@ class JpegEncoder {
   std::unique_ptr<State> state_;
 };
 
+// The memory of the whole-picture coefficient buffer that optimised tables or progressive
+// scans of a width x height picture take: two bytes a coefficient, 64 a block, every block of
+// each component at its sampling. And whether the settings give that picture optimised tables.
+std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height);
+bool UsesOptimisedTables(const EncodeSettings& settings, int width, int height);
+
 // The whole picture through a JpegEncoder.
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings);
 
