@@ -8,6 +8,8 @@
 
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/WindowParts.h"
+#include "common/UserError.h"
 
 namespace framara::app {
 namespace {
@@ -43,6 +45,10 @@ int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringL
     if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     mainWindow.show();
     return eventLoop();
+  } catch (const UserError& error) {
+    // An error with words of its own, such as a settings file that cannot be read, says them.
+    dialogs.Message(FromUtf8(error.what()), kApplicationTitle);
+    return 0;
   } catch (...) {
     dialogs.Message(TextOf(Message::StartUpFailed), kApplicationTitle);
     return 0;

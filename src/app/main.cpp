@@ -7,10 +7,12 @@
 #include "app/QtDialogs.h"
 #include "app/StartUp.h"
 #include "app/WindowParts.h"
+#include "common/StandardStreams.h"
 #include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
 
 int main(int argc, char** argv) {
+  framara::OpenClosedStandardDescriptors();
   // Answered before the application object exists, so that it needs no display.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "framara " FRAMARA_VERSION "\n";

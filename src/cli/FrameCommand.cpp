@@ -35,7 +35,9 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    May be given more than once.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
-                   a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY.
+                   a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
+                   "framara" in the user's pictures folder, XDG_PICTURES_DIR or
+                   ~/Pictures). A missing output directory is made.
   --overwrite      replace existing output files without asking.
   -j, --jobs N     frame N pictures at once, each on a thread of its own (default:
                    the number of cores). Names, numbers, the page, the questions and
@@ -55,11 +57,13 @@ run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
 when a picture's data ended early (it is written with its missing part gray), when the
-HTML page could not be written, or when no picture was found; 2 for bad usage.
+HTML page could not be written, when no picture was found, when the settings file is
+larger than 1 MB (it is not read) or when standard output could not be written; 2 for
+bad usage.
 
-The window's settings file is framara.ini beside the programs while their folder can be
-written, otherwise framara/framara.ini in $XDG_CONFIG_HOME (default ~/.config). Here
-that is
+The window's settings file is framara.ini beside the programs when one is there already
+(a portable copy) or they run from their build folder, otherwise framara/framara.ini in
+$XDG_CONFIG_HOME (default ~/.config). Here that is
 )";
 
 namespace {
@@ -273,8 +277,13 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
     return 1;
   }
-  return FrameRows(std::move(rows), parsed, out, err, terminal,
-                   parsed.SettingsFile.value_or(defaultSettings));
+  try {
+    return FrameRows(std::move(rows), parsed, out, err, terminal,
+                     parsed.SettingsFile.value_or(defaultSettings));
+  } catch (const UserError& error) {  // a settings file that is not read
+    err << "framara-cli frame: " << PrintableText(error.what()) << "\n";
+    return 1;
+  }
 }
 
 }  // namespace framara::cli

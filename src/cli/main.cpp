@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cli/FrameCommand.h"
 #include "cli/PrintableText.h"
 #include "cli/Terminal.h"
+#include "common/StandardStreams.h"
 #include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
 
@@ -23,9 +25,21 @@ Commands:
 framara-cli --help shows this text, framara-cli --version the version.
 
 Without --settings, frame reads the window's settings file: framara.ini beside the
-programs while their folder can be written, otherwise framara/framara.ini in
-$XDG_CONFIG_HOME (default ~/.config). Here that is
+programs when one is there already (a portable copy) or they run from their build
+folder, otherwise framara/framara.ini in $XDG_CONFIG_HOME (default ~/.config).
+Here that is
 )";
+
+// The status a command ends with: its own, or 1 when what it wrote to standard output was lost
+// (a full disk, a reader that went away while SIGPIPE is ignored). std::cout writes through C's
+// stdout, whose flush here tells the reason.
+int WithOutputChecked(int status) {
+  if (const std::optional<std::string> reason = framara::LostStandardOutput()) {
+    std::cerr << "framara-cli: cannot write to standard output: " << *reason << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
 
 // Every file of the batch is written and closed when the command returns, so the process ends
 // there with its output flushed: tearing down the font configuration would only cost time and
@@ -33,9 +47,8 @@ $XDG_CONFIG_HOME (default ~/.config). Here that is
 [[noreturn]] void RunFrame(const std::vector<std::string>& arguments) {
   framara::RemoveTemporaryFilesOnSignals();
   framara::cli::ProcessTerminal terminal;
-  const int status = framara::cli::RunFrameCommand(arguments, std::cout, std::cerr, terminal,
-                                                   framara::CommandLineSettingsFile());
-  std::cout.flush();
+  const int status = WithOutputChecked(framara::cli::RunFrameCommand(
+      arguments, std::cout, std::cerr, terminal, framara::CommandLineSettingsFile()));
   std::cerr.flush();
   std::fflush(nullptr);
   std::_Exit(status);
@@ -44,6 +57,7 @@ $XDG_CONFIG_HOME (default ~/.config). Here that is
 }  // namespace
 
 int main(int argc, char** argv) {
+  framara::OpenClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) {
     std::cerr << kUsage;
@@ -53,14 +67,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "--help" || command == "-h") {
     std::cout << kUsage << "  " << framara::CommandLineSettingsFile() << "\n";
-    return 0;
+    return WithOutputChecked(0);
   }
   if (command == "--version") {
     std::cout << "framara-cli " FRAMARA_VERSION "\n";
-    return 0;
+    return WithOutputChecked(0);
   }
   if (command == "frame") RunFrame(rest);
-  if (command == "exif") return framara::RunExifCommand(rest, std::cout, std::cerr);
+  if (command == "exif")
+    return WithOutputChecked(framara::RunExifCommand(rest, std::cout, std::cerr));
   std::cerr << "framara-cli: unknown command " << framara::cli::PrintableText(command) << "\n"
             << kUsage;
   return 2;

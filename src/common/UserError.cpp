@@ -7,13 +7,14 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 34> kTexts = {
+constexpr std::array<std::string_view, 35> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
-  "Cannot create directory.",
+  "Cannot create directory. %s",
   "Unable to create directory",
   "Unable to write to %s",
+  "The settings file %s is larger than 1 MB and is not read: move it away or make it smaller",
   "Bitmap image is not valid",
   "Out of memory",
   "The picture is too large to be framed (%s)",

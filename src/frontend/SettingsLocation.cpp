@@ -1,18 +1,17 @@
 #include "frontend/SettingsLocation.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <sys/stat.h>
 
 #include "frontend/PictureSources.h"
 #include "settings/IniFile.h"
+#include "settings/UserFolders.h"
 
 namespace framara {
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -22,22 +21,20 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string SettingsFileFor(const std::string& besideExecutable) {
-  return SettingsFileIn({.BesideExecutable = besideExecutable,
-                         .BesideIsWritable = access(FolderOf(besideExecutable).c_str(), W_OK) == 0,
-                         .ConfigHome = Environment("XDG_CONFIG_HOME"),
-                         .Home = Environment("HOME")});
+  return SettingsFileIn(
+      {.BesideExecutable = besideExecutable,
+       .PortableCopy = Exists(besideExecutable),
+       .BuildTree = Exists(JoinPath(FolderOf(besideExecutable), "CMakeCache.txt")),
+       .ConfigFolder = settings::ConfigFolder()});
 }
 
 }  // namespace
 
 std::string SettingsFileIn(const SettingsPlaces& places) {
-  if (places.BesideIsWritable) return places.BesideExecutable;
-  std::string configHome = places.ConfigHome;
-  if (!configHome.starts_with('/')) {
-    if (places.Home.empty()) return places.BesideExecutable;
-    configHome = places.Home + "/.config";
+  if (places.PortableCopy || places.BuildTree || places.ConfigFolder.empty()) {
+    return places.BesideExecutable;
   }
-  return configHome + "/framara/framara.ini";
+  return places.ConfigFolder + "/framara/framara.ini";
 }
 
 std::string WindowSettingsFile() {

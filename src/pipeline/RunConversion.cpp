@@ -31,13 +31,18 @@ struct RunStart {
   StartOptions Fixed;
 };
 
+// The output directory with every missing parent (a new user's pictures folder, say). One that
+// cannot be made is named with the system's reason.
 void CreateOutputDirectory(const std::string& directory) {
   if (directory.empty()) throw UserError(Message::UnableToCreateDirectory, std::string_view{});
   std::error_code error;
   if (std::filesystem::is_directory(directory, error)) return;
   std::filesystem::create_directories(directory, error);
-  if (!std::filesystem::is_directory(directory, error)) {
-    throw UserError(Message::CannotCreateDirectory, std::string_view{});
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(directory, ignored)) {
+    const std::string reason =
+        error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+    throw UserError(Message::CannotCreateDirectory, directory + ": " + reason);
   }
 }
 

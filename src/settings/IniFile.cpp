@@ -16,6 +16,9 @@ namespace framara::settings {
 namespace {
 
 constexpr std::size_t kLongestString = 2047;
+// A settings file holds about forty short lines; one much larger is no settings file, and its
+// lines would take many times its size in memory.
+constexpr std::size_t kLargestFile = 1 << 20;
 
 // True when `path` names something that is there, or whose presence cannot be told.
 bool MayExist(const std::string& path) {
@@ -80,7 +83,8 @@ std::string ChangedExtension(const std::string& path) {
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)), text_("") {
-  if (std::optional<std::string> text = ReadRegularFile(path_)) {
+  if (std::optional<std::string> text = ReadRegularFile(path_, kLargestFile + 1)) {
+    if (text->size() > kLargestFile) throw UserError(Message::SettingsFileTooLarge, path_);
     text_ = IniText(*text);
   } else {
     unreadable_ = MayExist(path_);

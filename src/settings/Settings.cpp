@@ -7,6 +7,7 @@
 #include "common/IntegerText.h"
 #include "common/UserError.h"
 #include "settings/SettingKeys.h"
+#include "settings/UserFolders.h"
 
 namespace framara::settings {
 namespace {
@@ -40,6 +41,13 @@ constexpr void ForEachKeyOf(Visit visit) {
   }
 }
 
+// A text default of the table as the record takes it: kPicturesFolder replaced.
+std::string TableText(std::string_view text) {
+  if (!text.starts_with(kPicturesFolder)) return std::string(text);
+  const std::string pictures = PicturesFolder();
+  return pictures.empty() ? "" : pictures + std::string(text.substr(kPicturesFolder.size()));
+}
+
 // A value as the table writes it.
 void SetFromTable(std::string_view text, bool& value) {
   value = TableNumber(text) != 0;
@@ -51,7 +59,7 @@ void SetFromTable(std::string_view text, std::uint32_t& value) {
   value = static_cast<std::uint32_t>(TableNumber(text));
 }
 void SetFromTable(std::string_view text, std::string& value) {
-  value = text;
+  value = TableText(text);
 }
 
 template <typename Record>
@@ -87,7 +95,7 @@ void ReadValue(const IniFile& file, const SettingKey& key, std::string& value) {
     value = std::to_string(number);
   } else {
     value = file.ReadString(std::string(key.Section), std::string(key.Key),
-                            std::string(key.MissingDefault));
+                            TableText(key.MissingDefault));
   }
 }
 
@@ -181,7 +189,7 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
 
 void HoldBuiltInValues(IniFile& file) {
   for (const SettingKey& key : kSettingKeys) {
-    file.WriteString(std::string(key.Section), std::string(key.Key), std::string(key.BuiltIn));
+    file.WriteString(std::string(key.Section), std::string(key.Key), TableText(key.BuiltIn));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "app/FileListBox.h"
 #include "app/PictureThumbnail.h"
 #include "app/WindowParts.h"
+#include "support/ScopedVariable.h"
 
 namespace framara::app {
 namespace {
@@ -249,6 +250,18 @@ TEST_F(MainWindowTest, OutputFieldFallsBackToTheStartUpDirectory) {
   EXPECT_FALSE(Get<QPushButton>("Button10")->isEnabled());
   Tick("CheckBox13", false);
   EXPECT_EQ(field->text(), "/srv/framed");
+}
+
+// A settings file that names no output folder gives "framara" in the user's pictures folder,
+// never /tmp.
+TEST_F(MainWindowTest, WithoutAFolderInTheSettingsTheOutputGoesToThePicturesFolder) {
+  MakeFolder("config");
+  WriteFile("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/photos\"\n");
+  const framara::testing::ScopedVariable configHome("XDG_CONFIG_HOME",
+                                                    Path("config").toStdString());
+  WriteSettings("[SETTING]\nSAVE_TO_OUTPUT=1\n[IO]\nDIRECTORY_SELECT=1\n");
+  Tick("CheckBox13", false);
+  EXPECT_EQ(Text("Edit7"), "/srv/photos/framara");
 }
 
 TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {

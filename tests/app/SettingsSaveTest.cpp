@@ -12,6 +12,7 @@
 
 #include "WindowFixture.h"
 #include "app/AdvancedSettingsDialog.h"
+#include "settings/UserFolders.h"
 
 namespace framara::app {
 namespace {
@@ -23,7 +24,9 @@ const QByteArray kBuiltInMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
     "SIGNATURE_FILE=\nLEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
-    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=/tmp\n"
+    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=" +
+    QByteArray::fromStdString(settings::PicturesFolder()) +
+    "/framara\n"
     "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
     "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"

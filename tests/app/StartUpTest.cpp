@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "app/FileListBox.h"
 #include "app/StartUp.h"
+#include "common/UserError.h"
 
 namespace framara::app {
 namespace {
@@ -41,29 +42,37 @@ bool MainWindowShown() {
 class StartUpTest : public testing::WindowTest {};
 
 TEST_F(StartUpTest, AnErrorThatEscapesStartUpIsShownOnceAndEndsWithZero) {
+  enum class Settings { Plain, GoneSignature, TooLarge };
   struct Case {
     const char* name;
-    bool creationFails;  // the start-up signature notice fails while the window is made
+    Settings settings;  // a gone signature: its start-up notice fails while the window is made
     std::function<int()> eventLoop;
     bool loopRuns;
     int result;
     QStringList messages;
   };
   const QStringList failure = {"오류가 발생했습니다"};
+  const QStringList tooLarge = {
+      QString::fromStdString(FormatMessage(Message::SettingsFileTooLarge, SettingsPath()))};
   const Case cases[] = {
-      {"the window runs until it closes", false, [] { return 7; }, true, 7, {}},
-      {"the event loop fails", false, []() -> int { throw std::runtime_error("x"); }, true, 0,
+      {"the window runs until it closes", Settings::Plain, [] { return 7; }, true, 7, {}},
+      {"the event loop fails", Settings::Plain, []() -> int { throw std::runtime_error("x"); },
+       true, 0, failure},
+      {"an error of any kind", Settings::Plain, []() -> int { throw 42; }, true, 0, failure},
+      {"making the main window fails", Settings::GoneSignature, [] { return 7; }, false, 0,
        failure},
-      {"an error of any kind", false, []() -> int { throw 42; }, true, 0, failure},
-      {"making the main window fails", true, [] { return 7; }, false, 0, failure},
+      {"a settings file too large to read", Settings::TooLarge, [] { return 7; }, false, 0,
+       tooLarge},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    WriteSettings(row.creationFails ? "[SETTING]\nSIGNATURE_FILE=" + Path("gone.bmp").toUtf8()
-                                    : QByteArray());
+    const QByteArray texts[] = {QByteArray(),
+                                "[SETTING]\nSIGNATURE_FILE=" + Path("gone.bmp").toUtf8(),
+                                "[SETTING]\n" + QByteArray(2 << 20, ';')};
+    WriteSettings(texts[static_cast<int>(row.settings)]);
     FirstNoticeFails failing;
     testing::ScriptedDialogs plain;
-    testing::ScriptedDialogs& dialogs = row.creationFails ? failing : plain;
+    testing::ScriptedDialogs& dialogs = row.settings == Settings::GoneSignature ? failing : plain;
     bool loopRan = false;
     int result = RunFramara(dialogs, SettingsPath(), {}, [&] {
       loopRan = true;

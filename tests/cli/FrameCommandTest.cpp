@@ -7,6 +7,7 @@
 
 #include "CliFolder.h"
 #include "cli/FrameCommand.h"
+#include "common/UserError.h"
 #include "frontend/RunOptions.h"
 #include "pipeline/RunConversion.h"
 
@@ -602,6 +603,24 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))
       << "the help names the settings file read without --settings";
+}
+
+// The default file and one given by --settings alike: named, and nothing is framed.
+TEST_F(FrameCommandTest, ASettingsFileTooLargeToReadEndsTheCommand) {
+  const std::string picture = MakeJpeg("a.jpg", 8, 8);
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given ? "given by --settings" : "the default file");
+    const std::string settings = PathOf(given ? "given.ini" : "default.ini");
+    Put(settings, "[SETTING]\n" + std::string(2 << 20, ';'));
+    std::vector<std::string> arguments = {"--output", PathOf("out"), picture};
+    if (given) arguments.insert(arguments.begin(), {"--settings", settings});
+    Outcome outcome = Frame(arguments);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "framara-cli frame: " +
+                               FormatMessage(Message::SettingsFileTooLarge, settings) + "\n");
+    EXPECT_EQ(outcome.Out, "");
+  }
+  EXPECT_FALSE(fs::exists(PathOf("out/a.jpg")));
 }
 
 TEST_F(FrameCommandTest, NoPicturesInTheGivenPathsIsNoSuccess) {

@@ -1,5 +1,6 @@
 // Runs the built framara-cli, for what only its main() does: the command words, and a frame
 // run with no display and no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "support/TestJpeg.h"
 
 namespace framara::cli {
 namespace {
@@ -21,10 +23,12 @@ struct Finished {
   std::string Out;
 };
 
-// Runs the program with its standard input at its end and no display in its environment.
-Finished RunProgram(const std::string& arguments, const std::string& errFile) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 " +
-                        std::string(FRAMARA_CLI) + " " + arguments + " </dev/null 2>" + errFile;
+// Runs the program with its standard input at its end and no display in its environment, to
+// which `environment` ("NAME=value", "-u NAME") is applied.
+Finished RunProgram(const std::string& arguments, const std::string& errFile,
+                    const std::string& environment = "", const std::string& program = FRAMARA_CLI) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                        " timeout 60 " + program + " " + arguments + " </dev/null 2>" + errFile;
   Finished finished;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return finished;
@@ -35,6 +39,30 @@ Finished RunProgram(const std::string& arguments, const std::string& errFile) {
   int status = pclose(pipe);
   finished.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return finished;
+}
+
+// Runs the program through the shell with `redirections`, its standard output going to
+// `output` (SIGPIPE ignored, as a caller may have it), and gives its exit status.
+int RunRedirected(const std::string& arguments, const std::string& redirections, int output) {
+  const std::string command =
+      "exec " + std::string(FRAMARA_CLI) + " " + arguments + " " + redirections;
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (output >= 0) dup2(output, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A whole JPEG: its start and end markers where they belong, and a picture libjpeg reads.
+bool IsWholeJpeg(const std::string& path) {
+  const std::string bytes = testing::ReadFileBytes(path);
+  if (!bytes.starts_with("\xFF\xD8") || !bytes.ends_with("\xFF\xD9")) return false;
+  return testing::ReadTestJpeg(path).Width > 0;
 }
 
 using FrameProgramTest = CliFolder;
@@ -78,6 +106,148 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   EXPECT_EQ(second.Out, "0 written, 1 skipped, 0 failed\n");
   EXPECT_EQ(Get(PathOf("err.txt")),
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
+}
+
+// With standard error closed, the page's temporary file, opened first, would get descriptor 2
+// and the warnings of the cut pictures would be written into it. With any of the standard
+// streams closed, each file written holds its own bytes only.
+TEST_F(FrameProgramTest, ClosedStandardStreamsNeverReachTheFilesWritten) {
+  const std::string whole = Get(MakeJpeg("whole.jpg", 160, 120));
+  std::string pictures;
+  for (int i = 0; i < 4; ++i) {
+    const std::string cut = PathOf("cut" + std::to_string(i) + ".jpg");
+    Put(cut, whole.substr(0, whole.size() / 2));
+    pictures += " " + cut;
+  }
+  Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  struct Case {
+    const char* name;
+    const char* redirections;
+  };
+  const Case cases[] = {
+      {"standard error closed", "2>&-"},
+      {"all three closed", "0<&- 1>&- 2>&-"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string out = PathOf(std::string("out-") + row.name);
+    const std::string arguments =
+        "frame -j 4 --settings " + PathOf("page.ini") + " --output '" + out + "'" + pictures;
+    // Every picture is written, with its data ending early.
+    EXPECT_EQ(RunRedirected(arguments, row.redirections, -1), 1);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(IsWholeJpeg(out + "/cut" + std::to_string(i) + ".jpg")) << i;
+    }
+    const std::string page = Get(out + "/photo.html");
+    EXPECT_EQ(page.find("ends early"), std::string::npos) << page;
+    EXPECT_EQ(page.find("written"), std::string::npos) << page;
+    EXPECT_NE(page.find("cut3.jpg"), std::string::npos) << page;
+  }
+}
+
+// Output that cannot be written is an error, as for any tool whose output is its result: a
+// full disk, or a reader that went away while SIGPIPE is ignored.
+TEST_F(FrameProgramTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("plain.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  const std::string frame =
+      "frame --overwrite --settings " + PathOf("plain.ini") + " --output " + PathOf("out");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    bool closedPipe;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"exif to a full disk", "exif " + picture, false, "No space left on device"},
+      {"frame to a full disk", frame + " " + picture, false, "No space left on device"},
+      {"exif into a closed pipe", "exif " + picture, true, "Broken pipe"},
+      {"frame into a closed pipe", frame + " " + picture, true, "Broken pipe"},
+      {"help to a full disk", "--help", false, "No space left on device"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    int ends[2] = {-1, -1};
+    if (row.closedPipe) {
+      ASSERT_EQ(pipe(ends), 0);
+      close(ends[0]);
+    } else {
+      ends[1] = open("/dev/full", O_WRONLY);
+      ASSERT_GE(ends[1], 0);
+    }
+    const int status = RunRedirected(row.arguments, "2>" + PathOf("err.txt"), ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Get(PathOf("err.txt")),
+              std::string("framara-cli: cannot write to standard output: ") + row.reason + "\n");
+  }
+  // The pictures themselves were written all the same.
+  EXPECT_TRUE(IsWholeJpeg(PathOf("out/a.jpg")));
+}
+
+// An installed copy keeps its settings in the user's configuration folder even where it may
+// write its own folder (root and /usr/bin); a portable copy, with a settings file beside it,
+// and the build folder keep theirs beside the program.
+TEST_F(FrameProgramTest, SettingsLieBesideOnlyAPortableCopyOrTheBuildFolder) {
+  const std::string installed = PathOf("prefix/bin/framara-cli");
+  fs::create_directories(PathOf("prefix/bin"));
+  fs::copy_file(FRAMARA_CLI, installed);
+  const std::string home = "HOME=" + PathOf("home");
+  struct Case {
+    const char* name;
+    std::string environment;
+    bool portable;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"installed", "-u XDG_CONFIG_HOME " + home, false,
+       PathOf("home/.config/framara/framara.ini")},
+      {"installed, configuration folder named", home + " XDG_CONFIG_HOME=" + PathOf("cfg"), false,
+       PathOf("cfg/framara/framara.ini")},
+      {"a portable copy", "-u XDG_CONFIG_HOME " + home, true, PathOf("prefix/bin/framara.ini")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.portable) Put(PathOf("prefix/bin/framara.ini"), "[SETTING]\nQUALITY=90\n");
+    const Finished help = RunProgram("--help", PathOf("err.txt"), row.environment, installed);
+    EXPECT_EQ(help.Status, 0) << Get(PathOf("err.txt"));
+    EXPECT_TRUE(help.Out.ends_with("Here that is\n  " + row.expected + "\n")) << help.Out;
+  }
+}
+
+// Without a folder of its own in the settings, the output goes to "framara" in the user's
+// pictures folder, made when the run writes into it; one that cannot be made is named.
+TEST_F(FrameProgramTest, TheBuiltInOutputFolderIsMadeInThePicturesFolder) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("fixed.ini"), "[SETTING]\nSAVE_TO_OUTPUT=0\n[RESIZE]\nUSE_AUTO_RESIZE=0\n");
+  fs::create_directories(PathOf("home/.config"));
+  Put(PathOf("home/blocked"), "a file where a folder would go");
+  const std::string environment = "-u XDG_CONFIG_HOME HOME=" + PathOf("home");
+  const std::string arguments = "frame --settings " + PathOf("fixed.ini") + " " + picture;
+  struct Case {
+    const char* name;
+    const char* userDirs;
+    int status;
+    std::string written;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the desktop's pictures folder, not there yet", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", 0,
+       PathOf("home/Bilder/framara/a.jpg"), ""},
+      {"no user folders file", nullptr, 0, PathOf("home/Pictures/framara/a.jpg"), ""},
+      {"a file in the way", "XDG_PICTURES_DIR=\"$HOME/blocked\"\n", 1, "",
+       "framara-cli frame: Cannot create directory. " + PathOf("home/blocked/framara") +
+           ": Not a directory\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove(PathOf("home/.config/user-dirs.dirs"));
+    if (row.userDirs) Put(PathOf("home/.config/user-dirs.dirs"), row.userDirs);
+    const Finished run = RunProgram(arguments, PathOf("err.txt"), environment);
+    EXPECT_EQ(run.Status, row.status);
+    EXPECT_EQ(Get(PathOf("err.txt")), row.error);
+    EXPECT_TRUE(row.written.empty() || IsWholeJpeg(row.written));
+  }
 }
 
 // Another user who can write the output folder plants links where the page and a picture

@@ -53,7 +53,7 @@ TEST(ParseInteger, NonNumberRaisesTheInvalidIntegerText) {
 
 TEST(FormatMessage, FillsTheArgument) {
   EXPECT_EQ(FormatMessage(Message::CannotOpenFile, "/a b.jpg"), "Cannot open file /a b.jpg");
-  EXPECT_EQ(FormatMessage(Message::CannotCreateDirectory), "Cannot create directory.");
+  EXPECT_EQ(FormatMessage(Message::UnableToCreateDirectory), "Unable to create directory");
 }
 
 }  // namespace

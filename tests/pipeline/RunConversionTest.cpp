@@ -134,7 +134,7 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
   struct Case {
     const char* name;
     std::function<void(RunConversionTest&)> setUp;
-    std::string text;  // without the source folder, which is put in place of "@"
+    std::string text;  // the source folder put in place of "@", the test folder of "#"
     std::size_t written;
     bool perPicture;  // reported to the host as a failing picture
   };
@@ -155,7 +155,7 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
        "Cannot open file @/none.bmp", 0, false},
       {"an output folder blocked by a file",
        [](RunConversionTest& t) { testing::WriteFileBytes(t.dir_.Path("out"), "a file"); },
-       "Cannot create directory.", 0, false},
+       "Cannot create directory. #/out/framed: Not a directory", 0, false},
       {"no output folder", [](RunConversionTest& t) { t.host_.Controls.OutputDirectory = ""; },
        "Unable to create directory", 0, false},
       {"a fixed width that is not a number",
@@ -187,6 +187,7 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
     if (auto at = expected.find('@'); at != std::string::npos) {
       expected.replace(at, 1, dir_.Path("src"));
     }
+    if (auto at = expected.find('#'); at != std::string::npos) expected.replace(at, 1, dir_.Path());
     try {
       RunConversion(host_, RunMode::Run);
       ADD_FAILURE() << "no error";

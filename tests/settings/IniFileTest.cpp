@@ -206,6 +206,40 @@ TEST_F(IniFileTest, RefusedWritesRaiseAndLeaveTheFileAsItWas) {
   EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
 }
 
+// A settings file is a few hundred bytes; a huge one (millions of short lines) took seconds and
+// gigabytes to read. Up to 1 MB it reads as ever, beyond it it is refused by name.
+TEST_F(IniFileTest, AFileLargerThanOneMegabyteIsRefusedByName) {
+  const std::string head = "[SETTING]\nQUALITY=77\n";
+  struct Case {
+    const char* name;
+    std::size_t size;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"exactly 1 MB", 1 << 20, false},
+      {"one byte more", (1 << 20) + 1, true},
+      {"millions of short lines", 6 << 20, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = PathOf("large.ini");
+    std::string text = head;
+    while (text.size() < row.size) text += "K=1\n";
+    text.resize(row.size, ';');
+    Put(path, text);
+    try {
+      IniFile file(path);
+      EXPECT_FALSE(row.refused);
+      EXPECT_EQ(file.ReadInteger("SETTING", "QUALITY", 0), 77);
+    } catch (const UserError& error) {
+      EXPECT_TRUE(row.refused);
+      EXPECT_EQ(std::string(error.what()), "The settings file " + path +
+                                               " is larger than 1 MB and is not read: move it "
+                                               "away or make it smaller");
+    }
+  }
+}
+
 TEST(SettingsFilePathTest, IsTheExecutablePathWithTheIniExtension) {
   char resolved[PATH_MAX];
   ASSERT_NE(realpath("/proc/self/exe", resolved), nullptr);

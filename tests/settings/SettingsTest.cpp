@@ -1,21 +1,32 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "SettingsFolder.h"
 #include "common/UserError.h"
 #include "settings/Settings.h"
+#include "support/ScopedVariable.h"
 
 namespace framara::settings {
 namespace {
 
-using SettingsTest = SettingsFolder;
+// The user's pictures folder is /srv/photos here, whoever runs the tests.
+class SettingsTest : public SettingsFolder {
+ protected:
+  SettingsTest() {
+    std::filesystem::create_directories(PathOf("config"));
+    Put(PathOf("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"/srv/photos\"\n");
+  }
+  testing::ScopedVariable configHome_{"XDG_CONFIG_HOME", PathOf("config")};
+};
 
 // What a main save writes for the built-in values, in load order.
 constexpr const char* kBuiltInMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\nSIGNATURE_FILE=\n"
     "LEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
-    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=/tmp\n"
+    "[IO]\nDIRECTORY_SELECT=1\nOUTPUT_DIRECTORY=/srv/photos/framara\n"
     "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
     "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
@@ -46,7 +57,7 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
   EXPECT_TRUE(builtIn.InnerBorderOn && builtIn.MidBorderOn && builtIn.OuterBorderOn);
   EXPECT_FALSE(builtIn.BottomSpaceOn);
   EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.OutputUnderSource);
-  EXPECT_EQ(builtIn.OutputDirectory, "/tmp");
+  EXPECT_EQ(builtIn.OutputDirectory, "/srv/photos/framara");
   EXPECT_EQ(builtIn.Quality, 95);
   EXPECT_EQ(builtIn.MidBorder, "5");
   EXPECT_EQ(builtIn.BottomColour, 0xFFFFFFu);
@@ -116,6 +127,27 @@ TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
   EXPECT_EQ(shown.SharpLevel, 0);
   EXPECT_EQ(shown.BlurLevel, 5);
   EXPECT_EQ(shown.InnerBorder, "-5") << "widths have no range";
+}
+
+// The output folder is "framara" in the user's pictures folder unless the file names one:
+// never a folder every user may write, such as /tmp.
+TEST_F(SettingsTest, TheOutputFolderIsInThePicturesFolderUnlessTheFileNamesOne) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no section", "QUALITY=10\n", "/srv/photos/framara"},
+      {"sections without the key", "[IO]\nDIRECTORY_SELECT=0\n", "/srv/photos/framara"},
+      {"a folder named", "[IO]\nOUTPUT_DIRECTORY=/tmp\n", "/tmp"},
+      {"an empty value named", "[IO]\nOUTPUT_DIRECTORY=\n", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("framara.ini"), row.text);
+    EXPECT_EQ(LoadMainSettings(IniFile(PathOf("framara.ini"))).OutputDirectory, row.expected);
+  }
 }
 
 TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {

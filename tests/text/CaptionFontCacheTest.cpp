@@ -16,6 +16,7 @@
 
 #include "CaptionFontCache.h"
 #include "imaging/PixelBuffer.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 #include "support/TerminatedAmid.h"
 #include "text/CaptionFont.h"
@@ -25,24 +26,7 @@ namespace {
 
 constexpr const char* kText = "E950 ( E : 1/125 \" , A : 5.6 ) \xEC\xBA\x90\xEB\x85\xBC";
 
-// Sets an environment variable (or unsets it, for nullopt) until the object goes.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    Apply(value);
-  }
-  ~ScopedVariable() { Apply(old_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    value ? setenv(name_, value->c_str(), 1) : unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedVariable;
 
 bool SamePixels(const TPixelBuffer& a, const TPixelBuffer& b) {
   return a.DataSize == b.DataSize && std::memcmp(a.PixelData, b.PixelData, a.DataSize) == 0;

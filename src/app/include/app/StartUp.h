@@ -24,7 +24,8 @@ bool HangulFontInstalled();
 // folders, as a drop lists them), shows it and runs `eventLoop` until the main window closes;
 // nothing is saved on the way out. Without a font for Hangul it first
 // warns once, naming the package that brings one. An error that escapes any of that is
-// shown once as "오류가 발생했습니다" and the program ends normally, with 0.
+// shown once, as its own text for a UserError (a settings file too large to read) and as
+// "오류가 발생했습니다" for any other, and the program ends normally, with 0.
 int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringList& paths,
                const std::function<int()>& eventLoop);
 

@@ -12,9 +12,11 @@ enum class Message {
   NotValidInteger,   // "'%s' is not a valid integer value"
   CannotOpenFile,    // "Cannot open file %s"
   CannotCreateFile,  // "Cannot create file %s"
+  // "Cannot create directory. %s", with the path and the system's reason.
   CannotCreateDirectory,
   UnableToCreateDirectory,
-  UnableToWrite,  // "Unable to write to %s"
+  UnableToWrite,         // "Unable to write to %s"
+  SettingsFileTooLarge,  // a settings file too large to be one: it is not read
   BitmapNotValid,
   OutOfMemory,
   PictureTooLarge,      // "The picture is too large to be framed (%s)"

@@ -11,7 +11,8 @@ namespace framara::settings {
 // Save() puts it in the file. Section and key names match without regard to case.
 class IniFile {
  public:
-  // A file that is missing or cannot be read holds no text.
+  // A file that is missing or cannot be read holds no text. A file larger than 1 MB is not
+  // read: it raises the UserError "The settings file %s is larger than 1 MB ...".
   explicit IniFile(std::string path);
   const std::string& Path() const { return path_; }
 

@@ -27,7 +27,12 @@ using SettingField =
                  std::uint32_t MainSettings::*, bool ConfigSettings::*, int ConfigSettings::*,
                  std::string ConfigSettings::*>;
 
-// One key of the settings file. Both defaults are written as the file would hold them.
+// A default that begins with this stands for the user's pictures folder (settings/UserFolders.h),
+// found when the default is taken; without a home folder the default is empty.
+inline constexpr std::string_view kPicturesFolder = "$XDG_PICTURES_DIR";
+
+// One key of the settings file. Both defaults are written as the file would hold them, but for
+// kPicturesFolder.
 struct SettingKey {
   std::string_view Section;
   std::string_view Key;
@@ -68,7 +73,7 @@ inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
     {"SETTING",  "WRITE_EXIF",                 T::Boolean, &M::WriteExif,               "1",        "0"},
     {"SETTING",  "SAVE_TO_OUTPUT",             T::Boolean, &M::OutputUnderSource,       "1",        "1"},
     {"IO",       "DIRECTORY_SELECT",           T::Boolean, &M::DirectoryMode,           "1",        "1"},
-    {"IO",       "OUTPUT_DIRECTORY",           T::String,  &M::OutputDirectory,         "/tmp",     "/tmp"},
+    {"IO",       "OUTPUT_DIRECTORY",           T::String,  &M::OutputDirectory,         "$XDG_PICTURES_DIR/framara", "$XDG_PICTURES_DIR/framara"},
     {"RESIZE",   "USE_AUTO_RESIZE",            T::Boolean, &M::UseAutoResize,           "1",        "0"},
     {"RESIZE",   "FIXED_WIDTH",                T::Integer, &M::FixedWidth,              "640",      "640"},
     {"RESIZE",   "OPTION1",                    T::Boolean, &M::NoUpscale,               "1",        "1"},
