@@ -164,6 +164,10 @@ std::optional<SrgbConversion> SrgbConversion::From(std::string_view profile,
       cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
   const ProfileHandle srgb(cmsCreate_sRGBProfile());
   if (!source || !srgb) return std::nullopt;
+  // The engine compensates the black point under the perceptual intent wherever a profile is
+  // of version 4, as its own sRGB is. Marked as version 2 here, sRGB leaves that to the
+  // source: a version 2 print profile's perceptual table is rendered as it stands.
+  cmsSetProfileVersion(srgb.get(), 2.1);
   cmsHTRANSFORM transform =
       cmsCreateTransform(source.get(), EngineFormat(samples), srgb.get(), TYPE_BGR_8,
                          INTENT_PERCEPTUAL, cmsFLAGS_HIGHRESPRECALC | cmsFLAGS_NOCACHE);
