@@ -46,6 +46,9 @@ TEST(ColourProfilesTest, EachFileIsDecodedThroughTheProfileThatDescribesIt) {
   const std::string gray = testing::LinearGrayProfile();
   const std::string rgb = testing::LinearRgbProfile();
   const std::string adobeRgb = ColourSpaceExifSegment(0xFFFF, "R03");
+  // A header that says CMYK with nothing after it: no engine reads a conversion from it.
+  std::string headerOnly(128, '\0');
+  headerOnly.replace(12, 12, "prtrCMYKLab ").replace(36, 4, "acsp");
   using enum FileColours;
   using enum OutputColour;
   struct Case {
@@ -123,6 +126,16 @@ TEST(ColourProfilesTest, EachFileIsDecodedThroughTheProfileThatDescribesIt) {
        InvertedCmyk,
        {0, 255, 255, 255},
        ProfileSegment(rgb),
+       Keep,
+       false,
+       0,
+       255,
+       255,
+       Described::None},
+      {"CMYK with an unreadable profile: the ink formula, no profile",
+       InvertedCmyk,
+       {0, 255, 255, 255},
+       ProfileSegment(headerOnly),
        Keep,
        false,
        0,
