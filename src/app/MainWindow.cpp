@@ -558,7 +558,7 @@ void MainWindow::PickSourceDirectory() {
   std::vector<std::string> rows = PicturesOfDirectory(directory);
   if (rows.empty()) return;
   fileList_->clear();
-  for (const std::string& row : rows) fileList_->AddRow(FromUtf8(row));
+  AppendRows(rows);
   AfterSourcePick();
 }
 
@@ -566,7 +566,9 @@ void MainWindow::PickSourceDirectory() {
 void MainWindow::PickSourceFile() {
   const QStringList chosen = dialogs_.OpenFiles(kPictureFilter, LastSourceFolder());
   if (chosen.isEmpty()) return;
-  for (const QString& path : chosen) fileList_->AddRow(path);
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  AppendRows(paths);
   sourcePath_->setText(chosen.back());
   AfterSourcePick();
 }
@@ -583,9 +585,22 @@ void MainWindow::AddPictures(const QStringList& paths) {
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);
   if (pictures.Rows.empty()) return;
-  for (const std::string& row : pictures.Rows) fileList_->AddRow(FromUtf8(row));
+  AppendRows(pictures.Rows);
   sourcePath_->setText(FromUtf8(pictures.LastSource));
   AfterSourcePick();
+}
+
+void MainWindow::AppendRows(const std::vector<std::string>& paths) {
+  std::vector<std::string> listed;
+  for (int row = 0; row < fileList_->RowCount(); ++row) {
+    listed.push_back(fileList_->RowPath(row).toStdString());
+  }
+  const NewRows added = RowsNotListed(listed, paths);
+  for (const std::string& row : added.Rows) fileList_->AddRow(FromUtf8(row));
+  if (added.AlreadyListed > 0) {
+    dialogs_.Message(TextOf(Message::AlreadyListed, QString::number(added.AlreadyListed)),
+                     kApplicationTitle);
+  }
 }
 
 void MainWindow::AfterSourcePick() {

@@ -45,21 +45,25 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    those one job writes.
   --help           show this text.
 
-An existing output file is replaced when OVERWRITE is on in the settings file or
---overwrite is given. Otherwise the question is asked (y/N) when standard input and
-standard error are terminals; without a terminal the picture is skipped with a line on
-standard error. A picture that fails is reported with its error and the next one is
-taken; an error that ends the batch (an output directory that cannot be created, a
-signature that cannot be read) counts the pictures it kept from being framed as
-failed. While standard error is a terminal a progress line shows the picture being
-framed. A summary of written, skipped and failed pictures on standard output ends the
-run.
+An existing output file, and an existing HTML page photo.html, is replaced when
+OVERWRITE is on in the settings file or --overwrite is given. Otherwise the question is
+asked (y/N) when standard input and standard error are terminals; without a terminal
+the file is skipped with a line on standard error. A run that writes no picture leaves
+the page as it is, and the page lists only the pictures written. Whatever --overwrite
+says, a picture is never written over a source of the run (the same file, however it
+is reached) or over a picture this run wrote, and a picture this run wrote is not
+framed again: such a picture fails. A picture that fails is reported with its error
+and the next one is taken; an error that ends the batch (an output directory that
+cannot be created, a signature that cannot be read) counts the pictures it kept from
+being framed as failed. While standard error is a terminal a progress line shows the
+picture being framed. A summary of written, skipped and failed pictures on standard
+output ends the run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
-when a picture's data ended early (it is written with its missing part gray), when the
-HTML page could not be written, when no picture was found, when the settings file is
-larger than 1 MB (it is not read) or when standard output could not be written; 2 for
-bad usage.
+when a picture's data ended early or is damaged (it is written as far as it could be
+decoded, with a warning), when the HTML page was skipped or could not be written, when no
+picture was found, when the settings file is larger than 1 MB (it is not read) or when
+standard output could not be written; 2 for bad usage.
 
 The window's settings file is framara.ini beside the programs when one is there already
 (a portable copy) or they run from their build folder, otherwise framara/framara.ini in
@@ -238,11 +242,12 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   }
   out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
       << " failed";
-  if (count.EndedEarly > 0) out << ", " << count.EndedEarly << " with data ending early";
+  if (count.Warned > 0) out << ", " << count.Warned << " with damaged data";
   if (count.PageNotWritten) out << ", the page photo.html not written";
+  if (count.PageSkipped) out << ", the page photo.html skipped";
   out << "\n";
-  const bool whole = count.Skipped == 0 && count.Failed == 0 && count.EndedEarly == 0;
-  return whole && !count.PageNotWritten ? 0 : 1;
+  const bool whole = count.Skipped == 0 && count.Failed == 0 && count.Warned == 0;
+  return whole && !count.PageNotWritten && !count.PageSkipped ? 0 : 1;
 }
 
 }  // namespace

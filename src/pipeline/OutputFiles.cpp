@@ -82,7 +82,9 @@ bool FileExists(const std::string& path) {
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
 // CHROMA setting, the Huffman tables and the scans, the profile that describes its colours,
-// and a fresh Exif block of the source's camera fields with the output's own size.
+// and a fresh Exif block of the source's camera fields with the output's own size. Its
+// orientation is the source's where the pixels were left as stored (without AUTO_ROTATE), so
+// that viewers still turn them; turned pixels are upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
@@ -91,8 +93,8 @@ EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
   settings.Progressive = options.Progressive;
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
-    const CameraFields camera =
-        source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    if (options.AutoRotate) camera.Orientation = 1;
     settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(width),
                                             static_cast<std::uint32_t>(height));
   }
@@ -138,7 +140,7 @@ class StreamedFile {
   }
 
   // Completes the file, to be put in place by the caller, or gives the failure kept.
-  StreamedPicture Finish(bool dataEndedEarly) {
+  StreamedPicture Finish(const std::string& decodeWarning) {
     if (!failure_) {
       try {
         encoder_->Finish();
@@ -147,7 +149,7 @@ class StreamedFile {
       }
     }
     StreamedPicture picture;
-    picture.DataEndedEarly = dataEndedEarly;
+    picture.DecodeWarning = decodeWarning;
     picture.WriteFailure = failure_;
     encoder_.reset();
     if (!failure_) picture.File.emplace(std::move(*file_));
@@ -197,7 +199,7 @@ StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& 
   const bool overlap = frame.DecodesRows() && CoreCount() > 1;
   PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
   frame.Finish();
-  return file.Finish(frame.DataEndedEarly());
+  return file.Finish(frame.DecodeWarning());
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -215,20 +217,14 @@ std::string HtmlLine(const std::string& srcUrl, const std::string& fileName) {
   return "<img src=\"" + EscapeHtml(srcUrl) + "/" + PercentEncoded(fileName) + "\"><br><br>\r\n";
 }
 
-HtmlPage::HtmlPage(const std::string& outputDirectory) {
-  file_ = std::make_unique<AtomicFile>(outputDirectory + "/photo.html", Message::CannotCreateFile);
-}
-
-HtmlPage::~HtmlPage() {
-  try {
-    Close();
-  } catch (const UserError&) {
-    // Closing on the way out of a failed run: the run's own error is the one to show.
-  }
-}
+HtmlPage::HtmlPage(const std::string& outputDirectory)
+    : path_(outputDirectory + "/photo.html"),
+      file_(std::make_unique<AtomicFile>(path_, Message::CannotCreateFile)) {}
 
 void HtmlPage::AddLine(const std::string& srcUrl, const std::string& fileName) {
-  if (file_) std::fputs(HtmlLine(srcUrl, fileName).c_str(), file_->Stream());
+  if (!file_) return;
+  std::fputs(HtmlLine(srcUrl, fileName).c_str(), file_->Stream());
+  ++lines_;
 }
 
 void HtmlPage::Close() {
@@ -244,11 +240,11 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
   return {std::move(name), std::move(path)};
 }
 
-bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options) {
+bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options) {
   return !options.Overwrite && FileExists(place.Path);
 }
 
-bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host) {
+bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host) {
   return !AsksBeforeWriting(place, options) ||
          host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, place.Name),
                            FormatMessage(Message::OverwriteCaption));

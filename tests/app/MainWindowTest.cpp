@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "app/ColourSwatch.h"
@@ -58,6 +60,22 @@ class MainWindowTest : public testing::WindowTest {
     Get<QRadioButton>("RadioButton2")->setChecked(true);
     dialogs_.Directories.push_back(path);
     Click("Button5");
+  }
+  // Drags these files and folders onto the list and drops them there; false when the list
+  // refused the drag.
+  bool Drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    auto* list = Get<FileListBox>("LMDListBox1");
+    const QPoint inside = list->viewport()->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    return true;
   }
   void PressDelete() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -173,10 +191,10 @@ TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   EXPECT_EQ(Text("Label13"), Path("b.jpg"));
   Get<QAction>("N1")->trigger();
   EXPECT_EQ(Text("Label13"), Path("a.jpg"));
-  AddFile(Path("a.jpg"));
+  AddFile(Path("b.jpg"));
   EXPECT_EQ(Rows(),
-            (QStringList{"1 " + Path("a.jpg"), "3 " + Path("c.jpg"), "3 " + Path("a.jpg")}));
-  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+            (QStringList{"1 " + Path("a.jpg"), "3 " + Path("c.jpg"), "3 " + Path("b.jpg")}));
+  EXPECT_EQ(Text("Edit5"), Path("b.jpg"));
 
   Get<QAction>("N1")->trigger();  // nothing selected now
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
@@ -190,7 +208,7 @@ TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   Get<QAction>("A1")->trigger();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_EQ(Text("Label13"), "없음");
-  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+  EXPECT_EQ(Text("Edit5"), Path("b.jpg"));
   AddFile(Path("b.jpg"));
   SelectRow(0);
   Get<QAction>("N1")->trigger();
@@ -272,22 +290,65 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {
   WriteFile("notes.txt", "x");
   AddFile(Path("first.jpg"));
 
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Path("single.jpg")), QUrl::fromLocalFile(Path("notes.txt")),
-                QUrl::fromLocalFile(album)});
-  auto* list = Get<FileListBox>("LMDListBox1");
-  QPoint inside = list->viewport()->rect().center();
-  QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &drop);
+  EXPECT_TRUE(Drop({Path("single.jpg"), Path("notes.txt"), album}));
 
   EXPECT_EQ(Rows(), (QStringList{"1 " + Path("first.jpg"), "2 " + Path("single.jpg"),
                                  "3 " + album + "/1.jpg", "4 " + album + "/2.jpg"}));
   EXPECT_EQ(Text("Edit5"), album);
   EXPECT_EQ(Text("Label13"), Path("first.jpg"));
   EXPECT_EQ(Text("Edit7"), album + "/output");
+}
+
+// The list never holds one file twice, whether it comes again through the picker, a drop or
+// the program's command line, by the same path or another that reaches it; a notice tells
+// how many were left out, and none opens when nothing was.
+TEST_F(MainWindowTest, AFileTheListHoldsIsRefusedWithANotice) {
+  const QString album = MakeFolder("album");
+  WriteFile("album/a.jpg", "x");
+  WriteFile("album/b.jpg", "x");
+  WriteFile("album/c.jpg", "x");
+  ASSERT_TRUE(QFile::link(album, Path("link")));
+  struct Case {
+    const char* name;
+    std::function<void()> add;
+    QStringList newRows;
+    QString notice;  // empty: none
+  };
+  const Case cases[] = {
+      {"picked files, one of them twice",
+       [&] {
+         Get<QRadioButton>("RadioButton1")->setChecked(true);
+         dialogs_.FileLists.push_back({album + "/a.jpg", album + "/b.jpg", album + "/a.jpg"});
+         Click("Button5");
+       },
+       {album + "/b.jpg"},
+       "이미 목록에 있는 파일 2개는 다시 추가하지 않았습니다."},
+      {"a dropped folder and a file through a linked folder",
+       [&] {
+         Drop({album, Path("link") + "/c.jpg"});
+       },
+       {album + "/c.jpg"},
+       "이미 목록에 있는 파일 3개는 다시 추가하지 않았습니다."},
+      {"the command line",
+       [&] { Window().AddPictures({Path("link")}); },
+       {},
+       "이미 목록에 있는 파일 3개는 다시 추가하지 않았습니다."},
+      {"nothing held yet", [&] { AddFile(Path("new.jpg")); }, {Path("new.jpg")}, ""},
+  };
+  AddFile(album + "/a.jpg");
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const QStringList before = Rows();
+    dialogs_.Messages.clear();
+    row.add();
+    QStringList added;
+    for (const QString& line : Rows().mid(before.size())) added << line.section(' ', 1);
+    EXPECT_EQ(added, row.newRows);
+    ASSERT_EQ(dialogs_.Messages.size(), row.notice.isEmpty() ? 0u : 1u);
+    if (!row.notice.isEmpty()) {
+      EXPECT_EQ(dialogs_.Messages[0].Text, row.notice);
+    }
+  }
 }
 
 TEST_F(MainWindowTest, PickedFilesGoInTogetherAndDeleteRemovesEverySelectedRow) {
