@@ -32,7 +32,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once.
+                   May be given more than once. RESIZE.FILTER takes lanczos (the
+                   default) or bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -152,13 +153,14 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const auto key = std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-                                [&](const settings::SettingKey& key) {
-                                  return key.Section == setting.Section && key.Key == setting.Key;
-                                });
+  const auto key =
+      std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                   [&](const settings::SettingKey& candidate) {
+                     return candidate.Section == setting.Section && candidate.Key == setting.Key;
+                   });
   const std::string name = setting.Section + "." + setting.Key;
   if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
-  if (!settings::AcceptsValue(*key, setting.Value)) {
+  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
     throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
                      setting.Value + "'");
   }

@@ -1,27 +1,36 @@
 #include "frontend/RunOptions.h"
 
-#include <cctype>
+#include <algorithm>
+#include <optional>
 #include <utility>
+
+#include "settings/SettingKeys.h"
 
 namespace framara {
 namespace {
 
 // The texts of the keys with choices; any other text reads as the built-in value, as the key
 // table says.
-OutputColour OutputColourOf(std::string text) {
-  for (char& character : text) {
-    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  }
-  return text == "srgb" ? OutputColour::Srgb : OutputColour::Keep;
+OutputColour OutputColourOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kOutputColourChoices, text);
+  return index == std::size_t{1} ? OutputColour::Srgb : OutputColour::Keep;
 }
 
 HuffmanTables HuffmanTablesOf(const std::string& text) {
-  if (text == "0") return HuffmanTables::Standard;
-  if (text == "1") return HuffmanTables::Optimised;
+  const std::optional<std::size_t> index = settings::ChoiceIndex(settings::kOptimizeChoices, text);
+  if (index == std::size_t{1}) return HuffmanTables::Standard;
+  if (index == std::size_t{2}) return HuffmanTables::Optimised;
   return HuffmanTables::BySize;
 }
 
 }  // namespace
+
+ResizeFilter ResizeFilterOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kResizeFilterChoices, text);
+  return index == std::size_t{1} ? ResizeFilter::Bilinear : ResizeFilter::Lanczos;
+}
 
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory) {
   ControlValues values;
@@ -67,6 +76,8 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .KeepIcc = config.KeepIcc,
           .Chroma = config.Chroma,
           .KeepExif = config.KeepExif,
+          .Filter = ResizeFilterOf(config.ResizeFilter),
+          .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100),
           .OutputColours = OutputColourOf(config.OutputColour),
           .Tables = HuffmanTablesOf(config.Optimize),
           .Progressive = config.Progressive};

@@ -193,29 +193,10 @@ void HoldBuiltInValues(IniFile& file) {
   }
 }
 
-bool AcceptsValue(const SettingKey& key, std::string_view value) {
-  if (key.Choices.empty()) return true;
-  const auto lower = [](char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
-  };
-  std::string_view choices = key.Choices;
-  while (!choices.empty()) {
-    const std::string_view choice = choices.substr(0, choices.find(' '));
-    choices.remove_prefix(std::min(choices.size(), choice.size() + 1));
-    if (std::equal(choice.begin(), choice.end(), value.begin(), value.end(),
-                   [&](char a, char b) { return lower(a) == lower(b); })) {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string ChoicesText(const SettingKey& key) {
-  std::string text(key.Choices);
-  const std::size_t last = text.rfind(' ');
-  if (last != std::string::npos) text.replace(last, 1, " or ");
-  for (std::size_t blank = text.find(' '); blank < last; blank = text.find(' ', blank + 2)) {
-    text.replace(blank, 1, ", ");
+  std::string text;
+  for (const std::string_view choice : key.Choices) {
+    text += (text.empty() ? "" : ", ") + std::string(choice);
   }
   return text;
 }
@@ -227,9 +208,20 @@ std::vector<UnknownValue> UnknownValues(const IniFile& file) {
     if (key.Choices.empty()) continue;
     std::string value = file.ReadString(std::string(key.Section), std::string(key.Key),
                                         std::string(key.MissingDefault));
-    if (!AcceptsValue(key, value)) unknown.push_back({&key, std::move(value)});
+    if (!ChoiceIndex(key.Choices, value)) unknown.push_back({&key, std::move(value)});
   }
   return unknown;
+}
+
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text) {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+  };
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    if (std::ranges::equal(choices[index], text, {}, {}, lower)) return index;
+  }
+  return std::nullopt;
 }
 
 ConfigSettings ReadRunConfig(const IniFile& file) {

@@ -615,6 +615,9 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+      {"the resize filter, in any letter case",
+       {"RESIZE.FILTER=BiLinear", "RESIZE.USE_AUTO_RESIZE=1", "RESIZE.FIXED_WIDTH=40"},
+       "[SETTING]\nQUALITY=70\n[RESIZE]\nFILTER=bilinear\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=40\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -647,12 +650,19 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       0);
   EXPECT_EQ(Get(PathOf("set/wide.jpg")), Get(PathOf("held/wide.jpg")));
   EXPECT_EQ(Get(PathOf("empty.ini")), "");
-  for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
+  for (const char* wrong :
+       {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY", "RESIZE.FILTER=bicubic"}) {
     SCOPED_TRACE(wrong);
     const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});
     EXPECT_EQ(outcome.Status, 2);
     EXPECT_NE(outcome.Err.find("--help"), std::string::npos);
   }
+  const Outcome refused =
+      Frame({"--settings", PathOf("base.ini"), "--set", "resize.filter=", picture});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos, bilinear, not ''"),
+            std::string::npos)
+      << refused.Err;
 }
 
 // A value of a settings file that its key does not take is named once, and the run takes the
@@ -664,10 +674,10 @@ TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
       Frame({"--settings", PathOf("odd.ini"), "--output", PathOf("odd"), "--overwrite", picture});
   EXPECT_EQ(odd.Status, 0);
   EXPECT_EQ(odd.Err, "framara-cli frame: " + PathOf("odd.ini") +
-                         ": CONFIG.CHROMA takes auto, 420 or 444, not '1x1'; auto is used\n"
+                         ": CONFIG.CHROMA takes auto, 420, 444, not '1x1'; auto is used\n"
                          "framara-cli frame: " +
                          PathOf("odd.ini") +
-                         ": SETTING.OPTIMIZE takes auto, 0 or 1, not 'yes'; auto is used\n");
+                         ": SETTING.OPTIMIZE takes auto, 0, 1, not 'yes'; auto is used\n");
   Put(PathOf("plain.ini"), "[CONFIG]\nCHROMA=auto\n");
   const Outcome plain = Frame({"--settings", PathOf("plain.ini"), "--output", PathOf("plain"),
                                "--overwrite", "--set", "CONFIG.CHROMA=AUTO", picture});
@@ -719,10 +729,10 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        "no such settings file: " + PathOf("missing.ini")},
       {"a sampling the key does not take",
        {"--set", "CONFIG.CHROMA=4:4:4", picture},
-       "setting CONFIG.CHROMA takes auto, 420 or 444, not '4:4:4'"},
+       "setting CONFIG.CHROMA takes auto, 420, 444, not '4:4:4'"},
       {"an empty choice",
        {"--set", "SETTING.OPTIMIZE=", picture},
-       "setting SETTING.OPTIMIZE takes auto, 0 or 1, not ''"},
+       "setting SETTING.OPTIMIZE takes auto, 0, 1, not ''"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

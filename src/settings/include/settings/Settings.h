@@ -68,6 +68,9 @@ struct ConfigSettings {
   // small), "0" or "1", and progressive scans.
   std::string Optimize{};
   bool Progressive = false;
+  // Section RESIZE, though the dialog holds them.
+  std::string ResizeFilter{};  // "lanczos" or "bilinear"
+  int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
 
   bool operator==(const ConfigSettings&) const = default;
 };
@@ -88,9 +91,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// Dialog load: CONFIG with its conditional reads, over the built-in values.
+// Dialog load: CONFIG with its conditional reads and the dialog's RESIZE keys, over the
+// built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 // Writes every key's built-in value into the text `file` holds (not into the file itself). A
@@ -99,7 +103,8 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 void HoldBuiltInValues(IniFile& file);
 
 // Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
-// read as false, empty and 0, and the picture-quality keys as their built-in values; a text
+// read as false, empty and 0, and the picture-quality keys (the dialog's RESIZE keys among
+// them) as their built-in values; a text
 // whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
