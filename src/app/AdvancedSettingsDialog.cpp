@@ -77,8 +77,7 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
   BuildControls();
   NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);
-  loaded_ = settings::LoadConfigSettings(file);
-  LoadControls(loaded_);
+  LoadControls(settings::LoadConfigSettings(file));
 }
 
 void AdvancedSettingsDialog::BuildControls() {
@@ -199,8 +198,8 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   sharpenAfterResize_->setValue(values.SharpenAfterResize);
 }
 
-settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
-  settings::ConfigSettings values = loaded_;
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls(
+    settings::ConfigSettings values) const {
   values.Grayscale = grayscale_->isChecked();
   values.AutoCreateHtml = createHtml_->isChecked();
   values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
@@ -222,7 +221,9 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
 void AdvancedSettingsDialog::SaveAndClose() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
-    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
+    // The memory budget has no control: it keeps what the file holds.
+    settings::SaveConfigSettings(file,
+                                 ConfigSettingsFromControls(settings::LoadConfigSettings(file)));
     accept();
   });
 }

@@ -78,6 +78,7 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .KeepExif = config.KeepExif,
           .Filter = ResizeFilterOf(config.ResizeFilter),
           .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100),
+          .MemoryMb = config.MemoryMb,
           .OutputColours = OutputColourOf(config.OutputColour),
           .Tables = HuffmanTablesOf(config.Optimize),
           .Progressive = config.Progressive};

@@ -31,14 +31,13 @@ class AdvancedSettingsDialog : public QDialog {
 
   void BuildControls();
   void LoadControls(const settings::ConfigSettings& values);
-  settings::ConfigSettings ConfigSettingsFromControls() const;
+  // `values` with what the controls show put in.
+  settings::ConfigSettings ConfigSettingsFromControls(settings::ConfigSettings values) const;
   void SaveAndClose();
   void OpenBannerAddress();
 
   Dialogs& dialogs_;
   std::string settingsPath_;
-  // The record as loaded: a save writes back the keys that have no control here as they were.
-  settings::ConfigSettings loaded_;
 
   QCheckBox* grayscale_;
   QCheckBox* createHtml_;

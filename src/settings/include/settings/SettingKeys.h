@@ -62,12 +62,12 @@ inline constexpr std::string_view kOptimizeChoices[] = {"auto", "0", "1"};
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
 // the advanced dialog's keys: CONFIG, the resize quality keys of RESIZE and the encoder's keys.
-inline constexpr std::array<SettingKey, 45> kSettingKeys = [] {
+inline constexpr std::array<SettingKey, 46> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 45>{{
+  return std::array<SettingKey, 46>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -108,6 +108,7 @@ inline constexpr std::array<SettingKey, 45> kSettingKeys = [] {
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true, kChromaChoices},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0",        "0",        std::nullopt, nullptr, true},
     {"CONFIG",   "OUTPUT_COLOUR",              T::String,  &C::OutputColour,            "keep",     "keep",     std::nullopt, nullptr, true, kOutputColourChoices},
     {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos",  "lanczos",  std::nullopt, nullptr, true, kResizeFilterChoices},
     {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",        "0",        ControlRange{0, 100}, nullptr, true},

@@ -62,6 +62,7 @@ struct ConfigSettings {
   bool KeepIcc = false;     // write the profile of the output's colours into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
+  int MemoryMb = 0;  // MiB of pictures a run holds at once; 0: a quarter of the physical memory
   // "keep" the colours a profile describes, or convert them to "srgb".
   std::string OutputColour{};
   // The encoder's two keys, in SETTING: Huffman tables "auto" (optimised while the picture is
