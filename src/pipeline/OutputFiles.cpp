@@ -87,10 +87,7 @@ bool FileExists(const std::string& path) {
 // that viewers still turn them; turned pixels are upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
-  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
-  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
-  settings.Tables = options.Tables;
-  settings.Progressive = options.Progressive;
+  EncodeSettings settings = PictureEncodeSettings(options);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
@@ -172,6 +169,14 @@ class StreamedFile {
 };
 
 }  // namespace
+
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options) {
+  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
+  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  settings.Tables = options.Tables;
+  settings.Progressive = options.Progressive;
+  return settings;
+}
 
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options) {
