@@ -179,10 +179,8 @@ SettingOverride OverrideOf(const std::string& text) {
   const std::string name = setting.Section + "." + setting.Key;
   if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
   if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
-    std::string named;
-    for (const std::string_view choice : key->Choices)
-      named += (named.empty() ? "" : ", ") + std::string(choice);
-    throw UsageError("setting " + name + " takes " + named + ", not '" + setting.Value + "'");
+    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+                     setting.Value + "'");
   }
   return setting;
 }
@@ -225,6 +223,17 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
+// Says once for each key of the settings file whose value it does not take what the run uses
+// instead.
+void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
+  for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
+    const settings::SettingKey& key = *unknown.Key;
+    err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
+        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+  }
+}
+
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
@@ -236,6 +245,7 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
+  WarnOfUnknownValues(file, err);
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());

@@ -124,12 +124,13 @@ inline constexpr KeyDescription kKeyDescriptions[] = {
      "0 or 1"},
     {"CONFIG", "AUTO_ROTATE",
      "Each picture is turned upright by the orientation its EXIF block records."},
-    {"CONFIG", "KEEP_ICC", "The source's colour profile is carried into the written picture."},
+    {"CONFIG", "KEEP_ICC",
+     "The profile of the written picture's colours is carried into it: the source's own, or "
+     "the sRGB profile after OUTPUT_COLOUR converted them."},
     {"CONFIG", "CHROMA",
      "The resolution of the colour in the written JPEG: 444 keeps it full, 420 halves it both "
      "ways, auto keeps it full from QUALITY 90 up and halves it below. Any other text is read as "
-     "auto.",
-     "auto, 420 or 444"},
+     "auto."},
     {"CONFIG", "KEEP_EXIF",
      "The written picture carries a small EXIF block of the source's camera data: make, model, "
      "artist, copyright, date, exposure time, f-number, ISO, focal length and lens; never the "
@@ -140,6 +141,19 @@ inline constexpr KeyDescription kKeyDescriptions[] = {
      "quarter of the physical memory. A picture whose share does not fit beside the others "
      "waits until they are done, and one that alone needs more fails.",
      "a whole number of MiB"},
+    {"CONFIG", "OUTPUT_COLOUR",
+     "What becomes of the colours of a picture with a colour profile: keep leaves those of an "
+     "RGB picture as the profile describes them, srgb converts them to sRGB. Any other text is "
+     "read as keep."},
+    {"SETTING", "OPTIMIZE",
+     "The Huffman tables of the written JPEG: 1 makes tables for each picture, a few per cent "
+     "smaller, but the coefficients of the whole picture are then held while it is written; 0 "
+     "takes the standard tables; auto makes them while that memory stays within 24 MiB, as for "
+     "pictures of screen size. Any other text is read as auto."},
+    {"SETTING", "PROGRESSIVE",
+     "The JPEG is written progressive, in scans of growing detail, rather than sequential; it "
+     "then always has tables made for it and holds the whole picture's coefficients while it "
+     "is written."},
     {"RESIZE", "FILTER",
      "The filter of the resize: lanczos keeps fine detail sharp, bilinear is the resize of the "
      "first versions. Any other text is read as lanczos. The advanced settings dialog holds it."},
