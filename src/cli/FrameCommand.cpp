@@ -13,6 +13,7 @@
 #include "pipeline/WorkerPool.h"
 #include "settings/IniFile.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingValues.h"
 
 namespace framara::cli {
 
@@ -27,12 +28,15 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    of the arguments.
   --settings FILE  the settings file to use (default: the window's own, named at the
                    end). Its main sections are taken as the window takes them at
-                   start-up; CONFIG is read by the run.
+                   start-up; CONFIG is read by the run. A key it lacks, or whose value
+                   is not of its kind (a number that is none), reads as the key's
+                   default; a value not understood is named on standard error.
   --set SECTION.KEY=VALUE
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once.
+                   A value the setting does not take (a switch but 0 or 1, a number
+                   outside its range) is bad usage. May be given more than once.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -148,11 +152,17 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const bool known = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-                                 [&](const settings::SettingKey& key) {
-                                   return key.Section == setting.Section && key.Key == setting.Key;
-                                 });
-  if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
+  const auto key =
+      std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                   [&](const settings::SettingKey& candidate) {
+                     return candidate.Section == setting.Section && candidate.Key == setting.Key;
+                   });
+  const std::string name = setting.Section + "." + setting.Key;
+  if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
+  if (!settings::AcceptsValue(*key, setting.Value)) {
+    throw UsageError("setting " + name + " takes " + settings::ValueRule(*key) + ", not '" +
+                     setting.Value + "'");
+  }
   return setting;
 }
 
@@ -192,17 +202,26 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
+// Says once for each key of the settings file whose value its reads do not take, and what
+// the run uses instead.
+void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
+  for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
+    const settings::SettingKey& key = *unknown.Key;
+    err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
+        << key.Key << " takes " << settings::ValueRule(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.Default << " is used\n";
+  }
+}
+
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
-  // The overrides change the text held in memory and are read by the file's own rules. A file
-  // without any section frames with the built-in values, so an override goes into those: it
-  // changes its own setting and no other.
+  // The overrides change the text held in memory and are read by the file's own rules.
   settings::IniFile file(settingsPath);
-  if (!parsed.Overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
+  WarnOfUnknownValues(file, err);
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());

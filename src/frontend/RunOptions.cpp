@@ -51,7 +51,7 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {
-  return AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath)));
+  return AdvancedOptionsOf(settings::LoadConfigSettings(settings::IniFile(settingsPath)));
 }
 
 }  // namespace framara

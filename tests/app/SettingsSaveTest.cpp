@@ -19,7 +19,7 @@ namespace {
 
 using testing::Find;
 
-// The main sections as a save from nothing writes them with the built-in values.
+// The main sections as a save from nothing writes them with the defaults.
 const QByteArray kBuiltInMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
@@ -65,10 +65,10 @@ TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixed
   EXPECT_EQ(SettingsText(),
             "; hand-written\n[CONFIG]\nGRAYSCALE=1\n[SETTING]\nQUALITY=100\n"
             "INNER_BORDER=-5\nOTHER=kept\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
-            "SIGNATURE_FILE=\nLEFT_ALIGN=0\nWRITE_EXIF=0\nSAVE_TO_OUTPUT=1\n"
+            "SIGNATURE_FILE=\nLEFT_ALIGN=0\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
             "[IO]\nOUTPUT_DIRECTORY=/srv/framed\nDIRECTORY_SELECT=1\n"
             "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
-            "[RESIZE]\nUSE_AUTO_RESIZE=0\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
+            "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
             "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
             "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
             "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n");

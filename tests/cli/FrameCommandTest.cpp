@@ -66,7 +66,7 @@ class ReferenceHost : public RunHost {
 
 // The controls of a window that started without a settings file.
 ControlValues WindowDefaults() {
-  return ControlValuesOf(settings::BuiltInMainSettings(), "");
+  return ControlValuesOf(settings::DefaultMainSettings(), "");
 }
 
 struct Outcome {
@@ -469,7 +469,7 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"two keys",
        {"SETTING.QUALITY=90", "resize.fixed_width=32"},
        "[SETTING]\nQUALITY=90\n[RESIZE]\nFIXED_WIDTH=32\n"},
-      {"a value the file's rules do not take", {"SETTING.QUALITY=abc"}, "[SETTING]\nQUALITY=abc\n"},
+      {"a number in the file's hexadecimal", {"SETTING.QUALITY=$5A"}, "[SETTING]\nQUALITY=90\n"},
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
@@ -489,9 +489,8 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
     EXPECT_EQ(Get(PathOf("set/a.jpg")), Get(PathOf("held/a.jpg")));
     EXPECT_EQ(Get(PathOf("base.ini")), "[SETTING]\nQUALITY=70\n");
   }
-  // A file without any section frames with the built-in values, auto resize on among them;
-  // --set changes its own setting and leaves those, rather than turning to the values a file
-  // with sections has for keys it lacks.
+  // A file without any section frames with the defaults, auto resize on among them; --set
+  // changes its own setting and leaves those.
   const std::string wide = MakeJpeg("wide.jpg", 800, 60);
   Put(PathOf("empty.ini"), "");
   ASSERT_EQ(Frame({"--settings", PathOf("empty.ini"), "--output", PathOf("set"), "--overwrite",

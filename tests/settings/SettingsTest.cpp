@@ -21,8 +21,8 @@ class SettingsTest : public SettingsFolder {
   testing::ScopedVariable configHome_{"XDG_CONFIG_HOME", PathOf("config")};
 };
 
-// What a main save writes for the built-in values, in load order.
-constexpr const char* kBuiltInMainText =
+// What a main save writes for the defaults, in load order.
+constexpr const char* kDefaultMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\nSIGNATURE_FILE=\n"
     "LEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
@@ -32,65 +32,70 @@ constexpr const char* kBuiltInMainText =
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
-constexpr const char* kBuiltInConfigText =
+constexpr const char* kDefaultConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
     "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
 
-// A CONFIG record as read from a file that does not name the picture-quality keys: pictures
-// are turned upright, keep their profile and get the automatic colour sampling.
-ConfigSettings WithQualityDefaults(ConfigSettings values) {
-  values.AutoRotate = true;
-  values.KeepIcc = true;
-  values.Chroma = "auto";
-  return values;
+TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
+  MainSettings defaults = DefaultMainSettings();
+  EXPECT_TRUE(defaults.InnerBorderOn && defaults.MidBorderOn && defaults.OuterBorderOn);
+  EXPECT_FALSE(defaults.BottomSpaceOn);
+  EXPECT_TRUE(defaults.UseAutoResize && defaults.WriteExif && defaults.OutputUnderSource);
+  EXPECT_EQ(defaults.OutputDirectory, "/srv/photos/framara");
+  EXPECT_EQ(defaults.Quality, 95);
+  EXPECT_EQ(defaults.MidBorder, "5");
+  EXPECT_EQ(defaults.BottomColour, 0xFFFFFFu);
+  EXPECT_EQ(DefaultConfigSettings(), (ConfigSettings{.AutoSrcUrl = "http://",
+                                                     .Prefix = "photo-",
+                                                     .AutoRotate = true,
+                                                     .KeepIcc = true,
+                                                     .Chroma = "auto"}));
 }
 
-TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
-  MainSettings builtIn = BuiltInMainSettings();
-  EXPECT_TRUE(builtIn.InnerBorderOn && builtIn.MidBorderOn && builtIn.OuterBorderOn);
-  EXPECT_FALSE(builtIn.BottomSpaceOn);
-  EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.OutputUnderSource);
-  EXPECT_EQ(builtIn.OutputDirectory, "/srv/photos/framara");
-  EXPECT_EQ(builtIn.Quality, 95);
-  EXPECT_EQ(builtIn.MidBorder, "5");
-  EXPECT_EQ(builtIn.BottomColour, 0xFFFFFFu);
-  EXPECT_EQ(BuiltInConfigSettings(),
-            WithQualityDefaults(ConfigSettings{.AutoSrcUrl = "http://", .Prefix = "photo-"}));
-  for (const char* text : {static_cast<const char*>(nullptr), "", "QUALITY=10\n"}) {
-    SCOPED_TRACE(text ? text : "no file");
+// Whatever else a file holds, a key it lacks reads the one default: after the dialog's first
+// save (CONFIG alone) the window starts with auto resize and the camera data line as without
+// a file, and a file of colours alone frames at the default size. A number that is none reads
+// the default too.
+TEST_F(SettingsTest, AKeyTheFileLacksReadsItsDefault) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"no file", nullptr},
+      {"empty file", ""},
+      {"keys without a section", "QUALITY=10\n"},
+      {"the dialog's section only", "[CONFIG]\nGRAYSCALE=0\n"},
+      {"colours only", "[COLOR]\nCOLOR1=0\n"},
+      {"another section only", "[IO]\n"},
+      {"numbers that are none",
+       "[SETTING]\nMID_BORDER=20px\nQUALITY=1e3\nWRITE_EXIF=yes\n"
+       "[RESIZE]\nUSE_AUTO_RESIZE=on\nFIXED_WIDTH=99999999999\n[CONFIG]\nAUTO_ROTATE=\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
     std::string path = PathOf("framara.ini");
     std::remove(path.c_str());
-    if (text) Put(path, text);
+    if (row.text) Put(path, row.text);
     IniFile file(path);
-    EXPECT_EQ(LoadMainSettings(file), BuiltInMainSettings());
-    EXPECT_EQ(LoadConfigSettings(file), BuiltInConfigSettings());
-    EXPECT_EQ(ReadRunConfig(file), WithQualityDefaults(ConfigSettings{}));
+    EXPECT_EQ(LoadMainSettings(file), DefaultMainSettings());
+    EXPECT_EQ(LoadConfigSettings(file), DefaultConfigSettings());
   }
 }
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
   Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
-  ConfigSettings expected = BuiltInConfigSettings();
+  ConfigSettings expected = DefaultConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
-  EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
-}
-
-TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
-  std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nGRAYSCALE=1\n");
-  MainSettings expected = BuiltInMainSettings();
-  expected.UseAutoResize = false;
-  expected.WriteExif = false;
-  EXPECT_EQ(LoadMainSettings(IniFile(path)), expected);
 }
 
 TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
@@ -147,22 +152,22 @@ TEST_F(SettingsTest, TheOutputFolderIsInThePicturesFolderUnlessTheFileNamesOne) 
 TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), kBuiltInMainText);
-  SaveConfigSettings(file, BuiltInConfigSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
+  SaveMainSettings(file, DefaultMainSettings());
+  EXPECT_EQ(Get(path), kDefaultMainText);
+  SaveConfigSettings(file, DefaultConfigSettings());
+  EXPECT_EQ(Get(path), std::string(kDefaultMainText) + kDefaultConfigText);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveConfigSettings(file, BuiltInConfigSettings());
-  SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
+  SaveConfigSettings(file, DefaultConfigSettings());
+  SaveMainSettings(file, DefaultMainSettings());
+  EXPECT_EQ(Get(path), std::string(kDefaultConfigText) + kDefaultMainText);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {
-  MainSettings main = BuiltInMainSettings();
+  MainSettings main = DefaultMainSettings();
   main.BottomSpaceOn = true;
   main.InnerBorder = "-5";
   main.BottomSpace = "0x20";
@@ -189,63 +194,46 @@ TEST_F(SettingsTest, SavedValuesLoadBack) {
   expected.FixedWidth = "800";
   EXPECT_EQ(LoadMainSettings(file), expected);
   EXPECT_EQ(LoadConfigSettings(file), config);
-  EXPECT_EQ(ReadRunConfig(file), config);
 }
 
 TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
+  ConfigSettings switchedOn = DefaultConfigSettings();
+  switchedOn.AutoCreateHtml = true;
+  switchedOn.BatchFilenameConversion = true;
+  ConfigSettings textsRead = switchedOn;
+  textsRead.AutoSrcUrl = "https://x/";
+  textsRead.Prefix = "img_";
+  textsRead.NumberingStyle = 1;
   struct Case {
     const char* name;
     const char* text;
-    ConfigSettings dialog;
-    ConfigSettings run;
+    ConfigSettings expected;
   };
   const Case cases[] = {
       {"switches off: stored texts are not read",
        "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=https://x\nBATCH_FILENAME_CONVERSION=0\n"
        "PREFIX=img_\nSELINDEX=1\n",
-       BuiltInConfigSettings(), ConfigSettings{}},
+       DefaultConfigSettings()},
       {"switches on: the texts are read",
        "[CONFIG]\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=https://x/\nBATCH_FILENAME_CONVERSION=1\n"
        "PREFIX=img_\nSELINDEX=1\n",
-       ConfigSettings{.AutoCreateHtml = true,
-                      .AutoSrcUrl = "https://x/",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "img_",
-                      .NumberingStyle = 1},
-       ConfigSettings{.AutoCreateHtml = true,
-                      .AutoSrcUrl = "https://x/",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "img_",
-                      .NumberingStyle = 1}},
-      {"switches on, texts missing: missing-key defaults",
-       "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\nGRAYSCALE=7\n",
-       ConfigSettings{.Grayscale = true,
-                      .AutoCreateHtml = true,
-                      .AutoSrcUrl = "http://",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "photo-"},
-       ConfigSettings{.Grayscale = true,
-                      .AutoCreateHtml = true,
-                      .AutoSrcUrl = "http://",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "photo-"}},
-      {"another section only: CONFIG keys take their defaults", "[IO]\n", BuiltInConfigSettings(),
-       ConfigSettings{}},
+       textsRead},
+      {"switches on, texts missing: their defaults",
+       "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\n", switchedOn},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     std::string path = PathOf("framara.ini");
     Put(path, row.text);
-    EXPECT_EQ(LoadConfigSettings(IniFile(path)), WithQualityDefaults(row.dialog));
-    EXPECT_EQ(ReadRunConfig(IniFile(path)), WithQualityDefaults(row.run));
+    EXPECT_EQ(LoadConfigSettings(IniFile(path)), row.expected);
   }
 }
 
 TEST_F(SettingsTest, MainSaveStopsBeforeANumberFieldThatIsNotAnInteger) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, BuiltInMainSettings());
-  MainSettings changed = BuiltInMainSettings();
+  SaveMainSettings(file, DefaultMainSettings());
+  MainSettings changed = DefaultMainSettings();
   changed.InnerBorderOn = false;
   changed.InnerBorder = "7";
   changed.MidBorder = "abc";
