@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
 #include "exif/TextBytes.h"
@@ -16,6 +17,18 @@ namespace framara {
 namespace {
 
 constexpr std::string_view kExifUsage = "Usage: framara-cli exif [--listing] FILE...\n";
+
+constexpr std::string_view kExifHelp = R"(
+Prints one JSON array with an object for each FILE (a JPEG or a TIFF file): what the EXIF
+reader found in it (the camera's make and model, the date, the exposure, the f-number, the
+focal length and the other recorded values) and the caption line the framing would draw in
+the margin (null when the picture has no usable camera data).
+
+  --listing    add every tag read (tagListing) and the maker note's fields
+               (makerNoteListing), one string a line.
+  -h, --help   show this text.
+  --version    show the version.
+)";
 
 // A JSON string of stored bytes: valid UTF-8 stays, every other byte b is the code point b.
 std::string JsonString(std::string_view bytes) {
@@ -113,6 +126,12 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
       optionsEnded = true;
     } else if (argument == "--listing") {
       listing = true;
+    } else if (argument == "--help" || argument == "-h") {
+      out << kExifUsage << kExifHelp;
+      return 0;
+    } else if (argument == "--version") {
+      out << cli::kVersionLine;
+      return 0;
     } else {
       err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n"
           << kExifUsage;

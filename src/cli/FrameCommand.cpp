@@ -8,6 +8,7 @@
 
 #include "cli/FrameHost.h"
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/WorkerPool.h"
@@ -47,7 +48,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    the number of cores). Names, numbers, the page, the questions and
                    every line shown keep the order of the pictures, and the files are
                    those one job writes.
-  --help           show this text.
+  -h, --help       show this text.
+  --version        show the version.
 
 An existing output file is replaced when OVERWRITE is on in the settings file or
 --overwrite is given. Otherwise the question is asked (y/N) when standard input and
@@ -93,6 +95,7 @@ struct FrameArguments {
   bool Overwrite = false;
   int Jobs = CoreCount();
   bool Help = false;
+  bool Version = false;
   std::vector<std::string> Paths;
 };
 
@@ -177,6 +180,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       parsed.Help = true;
+    } else if (argument == "--version") {
+      parsed.Version = true;
     } else if (argument == "--overwrite") {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
@@ -187,7 +192,9 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option " + argument);
     }
   }
-  if (!parsed.Help && parsed.Paths.empty()) throw UsageError("no PATH given");
+  if (!parsed.Help && !parsed.Version && parsed.Paths.empty()) {
+    throw UsageError("no PATH given");
+  }
   return parsed;
 }
 
@@ -264,6 +271,10 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     parsed = Parse(arguments);
     if (parsed.Help) {
       out << kFrameUsage << "  " << defaultSettings << "\n";
+      return 0;
+    }
+    if (parsed.Version) {
+      out << kVersionLine;
       return 0;
     }
     if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {

@@ -93,6 +93,40 @@ TEST_F(FrameProgramTest, CommandWords) {
   EXPECT_TRUE(RunProgram("--help", PathOf("err.txt")).Out.ends_with("  " + beside + "\n"));
 }
 
+// Both programs and each command answer --help and --version without a display, before the
+// window's toolkit starts; the help ends with the settings file's path.
+TEST_F(FrameProgramTest, HelpAndVersionNeedNoDisplay) {
+  const std::string build = fs::path(FRAMARA_CLI).parent_path().string();
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* arguments;
+    std::string begins;
+    std::string ends;
+  };
+  const Case cases[] = {
+      {"window help", FRAMARA_WINDOW, "--help", "Usage: framara ",
+       "Here that is\n  " + build + "/framara.ini\n"},
+      {"window help among paths", FRAMARA_WINDOW, "a.jpg -h", "Usage: framara ", ".ini\n"},
+      {"window version", FRAMARA_WINDOW, "--version", "framara 1.", "\n"},
+      {"command line version", FRAMARA_CLI, "--version", "framara-cli 1.", "\n"},
+      {"frame help", FRAMARA_CLI, "frame -h", "Usage: framara-cli frame ",
+       "Here that is\n  " + build + "/framara.ini\n"},
+      {"frame version", FRAMARA_CLI, "frame --version", "framara-cli 1.", "\n"},
+      {"exif help", FRAMARA_CLI, "exif --help", "Usage: framara-cli exif ", "the version.\n"},
+      {"exif short help", FRAMARA_CLI, "exif -h a.jpg", "Usage: framara-cli exif ", "version.\n"},
+      {"exif version", FRAMARA_CLI, "exif --version", "framara-cli 1.", "\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Finished finished = RunProgram(row.arguments, PathOf("err.txt"), "", row.program);
+    EXPECT_EQ(finished.Status, 0);
+    EXPECT_EQ(Get(PathOf("err.txt")), "");
+    EXPECT_TRUE(finished.Out.starts_with(row.begins)) << finished.Out;
+    EXPECT_TRUE(finished.Out.ends_with(row.ends)) << finished.Out;
+  }
+}
+
 // A value --set gives that its setting does not take is bad usage, named with its key, and
 // nothing is written: it would otherwise be read as the setting's default without a word.
 TEST_F(FrameProgramTest, ASetValueTheSettingDoesNotTakeIsBadUsage) {
