@@ -20,7 +20,7 @@ namespace framara::cli {
 
 const char* const kFrameUsage =
     R"(Usage: framara-cli frame [--settings FILE] [--set SECTION.KEY=VALUE]... [--output DIR]
-                          [--overwrite] [--jobs N] PATH...
+                          [--overwrite] [--jobs N] [--memory MB] PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
@@ -37,7 +37,9 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
                    A value the setting does not take (a switch but 0 or 1, a number
-                   outside its range) is bad usage. May be given more than once.
+                   outside its range, a name it does not know) is bad usage. May be
+                   given more than once. RESIZE.FILTER takes lanczos (the default) or
+                   bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -48,24 +50,32 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    the number of cores). Names, numbers, the page, the questions and
                    every line shown keep the order of the pictures, and the files are
                    those one job writes.
+  --memory MB      let the pictures framed at once hold at most MB MiB of memory, as
+                   CONFIG.MEMORY_MB does (default: a quarter of the physical memory). A
+                   picture that would pass it waits until others are done; one that
+                   alone needs more fails.
   -h, --help       show this text.
   --version        show the version.
 
-An existing output file is replaced when OVERWRITE is on in the settings file or
---overwrite is given. Otherwise the question is asked (y/N) when standard input and
-standard error are terminals; without a terminal the picture is skipped with a line on
-standard error. A picture that fails is reported with its error and the next one is
-taken; an error that ends the batch (an output directory that cannot be created, a
-signature that cannot be read) counts the pictures it kept from being framed as
-failed. While standard error is a terminal a progress line shows the picture being
-framed. A summary of written, skipped and failed pictures on standard output ends the
-run.
+An existing output file, and an existing HTML page photo.html, is replaced when
+OVERWRITE is on in the settings file or --overwrite is given. Otherwise the question is
+asked (y/N) when standard input and standard error are terminals; without a terminal
+the file is skipped with a line on standard error. A run that writes no picture leaves
+the page as it is, and the page lists only the pictures written. Whatever --overwrite
+says, a picture is never written over a source of the run (the same file, however it
+is reached) or over a picture this run wrote, and a picture this run wrote is not
+framed again: such a picture fails. A picture that fails is reported with its error
+and the next one is taken; an error that ends the batch (an output directory that
+cannot be created, a signature that cannot be read) counts the pictures it kept from
+being framed as failed. While standard error is a terminal a progress line shows the
+picture being framed. A summary of written, skipped and failed pictures on standard
+output ends the run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
 when a picture's data ended early or is damaged (it is written as far as it could be
-decoded, with a warning), when the HTML page could not be written, when no picture was
-found, when the settings file is larger than 1 MB (it is not read) or when standard output
-could not be written; 2 for bad usage.
+decoded, with a warning), when the HTML page was skipped or could not be written, when no
+picture was found, when the settings file is larger than 1 MB (it is not read) or when
+standard output could not be written; 2 for bad usage.
 
 The window's settings file is framara.ini beside the programs when one is there already
 (a portable copy) or they run from their build folder, otherwise framara/framara.ini in
@@ -80,6 +90,7 @@ class UsageError : public std::runtime_error {
 };
 
 constexpr int kMostJobs = 1024;
+constexpr int kMostMemory = 1 << 24;  // 16 TiB
 
 // One --set: a key of the settings file and the text it is given.
 struct SettingOverride {
@@ -140,6 +151,19 @@ bool TakeJobs(const std::vector<std::string>& arguments, std::size_t& at, int& j
   return true;
 }
 
+// The value of --memory, a whole number of MiB from 1 to kMostMemory, as the setting it
+// stands for.
+SettingOverride MemoryOf(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 7 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const int megabytes = digits ? std::stoi(text) : 0;
+  if (megabytes < 1 || megabytes > kMostMemory) {
+    throw UsageError("option --memory needs a number of MB from 1 to " +
+                     std::to_string(kMostMemory) + ", not '" + text + "'");
+  }
+  return {"CONFIG", "MEMORY_MB", std::to_string(megabytes)};
+}
+
 // "SECTION.KEY=VALUE" naming a key of the settings file (letter case as the file ignores it).
 SettingOverride OverrideOf(const std::string& text) {
   const std::size_t dot = text.find('.');
@@ -186,6 +210,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
       parsed.Overrides.push_back(OverrideOf(*setting));
+    } else if (std::optional<std::string> memory; TakeValue(arguments, at, "--memory", memory)) {
+      parsed.Overrides.push_back(MemoryOf(*memory));
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
                !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
                !TakeJobs(arguments, at, parsed.Jobs)) {
@@ -249,9 +275,10 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
       << " failed";
   if (count.Warned > 0) out << ", " << count.Warned << " with damaged data";
   if (count.PageNotWritten) out << ", the page photo.html not written";
+  if (count.PageSkipped) out << ", the page photo.html skipped";
   out << "\n";
   const bool whole = count.Skipped == 0 && count.Failed == 0 && count.Warned == 0;
-  return whole && !count.PageNotWritten ? 0 : 1;
+  return whole && !count.PageNotWritten && !count.PageSkipped ? 0 : 1;
 }
 
 }  // namespace

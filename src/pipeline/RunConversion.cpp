@@ -15,7 +15,9 @@
 #include "common/TemporaryFiles.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/FilesOfRun.h"
 #include "pipeline/FrameSource.h"
+#include "pipeline/MemoryBudget.h"
 #include "pipeline/OutputFiles.h"
 #include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
@@ -58,13 +60,8 @@ std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, RunHost& 
   }
 }
 
-void ClosePage(std::unique_ptr<HtmlPage>& page, RunHost& host) {
-  if (!page) return;
-  try {
-    page->Close();
-  } catch (const UserError& error) {
-    host.PageNotWritten(error.what());
-  }
+OutputPlace PlaceOf(const HtmlPage& page) {
+  return {FileNamePart(page.Path()), page.Path()};
 }
 
 // A batch name is the prefix, a serial number and ".jpg" inside the output directory: a
@@ -103,7 +100,6 @@ class HeldNotices final : public MessageSink {
 struct FramedFile {
   std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
   std::exception_ptr Failure;      // why there is none
-  bool Framed = false;             // the failure came while writing the file
   std::string DecodeWarning;       // the decoder's warning about the source, or empty
   HeldNotices Notices;
 };
@@ -113,12 +109,11 @@ struct FramedFile {
 // the result, for the run's thread to report.
 FramedFile FramePictureFile(const std::string& sourcePath, const std::string& outputPath,
                             const ConversionOptions& options, const TPixelBuffer* signature,
-                            CaptionFont& font) {
+                            CaptionFont& font, MemoryBudget::Turn& memoryTurn) {
   FramedFile result;
   try {
-    StreamedPicture streamed =
-        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
-    result.Framed = true;
+    StreamedPicture streamed = FrameIntoFile(sourcePath, outputPath, options, signature, font,
+                                             result.Notices, &memoryTurn);
     result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
@@ -154,23 +149,6 @@ std::optional<UserError> PictureErrorOf(Step&& step) {
   }
 }
 
-// The directory entry a path names, to tell whether two paths meet: its folder resolved, its
-// last component as written, since a write replaces a link there instead of following it.
-std::filesystem::path EntryOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(absolute.parent_path(), error);
-  return error ? absolute : folder / absolute.filename();
-}
-
-// The file a source path is read from, links followed.
-std::filesystem::path ResolvedEntryOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? EntryOf(path) : resolved;
-}
-
 // A row handed on, from the moment it is taken until the host has been told, in row order,
 // what became of it.
 struct PictureInHand {
@@ -179,7 +157,6 @@ struct PictureInHand {
   std::filesystem::path OutputEntry;
   std::optional<UserError> Error;  // the picture failed before it reached a worker
   bool Declined = false;
-  bool Listed = false;           // its line belongs on the page
   std::future<FramedFile> Work;  // set when a worker frames it
 
   bool Writes(const std::filesystem::path& entry) const {
@@ -206,14 +183,17 @@ class Run {
     Start(count);
     if (start_.Mode == RunMode::Preview) {
       PreviewTarget(count);
-    } else {
+      return;
+    }
+    try {
       WriteRows(count);
+    } catch (...) {
+      ClosePageQuietly();
+      throw;
     }
-    ClosePage(page_, host_);
-    if (start_.Mode == RunMode::Run) {
-      host_.ProgressFinish();
-      host_.PlayCompletionSound();
-    }
+    ClosePage();
+    host_.ProgressFinish();
+    host_.PlayCompletionSound();
   }
 
  private:
@@ -260,8 +240,14 @@ class Run {
   // run (an event raises), the pictures in hand are finished first; when a picture's error
   // ends it, the pictures after that one are dropped, as if never begun.
   void WriteRows(int count) {
+    budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
+    ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
+    // Every source as it is before anything is written, so that none is ever written over.
+    for (int row = 0; row < count; ++row) {
+      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
+    }
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
@@ -270,12 +256,22 @@ class Run {
       }
       DeliverAll(inHand);
     } catch (...) {
+      // A picture still waiting for its share of memory is dropped, with those after it.
+      budget_->Stop();
       if (!stoppedAtPicture_) FinishInHand(inHand);
       for (const PictureInHand& picture : inHand) {
         if (picture.Work.valid()) picture.Work.wait();
       }
       throw;
     }
+  }
+
+  void ReportThreadsMissing(const WorkerPool& pool, int asked) {
+    if (pool.StartedThreads() >= asked) return;
+    const std::string started =
+        std::to_string(pool.StartedThreads()) + " of " + std::to_string(asked);
+    host_.ShowMessage(FormatMessage(Message::FewerWorkerThreads, started),
+                      FormatMessage(Message::Title));
   }
 
   // Takes a row as a one-thread run does up to its writing (the progress line, the events,
@@ -298,16 +294,21 @@ class Run {
     if (!picture.Error) {
       picture.OutputEntry = EntryOf(picture.Place.Path);
       AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
+      picture.Error = files_.RefusalOf(*path, picture.Place.Path);
+    }
+    if (!picture.Error) {
       // The question comes after everything the pictures before it have to tell.
       if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
-      picture.Listed = true;  // it is named: a refusal or a question that fails keeps its line
       picture.Error =
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
     }
     if (!picture.Error && !picture.Declined) {
-      picture.Work = pool.Submit(
-          [source = *path, output = picture.Place.Path, options, signature = signature_.get(),
-           &font = font_] { return FramePictureFile(source, output, options, signature, font); });
+      // Memory is given in row order: the turn is taken here, on the run's thread.
+      picture.Work = pool.Submit([source = *path, output = picture.Place.Path, options,
+                                  signature = signature_.get(), &font = font_,
+                                  turn = budget_->NextTurn()]() mutable {
+        return FramePictureFile(source, output, options, signature, font, turn);
+      });
     }
     inHand.push_back(std::move(picture));
     return true;
@@ -387,16 +388,14 @@ class Run {
   }
 
   // Tells the host what became of one picture, as a one-thread run does after framing it:
-  // its notices, its page line, then its error, its refusal, or its file put in place.
+  // its notices, then its error, its refusal, or its file put in place with its page line.
   void Deliver(PictureInHand& picture) {
     const std::optional<UserError> error = PictureErrorOf([&] {
       std::optional<FramedFile> framed;
       if (picture.Work.valid()) {
         framed.emplace(picture.Work.get());
         framed->Notices.DeliverTo(host_);
-        picture.Listed = !framed->Failure || framed->Framed;
       }
-      if (page_ && picture.Listed) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
       if (picture.Error) throw *picture.Error;
       if (picture.Declined) {
         host_.PictureSkipped(picture.Place.Path);
@@ -404,6 +403,8 @@ class Run {
       }
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
+      files_.AddWritten(picture.SourcePath, picture.Place.Path);
+      if (page_) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
       host_.PictureWritten(picture.Place.Path);
       if (!framed->DecodeWarning.empty()) {
         host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
@@ -413,12 +414,42 @@ class Run {
     host_.ProgressAdvance();
   }
 
+  // The page goes in place once the run has written a picture, over an earlier page only as
+  // a picture would: with the overwrite switch on, or when the host allows it.
+  void ClosePage() {
+    const std::unique_ptr<HtmlPage> page = std::move(page_);
+    if (!page || page->Empty()) return;
+    const std::optional<UserError> error = PictureErrorOf([&] {
+      if (MayWrite(PlaceOf(*page), start_.Advanced, host_)) {
+        page->Close();
+      } else {
+        host_.PageSkipped(page->Path());
+      }
+    });
+    if (error) host_.PageNotWritten(error->what());
+  }
+
+  // The page of a run that an error or the user ended: it keeps the pictures written so far
+  // where that needs no question, and tells nothing, the run's ending being what the host shows.
+  void ClosePageQuietly() {
+    const std::unique_ptr<HtmlPage> page = std::move(page_);
+    if (!page || page->Empty() || AsksBeforeWriting(PlaceOf(*page), start_.Advanced)) return;
+    try {
+      page->Close();
+    } catch (const UserError&) {
+      // Left untold: the run ends with an error or an interruption of its own.
+    }
+  }
+
   RunHost& host_;
   RunStart start_;
   std::unique_ptr<HtmlPage> page_;
   std::unique_ptr<TPixelBuffer> signature_;
+  FilesOfRun files_;
   // Looked up when the first caption is drawn, then kept for every picture of the run.
   CaptionFont font_;
+  // The memory the pictures being framed may hold at once; it outlives the workers.
+  std::optional<MemoryBudget> budget_;
   bool stoppedAtPicture_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace framara::settings {
 namespace {
@@ -26,9 +27,20 @@ std::optional<ControlRange> NumberRange(const SettingKey& key) {
   return std::nullopt;
 }
 
+// "a, b or c".
+std::string ChoicesText(std::span<const std::string_view> choices) {
+  std::string text;
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    if (index > 0) text += index + 1 == choices.size() ? " or " : ", ";
+    text += choices[index];
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string ValueRule(const SettingKey& key) {
+  if (!key.Choices.empty()) return ChoicesText(key.Choices);
   const std::optional<ControlRange> range = NumberRange(key);
   if (!range) return "any text";
   if (key.Type == KeyType::Boolean) return "0 or 1";
@@ -37,12 +49,13 @@ std::string ValueRule(const SettingKey& key) {
 }
 
 bool Understood(const SettingKey& key, std::string_view text) {
+  if (!key.Choices.empty()) return ChoiceIndex(key.Choices, text).has_value();
   return !NumberRange(key) || FileInteger(text).has_value();
 }
 
 bool AcceptsValue(const SettingKey& key, std::string_view text) {
   const std::optional<ControlRange> range = NumberRange(key);
-  if (!range) return true;
+  if (!range) return Understood(key, text);
   const std::optional<int> number = FileInteger(text);
   return number && *number >= range->Min && *number <= range->Max;
 }

@@ -186,4 +186,15 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
   Write(file, values);
 }
 
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text) {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+  };
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    if (std::ranges::equal(choices[index], text, {}, {}, lower)) return index;
+  }
+  return std::nullopt;
+}
+
 }  // namespace framara::settings

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "CliFolder.h"
@@ -150,6 +151,8 @@ TEST_F(FrameProgramTest, ASetValueTheSettingDoesNotTakeIsBadUsage) {
        "USEORNOT.BOTTOM_SPACE takes 0 or 1, not 'yes'"},
       {"a colour beyond 24 bits", "COLOR.COLOR1=$1000000",
        "COLOR.COLOR1 takes a colour number from 0 to 16777215, not '$1000000'"},
+      {"a name the key does not know", "RESIZE.FILTER=bicubic",
+       "RESIZE.FILTER takes lanczos or bilinear, not 'bicubic'"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -175,7 +178,7 @@ TEST_F(FrameProgramTest, ValuesTheSettingsFileDoesNotUnderstandAreNamedOnce) {
   const std::string settings = PathOf("framara.ini");
   Put(settings,
       "[SETTING]\nMID_BORDER=abc\nQUALITY=90\nSIGNATURE_FILE=\n"
-      "[RESIZE]\nFIXED_WIDTH=20px\n[USEORNOT]\nBOTTOM_SPACE=on\n");
+      "[RESIZE]\nFIXED_WIDTH=20px\nFILTER=bicubic\n[USEORNOT]\nBOTTOM_SPACE=on\n");
   Put(PathOf("plain.ini"), "[SETTING]\nQUALITY=90\n");
   const std::string frame = "frame -j 2 --overwrite --settings ";
 
@@ -193,7 +196,10 @@ TEST_F(FrameProgramTest, ValuesTheSettingsFileDoesNotUnderstandAreNamedOnce) {
                 "framara-cli frame: " +
                 settings +
                 ": RESIZE.FIXED_WIDTH takes a whole number from -2147483648 to 2147483647, "
-                "not '20px'; 640 is used\n");
+                "not '20px'; 640 is used\n"
+                "framara-cli frame: " +
+                settings +
+                ": RESIZE.FILTER takes lanczos or bilinear, not 'bicubic'; lanczos is used\n");
   ASSERT_EQ(RunProgram(
                 frame + PathOf("plain.ini") + " --output " + PathOf("plain") + " " + PathOf("trip"),
                 PathOf("err.txt"))
@@ -432,6 +438,28 @@ TEST_F(FrameProgramTest, WritesReplaceLinksInTheOutputFolderAndNeverFollowThem) 
   EXPECT_NE(Get(PathOf("out/photo.html")).find("a.jpg"), std::string::npos);
 }
 
+// The folder of the originals as the output folder: every original keeps its bytes, the
+// batch fails, and each picture is named with the reason.
+TEST_F(FrameProgramTest, FramingIntoTheSourceFolderReplacesNoOriginal) {
+  fs::create_directories(PathOf("photos"));
+  const std::string a = Get(MakeJpeg("photos/a.jpg", 16, 16, 1));
+  const std::string b = Get(MakeJpeg("photos/b.jpg", 16, 16, 2));
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                PathOf("photos") + " --overwrite " + PathOf("photos"),
+                            PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "0 written, 0 skipped, 2 failed\n");
+  EXPECT_EQ(Get(PathOf("err.txt")), PathOf("photos/a.jpg") + ": The output " +
+                                        PathOf("photos/a.jpg") + " would replace its own source\n" +
+                                        PathOf("photos/b.jpg") + ": The output " +
+                                        PathOf("photos/b.jpg") + " would replace its own source\n");
+  EXPECT_EQ(Get(PathOf("photos/a.jpg")), a);
+  EXPECT_EQ(Get(PathOf("photos/b.jpg")), b);
+}
+
 // A FIFO named as a picture or as the signature holds nothing up: it is no regular file.
 TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo(PathOf("fifo.jpg").c_str(), 0600), 0);
@@ -511,6 +539,38 @@ TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
     }
     EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
   }
+}
+
+// A limit on threads that leaves fewer than --jobs asks for: the batch goes on with the
+// workers it got, says so once, and writes every picture. The limit binds only a user without
+// the privilege to pass it, so the program runs under the limit as a user of its own.
+TEST_F(FrameProgramTest, AThreadLimitLeavesFewerWorkersAndEveryPictureWritten) {
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "running as another user under a thread limit needs root and setpriv";
+  }
+  std::string arguments;
+  for (int i = 0; i < 4; ++i)
+    arguments += " " + MakeJpeg("p" + std::to_string(i) + ".jpg", 90, 60, i);
+  Put(PathOf("framara.ini"), "");
+  fs::permissions(folder_.Root(), fs::perms::all);
+  // A user that runs nothing else, so that its count of threads is this program's alone. The
+  // leak checker's thread at exit would need one more.
+  const std::string user = std::to_string(50000 + getpid() % 10000);
+  const std::string command =
+      "setpriv --reuid=" + user + " --regid=" + user +
+      " --clear-groups bash -c 'ulimit -u 3 && ASAN_OPTIONS=detect_leaks=0 exec " + FRAMARA_CLI +
+      " frame -j 4 --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + arguments +
+      "' </dev/null >" + PathOf("out.txt") + " 2>" + PathOf("err.txt");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Get(PathOf("err.txt"));
+  EXPECT_EQ(Get(PathOf("out.txt")), "4 written, 0 skipped, 0 failed\n");
+  const std::string notice = "of 4 worker threads could be started";
+  const std::string err = Get(PathOf("err.txt"));
+  EXPECT_NE(err.find(notice), std::string::npos) << err;
+  EXPECT_EQ(err.find(notice), err.rfind(notice)) << "said more than once";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/p" + std::to_string(i) + ".jpg")));
 }
 
 // A source of the longest name the file system takes is framed under that name.

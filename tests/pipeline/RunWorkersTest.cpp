@@ -59,6 +59,15 @@ class RunWorkersTest : public ::testing::Test {
     testing::WriteFileBytes(path, bytes);
     return path;
   }
+  // A row stored sideways (Orientation 6), turned upright by the run.
+  std::string AddTurnedRow(const std::string& name, int width, int height) {
+    const std::string path = AddRow(name, width, height);
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, testing::Segment(0xE1, testing::OrientationExif(6)));
+    testing::WriteFileBytes(path, bytes);
+    host_.Advanced.AutoRotate = true;
+    return path;
+  }
   std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
   void PutOutput(const std::string& name, const std::string& bytes) {
     fs::create_directories(dir_.Path("out"));
@@ -142,19 +151,30 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.host_.Controls.UseBottomSpace = true;
          t.host_.Controls.WriteExif = true;
        }},
-      {"one name from two folders: the second asks about the first's file",
+      {"one name from two folders: the second is refused once the first is written",
        [](RunWorkersTest& t) {
          t.AddRow("same.jpg", 20, 10);
          t.AddRow("other/same.jpg", 30, 14);
          t.AddRow("last.jpg");
+         t.host_.Continue = true;
        }},
-      {"a source that an earlier picture writes is read once written",
+      {"a source that an earlier picture writes is refused once written",
        [](RunWorkersTest& t) {
          t.host_.Controls.OutputDirectory = t.dir_.Path("src");
          t.host_.Advanced.BatchFilenameConversion = true;
          t.host_.Advanced.Overwrite = true;
          t.AddRow("a.jpg", 20, 10);
-         t.AddRow("001.jpg", 30, 16);  // row 1 writes 001.jpg before row 2 reads it
+         t.host_.Rows.push_back(t.dir_.Path("src/001.jpg"));  // row 1 writes it
+         t.AddRow("b.jpg", 30, 16);
+         t.host_.Continue = true;
+       }},
+      {"a memory budget of one turned picture at a time, and a picture beyond it",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 5; ++i) t.AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300 + i);
+         t.AddTurnedRow("huge.jpg", 1000, 800);
+         t.AddTurnedRow("last.jpg", 400, 300);
+         t.host_.Advanced.MemoryMb = 1;
+         t.host_.Continue = true;
        }},
       {"a picture's error ends the run",
        [](RunWorkersTest& t) {
@@ -209,25 +229,61 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
   }
 }
 
-// A source read only after the earlier picture replaced it, and a second picture of one name
-// asked about the file the first wrote, however many workers there are.
+// Workers wait for their share of a budget that holds one picture at a time; the one picture
+// that alone needs more fails with its name, and every other is written.
+TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) {
+  for (int i = 0; i < 4; ++i) AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300);
+  const std::string huge = AddTurnedRow("huge.jpg", 1000, 800);
+  host_.Advanced.MemoryMb = 1;
+  host_.Continue = true;
+  host_.Workers = 4;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Written.size(), 4u);
+  const Events errors = EventsWithout("show ");
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& event) {
+                            return event.starts_with("error " + huge +
+                                                     ": The picture needs more "
+                                                     "memory than the run may hold at once: " +
+                                                     huge + " (");
+                          }),
+            1);
+}
+
+// A source that the earlier picture writes, and a second picture of one name, are refused
+// once the first is written, however many workers there are: never read half-written, never
+// framed over it.
 TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
   host_.Workers = 8;
+  host_.Continue = true;
   host_.Controls.OutputDirectory = dir_.Path("src");
   host_.Advanced.BatchFilenameConversion = true;
   host_.Advanced.Overwrite = true;
-  AddRow("a.jpg", 20, 10);
-  AddRow("001.jpg", 30, 16);
+  const std::string first = AddRow("a.jpg", 20, 10);
+  const std::string written = dir_.Path("src/001.jpg");
+  host_.Rows.push_back(written);
   RunConversion(host_, RunMode::Run);
-  EXPECT_EQ(testing::ReadTestJpeg(dir_.Path("src/002.jpg")).Width, 20 + 14 + 14);
+  EXPECT_EQ(testing::ReadTestJpeg(written).Width, 20 + 14);
+  EXPECT_FALSE(fs::exists(dir_.Path("src/002.jpg")));
+  EXPECT_EQ(EventsWithout("show "), (Events{"start 2", "advance",
+                                            "error " + written + ": The source " + written +
+                                                " was written from " + first + " in this run",
+                                            "advance", "finish", "sound"}));
 
   Reset();
   host_.Workers = 8;
-  AddRow("same.jpg", 20, 10);
-  AddRow("other/same.jpg", 30, 14);
+  host_.Continue = true;
+  const std::string same = AddRow("same.jpg", 20, 10);
+  const std::string other = AddRow("other/same.jpg", 30, 14);
+  host_.Advanced.Overwrite = true;
   RunConversion(host_, RunMode::Run);
-  EXPECT_EQ(host_.Questions.size(), 1u);
-  EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 44);
+  EXPECT_TRUE(host_.Questions.empty());
+  EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 34);
+  EXPECT_EQ(EventsWithout("show "),
+            (Events{"start 2", "advance",
+                    "error " + other + ": The output " + Output("same.jpg") + " of " + other +
+                        " was already written from " + same + " in this run",
+                    "advance", "finish", "sound"}));
 }
 
 // The caption case above draws: the margin under the picture holds dark glyph pixels.
@@ -282,6 +338,24 @@ TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
+}
+
+// Ended while pictures in hand wait for their share of memory: the waiting ones wake and are
+// dropped with those after them; the one that holds its share is finished. The first picture
+// takes long enough that the run ends well before it is done.
+TEST_F(RunWorkersTest, AnEndedRunDropsThePicturesStillWaitingForMemory) {
+  AddTurnedRow("a.jpg", 3000, 2000);  // 18 MB upright
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddTurnedRow(name, 1500, 1000);
+  host_.Advanced.MemoryMb = 20;  // none of the others fits beside the first
+  host_.Workers = 4;
+  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show d.jpg 4 / 4") throw Interruption{};
+  };
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
 }
 
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.

@@ -5,6 +5,7 @@
 
 #include "SettingsFolder.h"
 #include "common/UserError.h"
+#include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "support/ScopedVariable.h"
 
@@ -32,10 +33,13 @@ constexpr const char* kDefaultMainText =
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
+// The advanced dialog's keys of the RESIZE section, as a dialog save writes them.
+constexpr const char* kDefaultResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
+
 constexpr const char* kDefaultConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n";
 
 TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
   MainSettings defaults = DefaultMainSettings();
@@ -50,7 +54,8 @@ TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
                                                      .Prefix = "photo-",
                                                      .AutoRotate = true,
                                                      .KeepIcc = true,
-                                                     .Chroma = "auto"}));
+                                                     .Chroma = "auto",
+                                                     .ResizeFilter = "lanczos"}));
 }
 
 // Whatever else a file holds, a key it lacks reads the one default: after the dialog's first
@@ -86,16 +91,52 @@ TEST_F(SettingsTest, AKeyTheFileLacksReadsItsDefault) {
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
+  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\nMEMORY_MB=2048\n");
   ConfigSettings expected = DefaultConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
+  expected.MemoryMb = 2048;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
+}
+
+// The resize quality keys live in RESIZE but belong to the dialog's record.
+TEST_F(SettingsTest, ResizeQualityKeysAreReadAndWritten) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[RESIZE]\nFILTER=Bilinear\nSHARPEN_AFTER_RESIZE=35\n[CONFIG]\nFILTER=lanczos\n");
+  ConfigSettings expected = DefaultConfigSettings();
+  expected.ResizeFilter = "Bilinear";
+  expected.SharpenAfterResize = 35;
+  EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
+  IniFile file(PathOf("saved.ini"));
+  SaveConfigSettings(file, expected);
+  EXPECT_EQ(LoadConfigSettings(file), expected);
+  EXPECT_EQ(LoadMainSettings(IniFile(path)).FixedWidth, "640") << "the main keys are untouched";
+}
+
+TEST_F(SettingsTest, ChoicesAreMatchedWithoutLetterCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::size_t> index;
+  };
+  const Case cases[] = {
+      {"first", "lanczos", 0},
+      {"second", "bilinear", 1},
+      {"capitals", "BiLinear", 1},
+      {"unknown", "bicubic", std::nullopt},
+      {"a longer text", "lanczos3", std::nullopt},
+      {"a shorter text", "lanc", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChoiceIndex(kResizeFilterChoices, c.text), c.index);
+  }
 }
 
 TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
@@ -155,7 +196,9 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveMainSettings(file, DefaultMainSettings());
   EXPECT_EQ(Get(path), kDefaultMainText);
   SaveConfigSettings(file, DefaultConfigSettings());
-  EXPECT_EQ(Get(path), std::string(kDefaultMainText) + kDefaultConfigText);
+  std::string expected = std::string(kDefaultMainText) + kDefaultConfigText;
+  expected.insert(expected.find("[COLOR]"), kDefaultResizeQualityText);
+  EXPECT_EQ(Get(path), expected);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
@@ -163,7 +206,14 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, DefaultConfigSettings());
   SaveMainSettings(file, DefaultMainSettings());
-  EXPECT_EQ(Get(path), std::string(kDefaultConfigText) + kDefaultMainText);
+  // The dialog's RESIZE keys make that section, which the main save's keys then join.
+  std::string main = kDefaultMainText;
+  const std::size_t resize = main.find("[RESIZE]\n");
+  const std::size_t colour = main.find("[COLOR]");
+  const std::string resizeKeys = main.substr(resize + 9, colour - resize - 9);
+  main.erase(resize, colour - resize);
+  EXPECT_EQ(Get(path), std::string(kDefaultConfigText) + "[RESIZE]\n" + kDefaultResizeQualityText +
+                           resizeKeys + main);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

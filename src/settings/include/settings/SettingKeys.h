@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,16 +44,22 @@ struct SettingKey {
   std::optional<ControlRange> Range = std::nullopt;
   // The key is read only right after this switch was read as true.
   bool ConfigSettings::*ReadOnlyAfter = nullptr;
+  // The texts a key of a few named values may hold, the default first, letter case aside;
+  // empty for any text.
+  std::span<const std::string_view> Choices = {};
 };
 
+// The resize filters, as RESIZE.FILTER names them.
+inline constexpr std::string_view kResizeFilterChoices[] = {"lanczos", "bilinear"};
+
 // Every key, in the order the loads read and the saves write: the five main sections, then
-// CONFIG.
-inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
+// the advanced dialog's keys: CONFIG and the resize quality keys of RESIZE.
+inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 40>{{
+  return std::array<SettingKey, 43>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1"},
@@ -92,8 +100,15 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1"},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto"},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0"},
+    {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0"},
+    {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos", std::nullopt, nullptr, kResizeFilterChoices},
+    {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",       ControlRange{0, 100}},
   }};
   // clang-format on
 }();
+
+// The place of `text` among `choices`, letter case aside; none for a text that names none.
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text);
 
 }  // namespace framara::settings

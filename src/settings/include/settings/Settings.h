@@ -62,6 +62,10 @@ struct ConfigSettings {
   bool KeepIcc = false;     // write the source's colour profile into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
+  int MemoryMb = 0;  // MiB of pictures a run holds at once; 0: a quarter of the physical memory
+  // Section RESIZE, though the dialog holds them.
+  std::string ResizeFilter{};  // "lanczos" or "bilinear"
+  int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
 
   bool operator==(const ConfigSettings&) const = default;
 };
@@ -83,10 +87,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// CONFIG as the dialog and the run read it: a text read only after its switch keeps its
-// default while the switch is off.
+// CONFIG and the dialog's RESIZE keys as the dialog and the run read them: a text read only
+// after its switch keeps its default while the switch is off.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 }  // namespace framara::settings
