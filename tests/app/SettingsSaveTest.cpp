@@ -148,7 +148,7 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\n" +
                 kBuiltInResizeQualityText);
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
@@ -180,7 +180,7 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\n" +
                 kBuiltInResizeQualityText);
   EXPECT_EQ(Dialog().size(), QSize(330, 610));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
@@ -210,7 +210,8 @@ TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
   InDialog<QCheckBox>("CheckBox5")->setChecked(false);
   InDialog<QComboBox>("ComboBox2")->setCurrentIndex(1);
   OpenDialogAndPress("Button1");
-  for (const char* line : {"AUTO_ROTATE=0\n", "KEEP_ICC=1\n", "CHROMA=420\n", "KEEP_EXIF=0\n"}) {
+  // KEEP_EXIF, which the file lacks, shows and saves its default: the camera data kept.
+  for (const char* line : {"AUTO_ROTATE=0\n", "KEEP_ICC=1\n", "CHROMA=420\n", "KEEP_EXIF=1\n"}) {
     EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
   }
   AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());

@@ -70,6 +70,11 @@ ControlValues WindowDefaults() {
   return ControlValuesOf(settings::DefaultMainSettings(), "");
 }
 
+// The advanced options a run reads without a settings file.
+AdvancedOptions AdvancedDefaults() {
+  return AdvancedOptionsOf(settings::DefaultConfigSettings());
+}
+
 struct Outcome {
   int Status = -1;
   std::string Out;
@@ -92,9 +97,9 @@ class FrameCommandTest : public CliFolder {
   }
 
   // The files the run writes for `rows` with these controls, by name.
-  std::map<std::string, std::string> ReferenceOutput(const std::vector<std::string>& rows,
-                                                     ControlValues controls,
-                                                     AdvancedOptions advanced = {}) {
+  std::map<std::string, std::string> ReferenceOutput(
+      const std::vector<std::string>& rows, ControlValues controls,
+      AdvancedOptions advanced = AdvancedDefaults()) {
     controls.OutputDirectory = PathOf("reference");
     ReferenceHost host(rows, controls, advanced);
     RunConversion(host, RunMode::Run);
@@ -179,16 +184,12 @@ TEST_F(FrameCommandTest, ConfigReachesTheRunThroughTheSettingsFile) {
   Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), second, first});
 
   EXPECT_EQ(outcome.Status, 0) << outcome.Err;
-  ControlValues window = WindowDefaults();
-  window.UseAutoResize = false;
-  window.WriteExif = false;
+  AdvancedOptions advanced = AdvancedDefaults();
+  advanced.Grayscale = advanced.AutoCreateHtml = advanced.BatchFilenameConversion = true;
+  advanced.AutoSrcUrl = "http://x/";
+  advanced.Prefix = "img_";
   std::map<std::string, std::string> written = FilesIn(PathOf("out"));
-  EXPECT_EQ(written, ReferenceOutput({second, first}, window,
-                                     {.Grayscale = true,
-                                      .AutoCreateHtml = true,
-                                      .AutoSrcUrl = "http://x/",
-                                      .BatchFilenameConversion = true,
-                                      .Prefix = "img_"}));
+  EXPECT_EQ(written, ReferenceOutput({second, first}, WindowDefaults(), advanced));
   EXPECT_EQ(written.count("img_001.jpg") + written.count("img_002.jpg"), 2u);
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "exif/ExifWriter.h"
 #include "support/TerminatedAmid.h"
 #include "support/TestJpeg.h"
 
@@ -234,6 +235,44 @@ TEST_F(FrameProgramTest, AKeyTheFileLacksFramesWithItsDefault) {
     ASSERT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
     // 640 wide, and the three default bands of 1, 5 and 1 pixels on each side.
     EXPECT_EQ(testing::ReadTestJpeg(PathOf("out/wide.jpg")).Width, 654);
+  }
+}
+
+// The framed picture keeps the camera's small Exif block unless the settings turn it off:
+// the make, the model and the date, as framara-cli exif reads them back.
+TEST_F(FrameProgramTest, TheCameraDataIsKeptUnlessTurnedOff) {
+  CameraFields camera;
+  camera.Make = "Framara Optics";
+  camera.Model = "FR-100";
+  camera.DateTimeOriginal = "2024:06:16 16:03:55";
+  camera.FNumber = ExifRational{8, 1};
+  const std::string plain = Get(MakeJpeg("plain.jpg", 32, 24));
+  Put(PathOf("shot.jpg"), plain.substr(0, 2) +
+                              testing::Segment(0xE1, BuildExifPayload(camera, 32, 24)) +
+                              plain.substr(2));
+  struct Case {
+    const char* name;
+    const char* settings;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no section", "", true},
+      {"a file without the key", "[SETTING]\nQUALITY=90\n[CONFIG]\nKEEP_ICC=1\n", true},
+      {"turned off", "[CONFIG]\nKEEP_EXIF=0\n", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("framara.ini"), row.settings);
+    ASSERT_EQ(RunProgram("frame --overwrite --settings " + PathOf("framara.ini") + " --output " +
+                             PathOf("out") + " " + PathOf("shot.jpg"),
+                         PathOf("err.txt"))
+                  .Status,
+              0)
+        << Get(PathOf("err.txt"));
+    const Finished exif = RunProgram("exif " + PathOf("out/shot.jpg"), PathOf("err.txt"));
+    for (const char* field : {"Framara Optics", "FR-100", "2024:06:16 16:03:55"}) {
+      EXPECT_EQ(exif.Out.find(field) != std::string::npos, row.kept) << field << "\n" << exif.Out;
+    }
   }
 }
 

@@ -39,7 +39,7 @@ constexpr const char* kDefaultResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER
 constexpr const char* kDefaultConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\n";
 
 TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
   MainSettings defaults = DefaultMainSettings();
@@ -55,6 +55,7 @@ TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
                                                      .AutoRotate = true,
                                                      .KeepIcc = true,
                                                      .Chroma = "auto",
+                                                     .KeepExif = true,
                                                      .ResizeFilter = "lanczos"}));
 }
 

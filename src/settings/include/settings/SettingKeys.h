@@ -99,7 +99,7 @@ inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
     {"CONFIG",   "AUTO_ROTATE",                T::Boolean, &C::AutoRotate,              "1"},
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1"},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto"},
-    {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0"},
+    {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "1"},
     {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0"},
     {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos", std::nullopt, nullptr, kResizeFilterChoices},
     {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",       ControlRange{0, 100}},
