@@ -39,7 +39,10 @@ constexpr const char* kDefaultResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER
 constexpr const char* kDefaultConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n";
+
+// The encoder's keys, which the dialog's record holds and which go into SETTING.
+constexpr const char* kDefaultEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
 
 TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
   MainSettings defaults = DefaultMainSettings();
@@ -56,6 +59,8 @@ TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
                                                      .KeepIcc = true,
                                                      .Chroma = "auto",
                                                      .KeepExif = true,
+                                                     .OutputColour = "keep",
+                                                     .Optimize = "auto",
                                                      .ResizeFilter = "lanczos"}));
 }
 
@@ -199,6 +204,7 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveConfigSettings(file, DefaultConfigSettings());
   std::string expected = std::string(kDefaultMainText) + kDefaultConfigText;
   expected.insert(expected.find("[COLOR]"), kDefaultResizeQualityText);
+  expected.insert(expected.find("[IO]"), kDefaultEncoderText);
   EXPECT_EQ(Get(path), expected);
 }
 
@@ -207,14 +213,16 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, DefaultConfigSettings());
   SaveMainSettings(file, DefaultMainSettings());
-  // The dialog's RESIZE keys make that section, which the main save's keys then join.
-  std::string main = kDefaultMainText;
-  const std::size_t resize = main.find("[RESIZE]\n");
-  const std::size_t colour = main.find("[COLOR]");
-  const std::string resizeKeys = main.substr(resize + 9, colour - resize - 9);
-  main.erase(resize, colour - resize);
+  // The dialog's RESIZE and SETTING keys make those sections, which the main save's keys join.
+  const std::string main = kDefaultMainText;
+  const auto keysOf = [&](const std::string& section) {
+    const std::size_t start = main.find("[" + section + "]\n") + section.size() + 3;
+    return main.substr(start, main.find('[', start) - start);
+  };
   EXPECT_EQ(Get(path), std::string(kDefaultConfigText) + "[RESIZE]\n" + kDefaultResizeQualityText +
-                           resizeKeys + main);
+                           keysOf("RESIZE") + "[SETTING]\n" + kDefaultEncoderText +
+                           keysOf("SETTING") + "[USEORNOT]\n" + keysOf("USEORNOT") + "[IO]\n" +
+                           keysOf("IO") + "[COLOR]\n" + keysOf("COLOR"));
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

@@ -51,15 +51,20 @@ struct SettingKey {
 
 // The resize filters, as RESIZE.FILTER names them.
 inline constexpr std::string_view kResizeFilterChoices[] = {"lanczos", "bilinear"};
+// The colour samplings of CONFIG.CHROMA, the output colours of CONFIG.OUTPUT_COLOUR and the
+// Huffman tables of SETTING.OPTIMIZE.
+inline constexpr std::string_view kChromaChoices[] = {"auto", "420", "444"};
+inline constexpr std::string_view kOutputColourChoices[] = {"keep", "srgb"};
+inline constexpr std::string_view kOptimizeChoices[] = {"auto", "0", "1"};
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
-// the advanced dialog's keys: CONFIG and the resize quality keys of RESIZE.
-inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
+// the advanced dialog's keys: CONFIG, the resize quality keys of RESIZE and the encoder's keys.
+inline constexpr std::array<SettingKey, 46> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 43>{{
+  return std::array<SettingKey, 46>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1"},
@@ -98,11 +103,14 @@ inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
     {"CONFIG",   "SELINDEX",                   T::Integer, &C::NumberingStyle,          "0",       std::nullopt, &C::BatchFilenameConversion},
     {"CONFIG",   "AUTO_ROTATE",                T::Boolean, &C::AutoRotate,              "1"},
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1"},
-    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto"},
+    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",    std::nullopt, nullptr, kChromaChoices},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "1"},
     {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0"},
+    {"CONFIG",   "OUTPUT_COLOUR",              T::String,  &C::OutputColour,            "keep",    std::nullopt, nullptr, kOutputColourChoices},
     {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos", std::nullopt, nullptr, kResizeFilterChoices},
     {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",       ControlRange{0, 100}},
+    {"SETTING",  "OPTIMIZE",                   T::String,  &C::Optimize,                "auto",    std::nullopt, nullptr, kOptimizeChoices},
+    {"SETTING",  "PROGRESSIVE",                T::Boolean, &C::Progressive,             "0"},
   }};
   // clang-format on
 }();
