@@ -115,8 +115,9 @@ TEST_F(FrameProgramTest, HelpAndVersionNeedNoDisplay) {
       {"frame help", FRAMARA_CLI, "frame -h", "Usage: framara-cli frame ",
        "Here that is\n  " + build + "/framara.ini\n"},
       {"frame version", FRAMARA_CLI, "frame --version", "framara-cli 1.", "\n"},
-      {"exif help", FRAMARA_CLI, "exif --help", "Usage: framara-cli exif ", "the version.\n"},
-      {"exif short help", FRAMARA_CLI, "exif -h a.jpg", "Usage: framara-cli exif ", "version.\n"},
+      {"exif help", FRAMARA_CLI, "exif --help", "Usage: framara-cli exif ", "2 for bad usage.\n"},
+      {"exif short help", FRAMARA_CLI, "exif -h a.jpg", "Usage: framara-cli exif ",
+       "2 for bad usage.\n"},
       {"exif version", FRAMARA_CLI, "exif --version", "framara-cli 1.", "\n"},
   };
   for (const Case& row : cases) {
@@ -507,8 +508,9 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
 
   // `timeout` turns a hang into a failure instead of a stuck test.
   Finished exif = RunProgram("exif " + PathOf("fifo.jpg"), PathOf("err.txt"));
-  EXPECT_EQ(exif.Status, 0);
-  EXPECT_NE(exif.Out.find("\"valid\": false"), std::string::npos) << exif.Out;
+  EXPECT_EQ(exif.Status, 1);
+  EXPECT_EQ(Get(PathOf("err.txt")),
+            "framara-cli exif: " + PathOf("fifo.jpg") + ": not a regular file\n");
 
   Finished frame = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
                                   PathOf("out") + " " + MakeJpeg("a.jpg", 8, 8),
