@@ -1,6 +1,6 @@
 // The imaging kernels on a camera-sized picture, each against a memcpy of the same pixel
 // memory measured in the same run. After the usual table it prints, per kernel, the
-// throughput in megapixels per second and its time as a multiple of the memcpy time (from
+// throughput in source megapixels per second and its time as a multiple of the memcpy time (from
 // the medians when run with repetitions), with the limit the kernel is held to.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "imaging/Orientation.h"
 #include "imaging/PixelBuffer.h"
 #include "imaging/PixelFilters.h"
+#include "imaging/Resample.h"
 
 namespace framara {
 namespace {
@@ -24,20 +25,28 @@ constexpr int kHeight = 4000;
 constexpr double kMegapixels = kWidth * double{kHeight} / 1e6;
 
 // A smooth gradient with noise, so that the filters see photograph-like bytes.
-TPixelBuffer& Picture() {
-  static TPixelBuffer picture = [] {
-    TPixelBuffer made(kWidth, kHeight);
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int> noise(-20, 20);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        for (int b = 0; b < 3; ++b) {
-          made.Rows[y][3 * x + b] = IntToByte((x + y + 900 * b) / 40 + noise(random));
-        }
+TPixelBuffer NoisyGradient(int width, int height) {
+  TPixelBuffer made(width, height);
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> noise(-20, 20);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int b = 0; b < 3; ++b) {
+        made.Rows[y][3 * x + b] = IntToByte((x + y + 900 * b) / 40 + noise(random));
       }
     }
-    return made;
-  }();
+  }
+  return made;
+}
+
+TPixelBuffer& Picture() {
+  static TPixelBuffer picture = NoisyGradient(kWidth, kHeight);
+  return picture;
+}
+
+// The picture a quarter-scale decode of the camera picture gives.
+TPixelBuffer& QuarterPicture() {
+  static TPixelBuffer picture = NoisyGradient(kWidth / 4, kHeight / 4);
   return picture;
 }
 
@@ -67,14 +76,26 @@ void RunFilter(benchmark::State& state, Filter filter) {
   CountMegapixels(state, kMegapixels);
 }
 
-void SmoothResizeTo(benchmark::State& state, int width, int height) {
-  const TPixelBuffer& source = Picture();
+using ResizeFunction = void (*)(const TPixelBuffer& source, TPixelBuffer& destination);
+void Smooth(const TPixelBuffer& source, TPixelBuffer& destination) {
+  source.SmoothResize(destination);
+}
+void Lanczos(const TPixelBuffer& source, TPixelBuffer& destination) {
+  LanczosResize(source, destination);
+}
+void LanczosPortable(const TPixelBuffer& source, TPixelBuffer& destination) {
+  LanczosResizePortable(source, destination);
+}
+
+void ResizeTo(benchmark::State& state, ResizeFunction resize, const TPixelBuffer& source, int width,
+              int height) {
   TPixelBuffer destination(width, height);
   for (auto _ : state) {
-    source.SmoothResize(destination);
+    resize(source, destination);
     benchmark::ClobberMemory();
   }
-  CountMegapixels(state, kMegapixels);  // source pixels consumed per second
+  // source pixels consumed per second
+  CountMegapixels(state, source.Width * static_cast<double>(source.Height) / 1e6);
 }
 
 void TurnUprightBy(benchmark::State& state, int orientation) {
@@ -101,21 +122,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       // The median when there are repetitions, else the single run.
       if (run.aggregate_name == "median" || run.run_type == Run::RT_Iteration) {
-        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+        const auto counter = run.counters.find("Mpix/s");
+        timings_[run.run_name.function_name] = {
+            run.GetAdjustedRealTime() / 1e3,
+            counter == run.counters.end() ? 0.0 : counter->second.value};
       }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto memcpy = seconds_.find("Memcpy");
-    if (memcpy == seconds_.end()) return;
-    std::printf("\n%-24s %10s %10s %12s %8s\n", "kernel (6000x4000)", "ms", "Mpix/s", "x memcpy",
-                "limit");
-    for (const auto& [name, seconds] : seconds_) {
-      const double ratio = seconds / memcpy->second;
-      std::printf("%-24s %10.2f %10.0f %12.2f", name.c_str(), seconds * 1e3, kMegapixels / seconds,
-                  ratio);
+    const auto memcpy = timings_.find("Memcpy");
+    if (memcpy == timings_.end()) return;
+    std::printf("\n%-30s %10s %10s %12s %8s\n", "kernel (6000x4000 unless named)", "ms", "Mpix/s",
+                "x memcpy", "limit");
+    for (const auto& [name, timing] : timings_) {
+      const double ratio = timing.seconds / memcpy->second.seconds;
+      std::printf("%-30s %10.2f %10.0f %12.2f", name.c_str(), timing.seconds * 1e3,
+                  timing.megapixelsPerSecond, ratio);
       if (const std::optional<double> limit = LimitOf(name)) {
         std::printf(" %8.1f %s", *limit, ratio <= *limit ? "met" : "NOT MET");
       }
@@ -131,7 +155,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return std::nullopt;
   }
 
-  std::map<std::string, double> seconds_;  // kernel name -> time per iteration
+  struct Timing {
+    double seconds;              // per iteration
+    double megapixelsPerSecond;  // of the source
+  };
+  std::map<std::string, Timing> timings_;  // by kernel name
 };
 
 void RegisterAll() {
@@ -146,8 +174,36 @@ void RegisterAll() {
       [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { SplitBlur(g, 1); }); });
   add("GaussianBlur/3",
       [](benchmark::State& s) { RunFilter(s, [](TPixelGrid& g) { GaussianBlur(g, 3); }); });
-  add("SmoothResize/640x426", [](benchmark::State& s) { SmoothResizeTo(s, 640, 426); });
-  add("SmoothResize/1024x683", [](benchmark::State& s) { SmoothResizeTo(s, 1024, 683); });
+  add("SmoothResize/640x426",
+      [](benchmark::State& s) { ResizeTo(s, Smooth, Picture(), 640, 426); });
+  add("SmoothResize/1024x683",
+      [](benchmark::State& s) { ResizeTo(s, Smooth, Picture(), 1024, 683); });
+  // The resamplers side by side: a camera picture to 640 and 1600 wide, and its quarter-scale
+  // decode to 640.
+  struct Target {
+    const char* name;
+    TPixelBuffer& (*source)();
+    int width, height;
+  };
+  static constexpr Target kTargets[] = {
+      {"/640x427", Picture, 640, 427},
+      {"/1600x1067", Picture, 1600, 1067},
+      {"/quarter/640x427", QuarterPicture, 640, 427},
+  };
+  struct Kernel {
+    const char* name;
+    ResizeFunction resize;
+  };
+  static constexpr Kernel kKernels[] = {{"SmoothResize", Smooth},
+                                        {"LanczosResize", Lanczos},
+                                        {"LanczosResizePortable", LanczosPortable}};
+  for (const Target& target : kTargets) {
+    for (const Kernel& kernel : kKernels) {
+      add((std::string(kernel.name) + target.name).c_str(), [&](benchmark::State& s) {
+        ResizeTo(s, kernel.resize, target.source(), target.width, target.height);
+      });
+    }
+  }
   add("TurnUpright/3", [](benchmark::State& s) { TurnUprightBy(s, 3); });
   add("TurnUpright/6", [](benchmark::State& s) { TurnUprightBy(s, 6); });
   add("TurnUpright/8", [](benchmark::State& s) { TurnUprightBy(s, 8); });

@@ -56,10 +56,10 @@ framed. A summary of written, skipped and failed pictures on standard output end
 run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
-when a picture's data ended early (it is written with its missing part gray), when the
-HTML page could not be written, when no picture was found, when the settings file is
-larger than 1 MB (it is not read) or when standard output could not be written; 2 for
-bad usage.
+when a picture's data ended early or is damaged (it is written as far as it could be
+decoded, with a warning), when the HTML page could not be written, when no picture was
+found, when the settings file is larger than 1 MB (it is not read) or when standard output
+could not be written; 2 for bad usage.
 
 The window's settings file is framara.ini beside the programs when one is there already
 (a portable copy) or they run from their build folder, otherwise framara/framara.ini in
@@ -221,10 +221,10 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   }
   out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
       << " failed";
-  if (count.EndedEarly > 0) out << ", " << count.EndedEarly << " with data ending early";
+  if (count.Warned > 0) out << ", " << count.Warned << " with damaged data";
   if (count.PageNotWritten) out << ", the page photo.html not written";
   out << "\n";
-  const bool whole = count.Skipped == 0 && count.Failed == 0 && count.EndedEarly == 0;
+  const bool whole = count.Skipped == 0 && count.Failed == 0 && count.Warned == 0;
   return whole && !count.PageNotWritten ? 0 : 1;
 }
 

@@ -119,9 +119,9 @@ void FrameHost::PictureWritten(const std::string& /*outputPath*/) {
   ++count_.Written;
 }
 
-void FrameHost::PictureDataEndedEarly(const std::string& sourcePath) {
-  ShowMessage(FormatMessage(Message::DataEndedEarly, sourcePath), {});
-  ++count_.EndedEarly;
+void FrameHost::PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) {
+  ShowMessage(text, {});
+  ++count_.Warned;
 }
 
 void FrameHost::PageNotWritten(const std::string& text) {

@@ -21,18 +21,29 @@
 namespace framara {
 namespace {
 
-// Each scan of a multi-scan (progressive) picture costs a pass over the blocks it covers, so a
-// crafted file with hundreds of scans would hold the run for minutes. The scans may cover at
-// most this many times the blocks of the whole picture. The usual progressive sequences need
-// five to six; at this budget a file of little data is refused after about a second of work
-// per 24 megapixels.
-constexpr std::int64_t kMaxPicturePasses = 32;
+// Each scan of a multi-scan (progressive) picture is a pass over the blocks it covers, and in
+// each block its work grows with the band of coefficients it codes or refines (Ss..Se), so a
+// crafted file of many scans would hold the run for minutes. The scans' work is counted in
+// coefficient units: in every block it covers a scan costs one unit per coefficient of its
+// band, plus kUnitsPerBlockPass for visiting the block at all (a pass that refines nothing
+// still costs about as much as eight coefficients of a plain decode, measured on large
+// pictures); a plain decode costs kUnitsPerPlainDecode in every block of every component. The
+// scans may cost at most kMaxPlainDecodes plain decodes. The library's own progression counts
+// under four plain decodes, 100 scans of three- and seven-coefficient bands under nine (and
+// take five times a plain decode). A file that repeats its scans is refused within the time of
+// at most about 25 plain decodes: that much for scans of one coefficient that refine nothing,
+// far less for wider ones.
+constexpr std::int64_t kUnitsPerPlainDecode = 64;
+constexpr std::int64_t kUnitsPerBlockPass = 8;
+constexpr std::int64_t kMaxPlainDecodes = 16;
 
 struct ErrorManager {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
   bool TooManyScans = false;
-  bool DataEndedEarly = false;
+  // The first warning of the library: its code (0 for none) and its text.
+  int FirstWarning = 0;
+  char FirstWarningText[JMSG_LENGTH_MAX] = {};
 };
 
 void LeaveByJump(j_common_ptr info) {
@@ -46,39 +57,60 @@ void LeaveByJump(j_common_ptr info) {
 struct ScanBudget {
   jpeg_progress_mgr Base;
   int CountedScans = 0;
-  std::int64_t Blocks = 0;  // of the scans begun so far
-  std::int64_t MaxBlocks = 0;
+  std::int64_t Units = 0;  // of the scans begun so far
+  std::int64_t MaxUnits = 0;
 };
+
+// The work of the scan the library has just begun, in coefficient units.
+std::int64_t ScanUnits(const jpeg_decompress_struct& info) {
+  const std::int64_t blocks =
+      std::int64_t{info.MCUs_per_row} * info.MCU_rows_in_scan * info.blocks_in_MCU;
+  return blocks * (info.Se - info.Ss + 1 + kUnitsPerBlockPass);
+}
 
 void CountScanWork(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
   auto* budget = reinterpret_cast<ScanBudget*>(info->progress);
   if (info->input_scan_number == budget->CountedScans) return;
   budget->CountedScans = info->input_scan_number;
-  budget->Blocks += std::int64_t{info->MCUs_per_row} * info->MCU_rows_in_scan * info->blocks_in_MCU;
-  if (budget->Blocks > budget->MaxBlocks) {
+  budget->Units += ScanUnits(*info);
+  if (budget->Units > budget->MaxUnits) {
     reinterpret_cast<ErrorManager*>(info->err)->TooManyScans = true;
     LeaveByJump(common);
   }
 }
 
-// The blocks one pass over every component of the picture covers.
-std::int64_t PictureBlocks(const jpeg_decompress_struct& info) {
+// The work of a plain decode of the picture: every block of every component once, whole.
+std::int64_t PlainDecodeUnits(const jpeg_decompress_struct& info) {
   std::int64_t blocks = 0;
   for (int component = 0; component < info.num_components; ++component) {
     const jpeg_component_info& plane = info.comp_info[component];
     blocks += std::int64_t{plane.width_in_blocks} * plane.height_in_blocks;
   }
-  return blocks;
+  return blocks * kUnitsPerPlainDecode;
 }
 
-// Warnings are not shown; the library decodes what it can. Data that stops before the picture
-// is complete (the file ends, or a scan's data does) is filled in and remembered.
+// Warnings are not shown; the library decodes what it can (data that stops early is filled
+// in gray, a damaged stretch of data as it comes) and the first warning is remembered for the
+// caller to report. Trace messages (level 0 and above) are dropped.
 void NoteWarning(j_common_ptr info, int level) {
-  const int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
-    reinterpret_cast<ErrorManager*>(info->err)->DataEndedEarly = true;
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<ErrorManager*>(info->err);
+  if (error->Base.num_warnings++ > 0) return;
+  error->FirstWarning = error->Base.msg_code;
+  error->Base.format_message(info, error->FirstWarningText);
+}
+
+// The first warning as a sentence naming the file, or nothing when there was none.
+std::string WarningSentence(const ErrorManager& error, const std::string& path) {
+  switch (error.FirstWarning) {
+    case 0:
+      return {};
+    case JWRN_JPEG_EOF:    // the file ends
+    case JWRN_HIT_MARKER:  // a scan's data does
+      return FormatMessage(Message::DataEndedEarly, path);
   }
+  return FormatMessage(Message::DataDamaged, path, error.FirstWarningText);
 }
 
 void InstallErrorManager(ErrorManager& error) {
@@ -263,7 +295,7 @@ void JpegDecoder::Begin(std::FILE* file) {
   state_->Width = static_cast<int>(state_->Info.image_width);
   state_->Height = static_cast<int>(state_->Info.image_height);
   RequireFramableSize(Width(), Height());
-  state_->Budget.MaxBlocks = kMaxPicturePasses * PictureBlocks(state_->Info);
+  state_->Budget.MaxUnits = kMaxPlainDecodes * PlainDecodeUnits(state_->Info);
   const J_COLOR_SPACE space = state_->Info.jpeg_color_space;
   state_->Cmyk = space == JCS_CMYK || space == JCS_YCCK;
   if (state_->Cmyk) {
@@ -291,8 +323,8 @@ int JpegDecoder::Height() const {
   return state_->Height;
 }
 
-bool JpegDecoder::DataEndedEarly() const {
-  return state_->Error.DataEndedEarly;
+std::string JpegDecoder::Warning() const {
+  return WarningSentence(state_->Error, state_->Path);
 }
 
 // Decoding stops at the target's last row.

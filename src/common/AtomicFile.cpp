@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "common/TemporaryFiles.h"
 
@@ -19,11 +18,6 @@ std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The process's file creation mask, as the kernel reports it. Setting the mask to read it
@@ -72,15 +66,11 @@ void SyncFolder(const std::string& folder) {
 AtomicFile::AtomicFile(const std::string& target, Message failure)
     : target_(target), failure_(failure) {
   const mode_t mode = ModeToWrite(target_, failure_);
-  std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
   // A random name, created only where nothing of that name exists, not even a link (the
   // library draws a new name while one is taken).
-  const int descriptor =
-      TemporaryFiles::CreateRecorded(name.data(), O_CLOEXEC | O_NOFOLLOW, cleanupSlot_);
+  const int descriptor = TemporaryFiles::CreateRecorded(FolderOf(target_), O_CLOEXEC | O_NOFOLLOW,
+                                                        temporary_, cleanupSlot_);
   if (descriptor < 0) throw UserError(failure_, target_);
-  temporary_ = name.data();
   if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {
     close(descriptor);
     Discard();
@@ -129,6 +119,7 @@ void AtomicFile::Commit() {
   Flush();
   // The rename replaces the target's folder entry, a symbolic link as much as a file.
   if (temporary_.empty() || rename(temporary_.c_str(), target_.c_str()) != 0) {
+    TemporaryFiles::AwaitEndIfEnding();
     Discard();
     throw UserError(failure_, target_);
   }

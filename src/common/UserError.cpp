@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 35> kTexts = {
+constexpr std::array<std::string_view, 36> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -36,6 +37,7 @@ constexpr std::array<std::string_view, 35> kTexts = {
   "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?",
   "덮어쓰기 확인",
   "%s: the picture data ends early; the missing part is gray",
+  "%s: the picture data is damaged (%s); the damaged part may look wrong",
   "The file name prefix '%s' may not hold a '/' or be '.' or '..'",
   "%s 파일을 변환하지 못했습니다.",
   "이 사진을 건너뛰고 계속하시겠습니까?",
@@ -48,10 +50,16 @@ constexpr std::array<std::string_view, 35> kTexts = {
 static_assert(kTexts.size() == static_cast<std::size_t>(Message::StopRunToCloseQuestion) + 1,
               "every Message needs its text");
 
-std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {
+// Puts each value in place of the next "%s" of the text, from the left; a "%s" inside a value
+// stays as it is.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> values) {
   std::string result(text);
-  if (auto at = result.find(placeholder); at != std::string::npos) {
-    result.replace(at, placeholder.size(), value);
+  std::size_t from = 0;
+  for (const std::string_view value : values) {
+    const std::size_t at = result.find("%s", from);
+    if (at == std::string::npos) break;
+    result.replace(at, 2, value);
+    from = at + value.size();
   }
   return result;
 }
@@ -59,7 +67,11 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
 }  // namespace
 
 std::string FormatMessage(Message message, std::string_view argument) {
-  return Fill(kTexts[static_cast<std::size_t>(message)], "%s", argument);
+  return Fill(kTexts[static_cast<std::size_t>(message)], {argument});
+}
+
+std::string FormatMessage(Message message, std::string_view first, std::string_view second) {
+  return Fill(kTexts[static_cast<std::size_t>(message)], {first, second});
 }
 
 }  // namespace framara

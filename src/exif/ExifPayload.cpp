@@ -62,11 +62,26 @@ std::optional<ExifRational> ExifPayloadReader::Rational(const ExifEntry& entry) 
 }
 
 std::optional<std::string> ExifPayloadReader::Text(const ExifEntry& entry) const {
+  return AsciiValue(entry, [](std::string_view text) { return text.substr(0, text.find('\0')); });
+}
+
+std::optional<std::string> ExifPayloadReader::TwoPartText(const ExifEntry& entry) const {
+  return AsciiValue(entry, TwoTextParts);
+}
+
+std::optional<std::string> ExifPayloadReader::AsciiValue(
+    const ExifEntry& entry, std::string_view (*part)(std::string_view)) const {
   if (!entry.ValueIndex || entry.Format != kExifAscii) return std::nullopt;
-  std::string_view text = bytes_.Substring(*entry.ValueIndex, entry.Count);
-  text = text.substr(0, text.find('\0'));
+  const std::string_view text = part(bytes_.Substring(*entry.ValueIndex, entry.Count));
   if (text.empty()) return std::nullopt;
   return std::string(text);
+}
+
+std::string_view TwoTextParts(std::string_view text) {
+  const std::size_t firstEnd = text.find('\0');
+  if (firstEnd != std::string_view::npos) text = text.substr(0, text.find('\0', firstEnd + 1));
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  return text;
 }
 
 std::optional<ExifEntry> FindEntry(const std::vector<ExifEntry>& directory, std::uint16_t tag) {

@@ -201,8 +201,11 @@ DirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
 }
 
 std::string_view TextBytes(const DirectoryEntry& entry) {
-  const std::int64_t length = static_cast<std::int64_t>(entry.Size) - 1;
-  return entry.Value.substr(0, static_cast<std::size_t>(length > 0 ? length : 0));
+  std::string_view text = entry.Value;
+  // A value cut short by the end of the data has lost its closing byte: it keeps all it has.
+  const bool whole = entry.Size > 0 && text.size() == static_cast<std::size_t>(entry.Size);
+  if (whole && text.back() == '\0') text.remove_suffix(1);
+  return text;
 }
 
 std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool convert) {

@@ -13,6 +13,8 @@ enum Tag : std::uint16_t {
   kMake             = 0x010F,
   kModel            = 0x0110,
   kOrientation      = 0x0112,
+  kArtist           = 0x013B,
+  kCopyright        = 0x8298,
   kExifOffset       = 0x8769,
   kExposureTime     = 0x829A,
   kFNumber          = 0x829D,
@@ -71,11 +73,10 @@ class DirectoryBuilder {
   std::size_t Entries() const { return entries_.size(); }
 
   void Text(std::uint16_t tag, const std::optional<std::string>& text) {
-    if (!text) return;
-    std::string value = text->substr(0, std::min(text->find('\0'), kMaxExifTextBytes));
-    if (value.empty()) return;
-    value.push_back('\0');
-    Add(tag, kExifAscii, value.size(), value);
+    if (text) Ascii(tag, text->substr(0, text->find('\0')));
+  }
+  void TwoPartText(std::uint16_t tag, const std::optional<std::string>& text) {
+    if (text) Ascii(tag, std::string(TwoTextParts(*text)));
   }
   void Short(std::uint16_t tag, std::optional<std::uint16_t> value) {
     if (value) Add(tag, kExifShort, 1, order_.U16(*value));
@@ -107,6 +108,13 @@ class DirectoryBuilder {
   }
 
  private:
+  void Ascii(std::uint16_t tag, std::string value) {
+    value.resize(std::min(value.size(), kMaxExifTextBytes));
+    if (value.empty()) return;
+    value.push_back('\0');
+    Add(tag, kExifAscii, value.size(), value);
+  }
+
   void Add(std::uint16_t tag, std::uint16_t format, std::size_t count, std::string value) {
     entries_.push_back({tag, format, static_cast<std::uint32_t>(count), std::move(value)});
   }
@@ -132,6 +140,11 @@ CameraFields CameraFieldsOf(std::string_view payload) {
   const std::vector<ExifEntry> first = reader->Directory(reader->FirstDirectory());
   camera.Make = text(first, kMake);
   camera.Model = text(first, kModel);
+  camera.Artist = text(first, kArtist);
+  if (const std::optional<ExifEntry> copyright = FindEntry(first, kCopyright)) {
+    camera.Copyright = reader->TwoPartText(*copyright);
+  }
+  camera.Orientation = static_cast<std::uint16_t>(ExifOrientationOf(payload));
   const std::optional<ExifEntry> pointer = FindEntry(first, kExifOffset);
   const std::optional<std::uint32_t> exifOffset =
       pointer ? reader->Unsigned(*pointer) : std::nullopt;
@@ -158,7 +171,9 @@ std::string BuildExifPayload(const CameraFields& camera, std::uint32_t width, st
   DirectoryBuilder first(order);
   first.Text(kMake, camera.Make);
   first.Text(kModel, camera.Model);
-  first.Short(kOrientation, 1);
+  first.Short(kOrientation, camera.Orientation);
+  first.Text(kArtist, camera.Artist);
+  first.TwoPartText(kCopyright, camera.Copyright);
   DirectoryBuilder exif(order);
   exif.Rational(kExposureTime, camera.ExposureTime);
   exif.Rational(kFNumber, camera.FNumber);

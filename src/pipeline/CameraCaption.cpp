@@ -32,14 +32,26 @@ std::optional<int> ExposureDenominator(double exposure) {
   return static_cast<int>(n);
 }
 
+// Exposures up to this print as 1/n, longer ones in seconds with one decimal, as exiftool
+// prints them: 1/4 s itself, and a stored fraction a hair above it, stays "1/4" rather than
+// "0.2" or "0.3".
+constexpr double kLongestFractionExposure = 0.25001;
+
+// The model up to its first zero byte, without the blanks some cameras pad it with.
+std::string ModelText(const std::string& model) {
+  std::string text = model.substr(0, model.find('\0'));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 }  // namespace
 
 std::string CameraCaptionText(const CameraInfo& info) {
-  const std::string model = info.Model.substr(0, info.Model.find('\0'));
+  const std::string model = ModelText(info.Model);
   const double exposure = info.ExposureTime;
   const std::optional<int> denominator = ExposureDenominator(exposure);
   std::string text =
-      exposure >= 1.0 || !denominator
+      exposure >= kLongestFractionExposure || !denominator
           ? FormatCaption("%s ( E : %.1f \" , A : %.1f )", model.c_str(), exposure, info.FNumber)
           : FormatCaption("%s ( E : 1/%d \" , A : %.1f )", model.c_str(), *denominator,
                           info.FNumber);

@@ -58,7 +58,7 @@ namespace {
 // a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options, MessageSink& messages,
-                                            bool& dataEndedEarly) {
+                                            std::string& decodeWarning) {
   const PictureSize source{decoder.Width(), decoder.Height()};
   const unsigned flags = AdjustFlagsOf(options);
   if (CanAdjustRows(source, flags)) {
@@ -68,12 +68,12 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
     std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
         source, rows, target.Width, target.Height, flags, options.BlurLevel, messages);
     if (adjusted) decoder.FinishRows();
-    dataEndedEarly = decoder.DataEndedEarly();
+    decodeWarning = decoder.Warning();
     return adjusted;
   }
   TPixelBuffer picture(source.Width, source.Height);
   decoder.DecodeInto(picture, 0, 0, false);
-  dataEndedEarly = decoder.DataEndedEarly();
+  decodeWarning = decoder.Warning();
   return AdjustWhole(picture, target, options, messages);
 }
 
@@ -107,25 +107,25 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
 // A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
 // to the resize rule, so that the portrait rule sees the sides a viewer shows.
 TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           bool& dataEndedEarly) {
+                           std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
   TPixelBuffer decoded(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded, 0, 0, false);
-  dataEndedEarly = decoder.DataEndedEarly();
+  decodeWarning = decoder.Warning();
   return TurnUpright(decoded, orientation);
 }
 
 // A picture stored sideways or mirrored, upright and adjusted.
 TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
                            const ConversionOptions& options, MessageSink& messages,
-                           bool& dataEndedEarly) {
-  TPixelBuffer upright = DecodeUpright(file, path, orientation, dataEndedEarly);
+                           std::string& decodeWarning) {
+  TPixelBuffer upright = DecodeUpright(file, path, orientation, decodeWarning);
   const std::optional<PictureSize> target = AdjustTarget({upright.Width, upright.Height}, options);
   if (!target) return upright;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
   // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, dataEndedEarly);
+  if (!adjusted) return DecodeUpright(file, path, orientation, decodeWarning);
   return std::move(*adjusted);
 }
 
@@ -141,10 +141,10 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
   const int orientation = OrientationOf(markers, options);
   if (!IsUpright(orientation)) {
     decoder_.reset();
-    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, dataEndedEarly_);
+    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);
   } else if (const std::optional<PictureSize> target =
                  AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
-    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, dataEndedEarly_);
+    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, decodeWarning_);
     decoder_.reset();
     if (!held_) {
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.
@@ -189,7 +189,7 @@ void SourceFrame::DecodeRows(TPixelGrid& rows, std::int64_t top) {
 void SourceFrame::Finish() {
   if (!decoder_) return;
   decoder_->EndRows();
-  dataEndedEarly_ = decoder_->DataEndedEarly();
+  decodeWarning_ = decoder_->Warning();
   decoder_.reset();
 }
 
@@ -201,7 +201,7 @@ FramedPicture FrameSource(const std::string& path, const ConversionOptions& opti
   frame.PaintRows(framed.Canvas, 0);
   frame.Finish();
   framed.Source = frame.Source();
-  framed.DataEndedEarly = frame.DataEndedEarly();
+  framed.DecodeWarning = frame.DecodeWarning();
   return framed;
 }
 

@@ -82,15 +82,17 @@ bool FileExists(const std::string& path) {
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
 // CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
-// fields with the output's own size.
+// fields with the output's own size. Its orientation is the source's where the pixels were
+// left as stored (without AUTO_ROTATE), so that viewers still turn them; turned pixels are
+// upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
   EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
   settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
-    const CameraFields camera =
-        source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
+    if (options.AutoRotate) camera.Orientation = 1;
     settings.ExifPayload = BuildExifPayload(camera, static_cast<std::uint32_t>(width),
                                             static_cast<std::uint32_t>(height));
   }
@@ -136,7 +138,7 @@ class StreamedFile {
   }
 
   // Completes the file, to be put in place by the caller, or gives the failure kept.
-  StreamedPicture Finish(bool dataEndedEarly) {
+  StreamedPicture Finish(const std::string& decodeWarning) {
     if (!failure_) {
       try {
         encoder_->Finish();
@@ -145,7 +147,7 @@ class StreamedFile {
       }
     }
     StreamedPicture picture;
-    picture.DataEndedEarly = dataEndedEarly;
+    picture.DecodeWarning = decodeWarning;
     picture.WriteFailure = failure_;
     encoder_.reset();
     if (!failure_) picture.File.emplace(std::move(*file_));
@@ -195,7 +197,7 @@ StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& 
   const bool overlap = frame.DecodesRows() && CoreCount() > 1;
   PassRows(static_cast<int>(layout.CanvasWidth), layout.CanvasHeight, overlap, make, take);
   frame.Finish();
-  return file.Finish(frame.DataEndedEarly());
+  return file.Finish(frame.DecodeWarning());
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/TemporaryFiles.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FrameSource.h"
@@ -103,7 +104,7 @@ struct FramedFile {
   std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
   std::exception_ptr Failure;      // why there is none
   bool Framed = false;             // the failure came while writing the file
-  bool DataEndedEarly = false;     // the source was cut short: its missing part is gray
+  std::string DecodeWarning;       // the decoder's warning about the source, or empty
   HeldNotices Notices;
 };
 
@@ -118,7 +119,7 @@ FramedFile FramePictureFile(const std::string& sourcePath, const std::string& ou
     StreamedPicture streamed =
         FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
     result.Framed = true;
-    result.DataEndedEarly = streamed.DataEndedEarly;
+    result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
     result.File->Flush();
@@ -222,6 +223,7 @@ class Run {
     start_.Advanced = host_.ReadAdvancedOptions();
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory);
+    if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
@@ -403,7 +405,9 @@ class Run {
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
       host_.PictureWritten(picture.Place.Path);
-      if (framed->DataEndedEarly) host_.PictureDataEndedEarly(picture.SourcePath);
+      if (!framed->DecodeWarning.empty()) {
+        host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
+      }
     });
     if (error && !host_.ContinueAfterError(picture.SourcePath, error->what())) throw *error;
     host_.ProgressAdvance();

@@ -292,9 +292,9 @@ void StoreCaptionFontRecord(const std::string& cachePath, const CaptionFontRecor
   // Written beside the file and renamed over it, so that a reader sees the old file or the
   // new one whole. Not flushed to the disk: a file cut short by a crash fails its checksum,
   // and the cache only saves time, which waiting for the disk would spend again.
-  std::string temporary = folder + "/.caption-font.XXXXXX";
+  std::string temporary;
   int cleanupSlot = -1;
-  const int file = TemporaryFiles::CreateRecorded(temporary.data(), O_CLOEXEC, cleanupSlot);
+  const int file = TemporaryFiles::CreateRecorded(folder, O_CLOEXEC, temporary, cleanupSlot);
   if (file < 0) return;
   std::size_t written = 0;
   while (written < bytes.size()) {

@@ -336,7 +336,7 @@ TEST_F(FrameCommandTest, ACutPictureAndAnUnwrittenPageAreReportedAndFailTheBatch
 
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Out,
-            "2 written, 0 skipped, 0 failed, 1 with data ending early, the page photo.html not "
+            "2 written, 0 skipped, 0 failed, 1 with damaged data, the page photo.html not "
             "written\n");
   EXPECT_NE(outcome.Err.find(cut + ": the picture data ends early"), std::string::npos)
       << outcome.Err;

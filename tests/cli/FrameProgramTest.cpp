@@ -2,6 +2,7 @@
 // run with no display and no terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "support/TerminatedAmid.h"
 #include "support/TestJpeg.h"
 
 namespace framara::cli {
@@ -106,6 +108,25 @@ TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   EXPECT_EQ(second.Out, "0 written, 1 skipped, 0 failed\n");
   EXPECT_EQ(Get(PathOf("err.txt")),
             "Skipped " + PathOf("output/a.jpg") + ": the file exists (--overwrite replaces it)\n");
+}
+
+// A picture whose scan data is garbled is written as the library decodes it, with a warning
+// that names it and gives the library's reason, and the batch is no success.
+TEST_F(FrameProgramTest, AGarbledScanIsWrittenWithAWarning) {
+  const std::string picture = PathOf("garbled.jpg");
+  Put(picture, testing::GarbleScanData(Get(MakeJpeg("whole.jpg", 320, 240)), 30));
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram(
+      "frame --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + " " + picture,
+      PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "1 written, 0 skipped, 0 failed, 1 with damaged data\n");
+  EXPECT_EQ(Get(PathOf("err.txt")), picture +
+                                        ": the picture data is damaged (Corrupt JPEG data: bad "
+                                        "Huffman code); the damaged part may look wrong\n");
+  EXPECT_GT(testing::ReadTestJpeg(PathOf("out/garbled.jpg")).Width, 0);
 }
 
 // With standard error closed, the page's temporary file, opened first, would get descriptor 2
@@ -293,12 +314,33 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
       << Get(PathOf("err.txt"));
 }
 
-// SIGTERM in the middle of a batch removes the temporary files of the pictures being written
-// and ends the program by the signal; every picture written before it is whole.
-TEST_F(FrameProgramTest, ATerminatedBatchLeavesNoTemporaryFiles) {
+// Whether the folder holds a hidden file: the program writes nothing else of that kind there.
+bool HoldsTemporaryFile(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().starts_with(".")) return true;
+  }
+  return false;
+}
+
+// A signal in the middle of a batch removes the temporary files of the pictures being written
+// and ends the program by the signal, whichever signal that ends a program by default it is;
+// every picture written before it is whole. A signal that was ignored when the program started
+// (`nohup framara-cli frame ... &`) stays ignored, and the batch is written whole.
+TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
+  const testing::SignalCase cases[] = {
+      {"SIGTERM", SIGTERM},
+      {"SIGPIPE", SIGPIPE},
+      {"SIGXFSZ", SIGXFSZ},
+      {"SIGUSR1", SIGUSR1},
+      {"SIGALRM", SIGALRM},
+      {"SIGQUIT", SIGQUIT},
+      {"SIGHUP under nohup", SIGHUP, testing::SignalAtStart::kIgnored},
+  };
   std::string arguments;
   const std::string first = MakeJpeg("p.jpg", 3000, 2000);
-  for (int i = 0; i < 40; ++i) {
+  constexpr int kPictures = 40;
+  for (int i = 0; i < kPictures; ++i) {
     const std::string copy = PathOf("p" + std::to_string(i) + ".jpg");
     fs::copy_file(first, copy);
     arguments += " " + copy;
@@ -307,29 +349,65 @@ TEST_F(FrameProgramTest, ATerminatedBatchLeavesNoTemporaryFiles) {
   const std::string command = std::string(FRAMARA_CLI) + " frame --jobs 2 --settings " +
                               PathOf("framara.ini") + " --output " + PathOf("out") + arguments +
                               " </dev/null >/dev/null 2>&1";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Signalled once a picture is being written: a temporary file has appeared.
-  const auto writing = [this] {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(PathOf("out"), error)) {
-      if (entry.path().filename().string().starts_with(".")) return true;
+  for (const testing::SignalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(PathOf("out"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing::PrepareChildFor(row);
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
-    return false;
-  };
-  for (int wait = 0; wait < 20000 && !writing(); ++wait) usleep(500);
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before the signal";
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  for (const auto& entry : fs::directory_iterator(PathOf("out"))) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    // Signalled once a picture is being written: a temporary file has appeared.
+    for (int wait = 0; wait < 20000 && !HoldsTemporaryFile(PathOf("out")); ++wait) usleep(500);
+    kill(child, row.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (row.atStart != testing::SignalAtStart::kDefault) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("out")), {}), kPictures);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before the signal";
+      EXPECT_EQ(WTERMSIG(status), row.signal);
+    }
+    EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
   }
+}
+
+// A source of the longest name the file system takes is framed under that name.
+TEST_F(FrameProgramTest, FramesASourceOfTheLongestName) {
+  const std::string name = std::string(NAME_MAX - 4, 'l') + ".jpg";
+  const std::string picture = MakeJpeg(name, 40, 30);
+  Put(PathOf("framara.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  Finished run = RunProgram(
+      "frame --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + " " + picture,
+      PathOf("err.txt"));
+  EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+  EXPECT_EQ(run.Out, "1 written, 0 skipped, 0 failed\n");
+  EXPECT_TRUE(fs::is_regular_file(PathOf("out/" + name)));
+  EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
+}
+
+// A batch killed outright leaves its temporary files; the next batch into that folder removes
+// them, and keeps those of a process that still runs and every other file.
+TEST_F(FrameProgramTest, ABatchRemovesTheTemporaryFilesOfBatchesThatAreGone) {
+  fs::create_directories(PathOf("out"));
+  const std::string gone = std::to_string(testing::GoneProcessId());
+  const std::string left = PathOf("out/.framara-" + gone + "-Ab3xYz.tmp");
+  const std::string running = PathOf("out/.framara-" + std::to_string(getpid()) + "-Ab3xYz.tmp");
+  const std::string lookAlike = PathOf("out/.framara-" + gone + "-Ab3xYz.tmp.jpg");
+  for (const std::string& path : {left, running, lookAlike}) Put(path, "half a picture");
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                PathOf("out") + " " + MakeJpeg("a.jpg", 16, 16),
+                            PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(lookAlike));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "JpegFuzzInput.h"
 #include "codec/JpegCodec.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
@@ -19,6 +20,7 @@ namespace {
 using testing::Gradient;
 using testing::ReadFileBytes;
 using testing::TempDir;
+using testing::TestScan;
 using testing::WriteFileBytes;
 using testing::WriteTestJpeg;
 
@@ -136,26 +138,72 @@ TEST(CmykDecodeTest, DecodesToTheScreenColourInColourAndGray) {
   }
 }
 
-// Repeating a progressive file's last scan adds a pass over the blocks that scan covers. The
-// budget counts blocks, not scans: the same forty scans fit a colour picture, whose repeated
-// scan covers only the luminance, and not a gray one, whose repeated scan covers it all.
+// The AC bands 1..63 of one component, `width` coefficients each, in one pass of the given
+// successive approximation bits.
+void AddBands(std::vector<TestScan>& script, int component, int width, int ah, int al) {
+  for (int first = 1; first <= 63; first += width) {
+    script.push_back({{component}, first, first + width - 1, ah, al});
+  }
+}
+
+// 100 scans, as many as a scan script may hold: the three DCs in one, then the luminance's AC
+// in 21 bands of three coefficients, coded in three passes, and each chroma's in 9 bands of
+// seven, coded in two.
+std::vector<TestScan> HundredScans() {
+  std::vector<TestScan> script{{{0, 1, 2}, 0, 0, 0, 0}};
+  AddBands(script, 0, 3, 0, 2);
+  AddBands(script, 1, 7, 0, 1);
+  AddBands(script, 2, 7, 0, 1);
+  AddBands(script, 0, 3, 2, 1);
+  AddBands(script, 1, 7, 1, 0);
+  AddBands(script, 2, 7, 1, 0);
+  AddBands(script, 0, 3, 1, 0);
+  return script;
+}
+
+// A gray picture's AC in 21 bands of three coefficients, coded in two passes.
+std::vector<TestScan> NarrowGrayBands() {
+  std::vector<TestScan> script{{{0}, 0, 0, 0, 0}};
+  AddBands(script, 0, 3, 0, 1);
+  AddBands(script, 0, 3, 1, 0);
+  return script;
+}
+
+// The work budget counts what each scan refines: in each block it covers, its band of
+// coefficients and the visit itself, against a plain decode's 64 coefficients a block. A
+// progression however finely split into bands fits, 100 scans included; repeating the last
+// scan adds its band again, in the blocks it covers, until the budget is spent. A repeated
+// wide band (the library's last scan, 63 coefficients of the luminance) is spent sooner than a
+// narrow one, and sooner in gray, where the luminance is every block, than in colour.
 TEST(DecodeFailureTest, ScansBeyondTheWorkBudgetAreRefused) {
   TempDir dir;
   struct Case {
     const char* name;
     bool grayscale;
-    int repeats;
+    std::vector<TestScan> script;  // none: the library's own sequence
+    int repeats;                   // of the last scan
     bool refused;
   };
   const Case cases[] = {
-      {"colour as written", false, 0, false},     {"colour, 30 more scans", false, 30, false},
-      {"colour, 60 more scans", false, 60, true}, {"gray as written", true, 0, false},
-      {"gray, 20 more scans", true, 20, false},   {"gray, 34 more scans", true, 34, true},
+      {"colour as written", false, {}, 0, false},
+      {"colour, 15 more wide scans", false, {}, 15, false},
+      {"colour, 20 more wide scans", false, {}, 20, true},
+      {"gray as written", true, {}, 0, false},
+      {"gray, 10 more wide scans", true, {}, 10, false},
+      {"gray, 13 more wide scans", true, {}, 13, true},
+      {"colour in 100 scans of narrow bands", false, HundredScans(), 0, false},
+      {"gray in 43 scans of narrow bands", true, NarrowGrayBands(), 0, false},
+      {"gray in narrow bands, 40 more narrow scans", true, NarrowGrayBands(), 40, false},
+      {"gray in narrow bands, 60 more narrow scans", true, NarrowGrayBands(), 60, true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     const std::string path = dir.Path("progressive.jpg");
-    WriteTestJpeg(path, 64, 48, Gradient, 90, row.grayscale, true);
+    if (row.script.empty()) {
+      WriteTestJpeg(path, 64, 48, Gradient, 90, row.grayscale, true);
+    } else {
+      WriteTestJpeg(path, 64, 48, Gradient, 90, row.grayscale, row.script);
+    }
     const std::string bytes = ReadFileBytes(path);
     const std::size_t lastScan = bytes.rfind("\xFF\xDA", std::string::npos, 2);
     ASSERT_NE(lastScan, std::string::npos);
@@ -166,6 +214,19 @@ TEST(DecodeFailureTest, ScansBeyondTheWorkBudgetAreRefused) {
     WriteFileBytes(path, padded + "\xFF\xD9");
     EXPECT_EQ(DecodeFailure(path, row.grayscale),
               row.refused ? "The picture holds too many scans to be decoded: " + path : "");
+  }
+}
+
+// The scan bombs the fuzzer found stay refused.
+TEST(DecodeFailureTest, TheFoundScanBombsAreRefused) {
+  TempDir dir;
+  for (const char* name :
+       {"progressive-scan-bomb-2048x2048-490-scans.bin", "thousands-of-progressive-scans.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string input = ReadFileBytes(std::string(FRAMARA_JPEG_REGRESSIONS) + "/" + name);
+    const std::string path = dir.Path("bomb.jpg");
+    WriteFileBytes(path, input.substr(kJpegFuzzChoiceBytes));
+    EXPECT_EQ(DecodeFailure(path), "The picture holds too many scans to be decoded: " + path);
   }
 }
 

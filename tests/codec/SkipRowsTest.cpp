@@ -42,11 +42,11 @@ std::string Encode(const Storage& storage, int width, int height) {
                                    storage.layout);
 }
 
-// What a row decode of the bytes gave: the rows read (in the pixel layout), whether its data
-// ended early, and whether it failed.
+// What a row decode of the bytes gave: the rows read (in the pixel layout), the decoder's
+// warning, and whether it failed.
 struct Outcome {
   std::vector<std::vector<std::uint8_t>> Rows;
-  bool EndedEarly = false;
+  std::string Warning;
   bool Failed = false;
 };
 
@@ -79,7 +79,7 @@ Outcome Decode(const std::string& bytes, const WantedRows& wanted, bool grayscal
       ++y;
     }
     decoder.FinishRows();
-    outcome.EndedEarly = decoder.DataEndedEarly();
+    outcome.Warning = decoder.Warning();
   } catch (const UserError&) {
     outcome.Failed = true;
   }
@@ -189,14 +189,13 @@ TEST(SkipRowsTest, RowsAfterSkipsAreThoseOfAFullDecode) {
   }
 }
 
-// A file cut short, garbled data and a broken table after the data: the skipping decode says
-// that the data ended early, and fails, exactly where a decode of every row does, and gives
-// the same rows.
+// A file cut short, garbled data and a broken table after the data: the skipping decode warns
+// of the data, and fails, exactly where a decode of every row does, and gives the same rows.
 TEST(SkipRowsTest, DamagedDataIsFoundAsAFullDecodeFindsIt) {
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> damage;
-    bool endedEarly, failed;
+    bool warned, failed;
   };
   const auto garble = [](const std::string& bytes) {
     std::string damaged = bytes;
@@ -208,7 +207,7 @@ TEST(SkipRowsTest, DamagedDataIsFoundAsAFullDecodeFindsIt) {
        false},
       {"cut just before its end", [](const std::string& b) { return b.substr(0, b.size() - 40); },
        true, false},
-      {"garbled data", garble, false, false},
+      {"garbled data", garble, true, false},
       {"a broken table after the data",
        [](const std::string& b) {
          return b.substr(0, b.size() - 2) + std::string("\xFF\xC4\x00\x05\x1F\x01\xFF\xD9", 8);
@@ -228,9 +227,9 @@ TEST(SkipRowsTest, DamagedDataIsFoundAsAFullDecodeFindsIt) {
         const WantedRows wanted = pattern.rows(157);
         const Outcome full = Decode(damaged, wanted, false, false);
         const Outcome skipped = Decode(damaged, wanted, false, true);
-        EXPECT_EQ(full.EndedEarly, c.endedEarly);
+        EXPECT_EQ(!full.Warning.empty(), c.warned) << full.Warning;
         EXPECT_EQ(full.Failed, c.failed);
-        EXPECT_EQ(skipped.EndedEarly, full.EndedEarly);
+        EXPECT_EQ(skipped.Warning, full.Warning);
         EXPECT_EQ(skipped.Failed, full.Failed);
         EXPECT_TRUE(skipped.Rows == full.Rows);
       }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/AtomicFile.h"
 #include "common/TemporaryFiles.h"
@@ -148,15 +152,43 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
   }
 }
 
-// A program ended by SIGTERM, SIGINT or SIGHUP in the middle of writing leaves no temporary
-// file behind, and ends by that signal. Each case runs in a child process of its own.
-TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+// A program ended by a signal in the middle of writing leaves no temporary file behind and
+// ends by that signal, whichever signal that ends a program by default it is; a signal that
+// was ignored when the program started (by nohup, or by a shell for a job in the background)
+// stays ignored, one that had a handler (a profiler's) keeps it, and the program goes on
+// writing. Each case runs in a child process of its own.
+TEST_F(AtomicFileTest, AnEndingSignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
+  const testing::SignalCase cases[] = {
+      {"SIGTERM", SIGTERM},
+      {"SIGINT", SIGINT},
+      {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},
+      {"SIGPIPE, a reader gone", SIGPIPE},
+      {"SIGXFSZ, the file size limit", SIGXFSZ},
+      {"SIGXCPU, the processor time limit", SIGXCPU},
+      {"SIGALRM", SIGALRM},
+      {"SIGUSR1", SIGUSR1},
+      {"SIGUSR2", SIGUSR2},
+      {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},
+      {"SIGIO", SIGIO},
+      {"SIGPWR", SIGPWR},
+      {"the first real-time signal", SIGRTMIN},
+      {"the last real-time signal", SIGRTMAX},
+      {"SIGHUP ignored at start", SIGHUP, testing::SignalAtStart::kIgnored},
+      {"SIGINT ignored at start", SIGINT, testing::SignalAtStart::kIgnored},
+      {"SIGPIPE ignored at start", SIGPIPE, testing::SignalAtStart::kIgnored},
+      {"SIGPROF with a handler of its own", SIGPROF, testing::SignalAtStart::kCaught},
+  };
+  constexpr int kWentOn = 3;
+  for (const testing::SignalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const auto& entry : fs::directory_iterator(folder_.Root())) fs::remove(entry.path());
     WriteFileBytes(PathOf("kept.jpg"), "old");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      testing::PrepareChildFor(row);
       RemoveTemporaryFilesOnSignals();
       AtomicFile first(PathOf("kept.jpg"), Message::CannotCreateFile);
       // Moved, as a picture's file is handed from a worker to the run.
@@ -164,15 +196,73 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFilesAndEndsTheProgramByIt) {
       second.emplace(AtomicFile(PathOf("new.jpg"), Message::CannotCreateFile));
       std::fputs("half", first.Stream());
       std::fflush(first.Stream());
-      raise(signal);
-      _exit(0);  // not reached: the signal ends the child
+      raise(row.signal);
+      // Reached only when the signal is ignored.
+      first.Commit();
+      second.reset();
+      _exit(kWentOn);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
+    if (row.atStart != testing::SignalAtStart::kDefault) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kWentOn) << status;
+      EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "half");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status;
+      EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "old");
+    }
     EXPECT_EQ(EntryCount(), 1u);  // only the file that was there before
-    EXPECT_EQ(ReadFileBytes(PathOf("kept.jpg")), "old");
+  }
+}
+
+// However many files are being written at once (each picture in flight has one, and a batch
+// may have hundreds), a signal removes every one of them, also those created on several
+// threads at once as the table grows.
+TEST_F(AtomicFileTest, ASignalRemovesEveryTemporaryFileHoweverMany) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RemoveTemporaryFilesOnSignals();
+    constexpr int kThreads = 4;
+    constexpr int kFilesEach = 150;
+    std::deque<AtomicFile> files[kThreads];
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+      threads.emplace_back([this, thread, &files] {
+        for (int file = 0; file < kFilesEach; ++file) {
+          files[thread].emplace_back(
+              PathOf(std::to_string(thread) + "-" + std::to_string(file) + ".jpg"),
+              Message::CannotCreateFile);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    raise(SIGTERM);
+    _exit(0);  // not reached: the signal ends the child
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(EntryCount(), 0u);
+}
+
+// A target of the longest name a folder takes is written all the same: the temporary file's
+// name is short, of one pattern, whatever the target's name.
+TEST_F(AtomicFileTest, TheTemporaryNameIsShortWhateverTheTargetsName) {
+  const std::string longest = std::string(NAME_MAX - 4, 'n') + ".jpg";
+  const std::regex temporaryName("\\.framara-" + std::to_string(getpid()) +
+                                 "-[A-Za-z0-9]{6}\\.tmp");
+  for (const std::string& name : {longest, std::string("a.jpg")}) {
+    SCOPED_TRACE(name.size());
+    const std::string target = PathOf(name);
+    AtomicFile file(target, Message::CannotCreateFile);
+    std::fputs("new", file.Stream());
+    ASSERT_EQ(EntryCount(), 1u);
+    const std::string temporary = fs::directory_iterator(folder_.Root())->path().filename();
+    EXPECT_TRUE(std::regex_match(temporary, temporaryName)) << temporary;
+    file.Commit();
+    EXPECT_EQ(ReadFileBytes(target), "new");
+    fs::remove(target);
   }
 }
 
@@ -187,6 +277,28 @@ TEST_F(AtomicFileTest, ASignalAmidThreadsCreatingFilesLeavesNone) {
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(EntryCount(), 0u);
     for (const auto& entry : fs::directory_iterator(folder_.Root())) fs::remove(entry.path());
+  }
+}
+
+// A file that the handler of an ending signal removed while its thread was putting it in place
+// is no failure of that file: nothing is told of it before the program ends.
+TEST_F(AtomicFileTest, AFileRemovedByAnEndingSignalIsNoFailure) {
+  const testing::TempDir elsewhere;
+  const std::string failures = elsewhere.Path("failures.txt");
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const int status = testing::TerminatedAmid([&] {
+      try {
+        AtomicFile file(PathOf("picture.jpg"), Message::CannotCreateFile);
+        file.Commit();
+      } catch (const UserError&) {
+        std::FILE* told = std::fopen(failures.c_str(), "a");
+        std::fputs("failed\n", told);
+        std::fclose(told);
+      }
+    });
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(fs::exists(failures));
   }
 }
 

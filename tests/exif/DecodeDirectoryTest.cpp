@@ -81,8 +81,29 @@ TEST_F(DecodeDirectoryTest, StoredTexts) {
   EXPECT_EQ(scanner.Record().Make, std::string("NIKON") + std::string(26, '\0'));
   EXPECT_EQ(scanner.Record().Model, std::string(40, 'M'));
   EXPECT_EQ(scanner.Record().DateTime, "2003:05:17 14:21:00");
-  // The comment loses its last byte, then the blanks and control bytes at both ends.
+  // The comment loses the blanks and control bytes at both ends.
   EXPECT_EQ(scanner.Record().UserComment, "hello");
+}
+
+// A text keeps its last byte unless it is the closing zero: some cameras give a count with no
+// room for one.
+TEST_F(DecodeDirectoryTest, TextsKeepTheirLastByteUnlessItIsZero) {
+  const std::string model = "KODAK CX7530 ZOOM DIGITAL CAMERA";
+  const std::string date = "2005:01:01 09:47:22";
+  struct Case {
+    const char* name;
+    bool closingZero;
+  };
+  for (const Case& c : {Case{"without a closing zero", false}, Case{"with a closing zero", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string end = c.closingZero ? std::string(1, '\0') : "";
+    const Writer w(ByteOrder::Little);
+    ASSERT_TRUE(ScanJpeg(w, {{w.Bytes(0x0110, 2, model + end), w.Bytes(0x0132, 2, date + end)}}));
+    EXPECT_EQ(scanner.Record().Model, model);
+    EXPECT_EQ(scanner.Record().DateTime, date);
+    EXPECT_EQ(scanner.Record().TagListing,
+              "\r\nModel = \"" + model + "\"\r\nDateTime = \"" + date + "\"");
+  }
 }
 
 TEST_F(DecodeDirectoryTest, ConditionalStores) {

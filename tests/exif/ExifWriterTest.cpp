@@ -21,6 +21,9 @@ CameraFields FullCamera() {
   CameraFields camera;
   camera.Make = "Maker Co";
   camera.Model = "Alpha 7";
+  camera.Artist = "Ann Example";
+  camera.Copyright = std::string("(c) Ann Example\0(c) Bob Editor", 30);
+  camera.Orientation = 6;
   camera.DateTimeOriginal = "2024:05:17 14:03:59";
   camera.ExposureTime = ExifRational{1, 250};
   camera.FNumber = ExifRational{28, 10};
@@ -61,12 +64,12 @@ TEST(ExifWriterTest, BlockHoldsTheGivenFieldsAndNothingElse) {
       {"all fields, big-endian",
        FullCamera(),
        true,
-       {0x010F, 0x0110, 0x0112, 0x8769},
+       {0x010F, 0x0110, 0x0112, 0x013B, 0x8298, 0x8769},
        {0x829A, 0x829D, 0x8827, 0x9000, 0x9003, 0x920A, 0xA002, 0xA003, 0xA434}},
       {"all fields, little-endian",
        FullCamera(),
        false,
-       {0x010F, 0x0110, 0x0112, 0x8769},
+       {0x010F, 0x0110, 0x0112, 0x013B, 0x8298, 0x8769},
        {0x829A, 0x829D, 0x8827, 0x9000, 0x9003, 0x920A, 0xA002, 0xA003, 0xA434}},
       {"no camera field", sizeOnly, true, {0x0112, 0x8769}, {0x9000, 0xA002, 0xA003}},
       {"model and f-number",
@@ -86,7 +89,7 @@ TEST(ExifWriterTest, BlockHoldsTheGivenFieldsAndNothingElse) {
     ASSERT_TRUE(exifOffset);
     const std::vector<ExifEntry> exif = reader->Directory(*exifOffset);
     EXPECT_EQ(TagsOf(exif), c.exifTags);
-    EXPECT_EQ(reader->Unsigned(*FindEntry(first, 0x0112)), 1u);
+    EXPECT_EQ(reader->Unsigned(*FindEntry(first, 0x0112)), c.camera.Orientation);
     EXPECT_EQ(reader->Unsigned(*FindEntry(exif, 0xA002)), 1234u);
     EXPECT_EQ(reader->Unsigned(*FindEntry(exif, 0xA003)), 567u);
     EXPECT_EQ(CameraFieldsOf(payload), c.camera);
@@ -98,8 +101,10 @@ TEST(ExifWriterTest, TextsAreCutAtTheirFirstZeroByteAndTheirLimit) {
   camera.Make = std::string("Short\0tail", 10);
   camera.Model = std::string(1000, 'M');
   camera.LensModel = "";
+  camera.Copyright = std::string("Mine\0Theirs\0more", 17);
   const CameraFields back = CameraFieldsOf(BuildExifPayload(camera, 1, 1));
   EXPECT_EQ(back.Make, "Short");
+  EXPECT_EQ(back.Copyright, std::string("Mine\0Theirs", 11)) << "a copyright keeps two parts";
   EXPECT_EQ(back.Model, std::string(kMaxExifTextBytes, 'M'));
   EXPECT_EQ(back.LensModel, std::nullopt);
 }
@@ -122,7 +127,10 @@ TEST(ExifWriterTest, TheScanReadsTheBlockBack) {
     EXPECT_EQ(record.Width, 640);
     EXPECT_EQ(record.Height, 427);
     EXPECT_NE(record.TagListing.find("ISOSpeedRatings = 400"), std::string::npos);
-    EXPECT_NE(record.TagListing.find("Orientation = Normal (1)"), std::string::npos);
+    EXPECT_NE(record.TagListing.find("Orientation = CounterClockwise 90\xB0 (6)"),
+              std::string::npos)
+        << record.TagListing;
+    EXPECT_NE(record.TagListing.find("Artist = \"Ann Example\""), std::string::npos);
     EXPECT_NE(record.TagListing.find("\"FE 50mm F1.8\""), std::string::npos);
   }
 }
@@ -131,7 +139,8 @@ TEST(ExifWriterTest, TheScanReadsTheBlockBack) {
 // numbers), plus its warnings under "Warning".
 std::map<std::string, std::string> ExiftoolTags(const std::string& path) {
   const std::string command =
-      "exiftool -s2 -n -Warning -Make -Model -Orientation -DateTimeOriginal -ExposureTime "
+      "exiftool -s2 -n -Warning -Make -Model -Orientation -Artist -Copyright -DateTimeOriginal "
+      "-ExposureTime "
       "-FNumber -ISO -FocalLength -LensModel -ExifImageWidth -ExifImageHeight -ExifVersion "
       "-GPS:all -MakerNotes:all -ThumbnailImage '" +
       path + "' 2>&1";
@@ -164,7 +173,9 @@ TEST(ExifWriterTest, ExiftoolReadsEveryFieldBack) {
     const std::map<std::string, std::string> expected = {
         {"Make", "Maker Co"},
         {"Model", "Alpha 7"},
-        {"Orientation", "1"},
+        {"Orientation", "6"},
+        {"Artist", "Ann Example"},
+        {"Copyright", "(c) Ann Example.(c) Bob Editor"},  // -n shows the zero byte as "."
         {"DateTimeOriginal", "2024:05:17 14:03:59"},
         {"ExposureTime", "0.004"},
         {"FNumber", "2.8"},
@@ -199,6 +210,7 @@ TEST(ExifWriterTest, CameraFieldsComeFromIfd0AndTheExifDirectoryOnly) {
     const fixture::Directory thumbnail({w.Ascii(0x010F, "Thumbnail maker")});
     const fixture::Directory first(
         {w.Ascii(0x010F, "Camera Works"), w.Ascii(0x0110, "CW-1"), w.Short(0x0112, {6}),
+         w.Ascii(0x013B, "Ann Example"), w.Bytes(0x8298, 2, std::string(" \0(c) Bob\0", 11)),
          w.Pointer(0x8769, exif), w.Pointer(0x8825, gps)},
         std::make_shared<fixture::Directory>(thumbnail));
     const std::string payload = std::string(kExifPayloadHeader) + w.Tiff(first);
@@ -206,6 +218,9 @@ TEST(ExifWriterTest, CameraFieldsComeFromIfd0AndTheExifDirectoryOnly) {
     CameraFields expected;
     expected.Make = "Camera Works";
     expected.Model = "CW-1";
+    expected.Artist = "Ann Example";
+    expected.Copyright = std::string(" \0(c) Bob", 9);  // an editor's copyright alone
+    expected.Orientation = 6;
     expected.DateTimeOriginal = "2023:01:02 03:04:05";
     expected.ExposureTime = ExifRational{10, 2000};
     expected.FNumber = ExifRational{56, 10};
@@ -229,6 +244,9 @@ TEST(ExifWriterTest, ACutBlockGivesOnlyTrueFields) {
     };
     EXPECT_TRUE(trueOrAbsent(cut.Make, whole.Make));
     EXPECT_TRUE(trueOrAbsent(cut.Model, whole.Model));
+    EXPECT_TRUE(trueOrAbsent(cut.Artist, whole.Artist));
+    EXPECT_TRUE(trueOrAbsent(cut.Copyright, whole.Copyright));
+    EXPECT_TRUE(cut.Orientation == 1 || cut.Orientation == whole.Orientation);
     EXPECT_TRUE(trueOrAbsent(cut.DateTimeOriginal, whole.DateTimeOriginal));
     EXPECT_TRUE(trueOrAbsent(cut.ExposureTime, whole.ExposureTime));
     EXPECT_TRUE(trueOrAbsent(cut.FNumber, whole.FNumber));

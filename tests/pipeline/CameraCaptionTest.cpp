@@ -28,15 +28,15 @@ TEST(CameraCaptionTest, Text) {
   };
   const Case cases[] = {
       {"1/125 s", Record("E950", 0.008, 5.6), "E950 ( E : 1/125 \" , A : 5.6 )"},
-      {"0.3 s", Record("E950", 0.3, 2.8), "E950 ( E : 1/3 \" , A : 2.8 )"},
-      // 0.4 is held as the double just above 0.4: 1/E + 0.5 is just below 3 in extended
-      // precision, where double arithmetic would round it to 3.
-      {"0.4 s", Record("E950", 0.4, 4.0), "E950 ( E : 1/2 \" , A : 4.0 )"},
       {"2 s", Record("E950", 2.0, 8.0), "E950 ( E : 2.0 \" , A : 8.0 )"},
       {"values absent", Record("", -1.0, -1.0), " ( E : 1/0 \" , A : -1.0 )"},
       {"exposure exactly 0", Record("X", 0.0, 2.0), "X ( E : 0.0 \" , A : 2.0 )"},
-      {"model up to its zero byte", Record(std::string("D70\0junk", 8), 0.5, 3.5),
-       "D70 ( E : 1/2 \" , A : 3.5 )"},
+      {"model up to its zero byte", Record(std::string("D70\0junk", 8), 0.002, 3.5),
+       "D70 ( E : 1/500 \" , A : 3.5 )"},
+      {"model padded with blanks", Record("E-P3             ", 1.0 / 30, 5.6),
+       "E-P3 ( E : 1/30 \" , A : 5.6 )"},
+      {"model of the whole stored length", Record("KODAK CX7530 ZOOM DIGITAL CAMERA", 0.01, 2.8),
+       "KODAK CX7530 ZOOM DIGITAL CAMERA ( E : 1/100 \" , A : 2.8 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,6 +45,43 @@ TEST(CameraCaptionTest, Text) {
   const std::string extreme = CameraCaptionText(Record("M", 1e300, 1.0));
   EXPECT_EQ(extreme.size(), kCaptionTextLimit);
   EXPECT_EQ(extreme.substr(0, 12), "M ( E : 1000");
+}
+
+// Exposures as cameras store them (a fraction, read as its double), printed as exiftool
+// prints them: 1/n up to 1/4 s, the seconds with one decimal above it. Past one second the
+// caption keeps its decimal ("2.0") where exiftool drops it.
+TEST(CameraCaptionTest, ExposureTimes) {
+  struct Case {
+    const char* name;
+    double exposure;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1/8000", 1.0 / 8000, "1/8000"},
+      {"1/250", 1.0 / 250, "1/250"},
+      {"1/60", 1.0 / 60, "1/60"},
+      {"1/8", 1.0 / 8, "1/8"},
+      {"1/5", 1.0 / 5, "1/5"},
+      {"2/9", 2.0 / 9, "1/5"},
+      {"1/4", 0.25, "1/4"},
+      {"25001/100000", 0.25001, "0.3"},
+      {"3/10", 0.3, "0.3"},
+      {"1/3", 1.0 / 3, "0.3"},
+      {"4/10", 0.4, "0.4"},
+      {"1/2", 0.5, "0.5"},
+      {"6/10", 0.6, "0.6"},
+      {"8/10", 0.8, "0.8"},
+      {"1", 1.0, "1.0"},
+      {"13/10", 1.3, "1.3"},
+      {"2", 2.0, "2.0"},
+      {"5/2", 2.5, "2.5"},
+      {"30", 30.0, "30.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CameraCaptionText(Record("M", c.exposure, 4.0)),
+              std::string("M ( E : ") + c.shown + " \" , A : 4.0 )");
+  }
 }
 
 struct Box {

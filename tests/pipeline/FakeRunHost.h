@@ -97,8 +97,8 @@ class FakeRunHost : public RunHost {
   }
   void PictureWritten(const std::string& outputPath) override { Written.push_back(outputPath); }
   void PictureSkipped(const std::string& outputPath) override { Skipped.push_back(outputPath); }
-  void PictureDataEndedEarly(const std::string& sourcePath) override {
-    Log("data ended early " + sourcePath);
+  void PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) override {
+    Log("warning " + text);
   }
 
  private:

@@ -144,10 +144,16 @@ TEST_F(PictureQualityTest, TheColourProfileIsKeptInColourOnly) {
   }
 }
 
+// The camera data, the photographer's name and copyright included, is written only on request,
+// with the framed picture's own size; its orientation is the source's where the pixels were
+// left as stored, so that viewers still turn them, and 1 over pixels turned upright.
 TEST_F(PictureQualityTest, CameraDataIsWrittenOnlyOnRequest) {
   CameraFields camera;
   camera.Make = "Framara Optics";
   camera.Model = "FR-100";
+  camera.Artist = "Ann Example";
+  camera.Copyright = std::string("(c) Ann\0(c) Bob", 15);
+  camera.Orientation = 6;
   camera.FNumber = ExifRational{8, 1};
   AddSource("shot.jpg", 12, 8, Segment(kApp1Marker, BuildExifPayload(camera, 12, 8)));
   host_.Advanced.Overwrite = true;
@@ -156,14 +162,24 @@ TEST_F(PictureQualityTest, CameraDataIsWrittenOnlyOnRequest) {
   EXPECT_EQ(FindExifPayload(OutputMarkers("shot.jpg")), std::nullopt);
 
   host_.Advanced.KeepExif = true;
-  const std::optional<std::string_view> written = FindExifPayload(OutputMarkers("shot.jpg"));
-  ASSERT_TRUE(written);
-  const CameraFields kept = CameraFieldsOf(*written);
-  EXPECT_EQ(kept.Make, camera.Make);
-  EXPECT_EQ(kept.Model, camera.Model);
-  EXPECT_EQ(kept.FNumber, camera.FNumber);
-  EXPECT_EQ(ExifOrientationOf(*written), 1);
-  EXPECT_EQ(*written, BuildExifPayload(kept, 16, 12));  // the framed picture's own size
+  struct Case {
+    const char* name;
+    bool autoRotate;
+    std::uint16_t orientation;
+    int width, height;  // of the framed picture
+  };
+  for (const Case& c :
+       {Case{"turned upright", true, 1, 12, 16}, Case{"left as stored", false, 6, 16, 12}}) {
+    SCOPED_TRACE(c.name);
+    host_.Advanced.AutoRotate = c.autoRotate;
+    const std::optional<std::string_view> written = FindExifPayload(OutputMarkers("shot.jpg"));
+    ASSERT_TRUE(written);
+    CameraFields expected = camera;
+    expected.Orientation = c.orientation;
+    EXPECT_EQ(CameraFieldsOf(*written), expected);
+    EXPECT_EQ(output_->Width(), c.width);
+    EXPECT_EQ(*written, BuildExifPayload(expected, c.width, c.height));
+  }
 }
 
 // A 1 px blue inner band beside a red middle band at quality 95: the automatic sampling keeps

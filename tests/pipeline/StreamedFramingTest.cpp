@@ -273,12 +273,13 @@ TEST_F(StreamedFramingTest, ACutSourceGivesTheSameFileAndSaysSo) {
   testing::WriteFileBytes(path, bytes.substr(0, bytes.size() / 2));
   const ConversionOptions options = FramedOptions();
   const FramedPicture framed = FrameSource(path, options, nullptr, font_, host_);
-  EXPECT_TRUE(framed.DataEndedEarly);
+  const std::string warning = path + ": the picture data ends early; the missing part is gray";
+  EXPECT_EQ(framed.DecodeWarning, warning);
   EncodeFile(framed.Canvas, framed.Source, dir_.Path("whole.jpg"), options).Commit();
 
   StreamedPicture streamed =
       FrameIntoFile(path, dir_.Path("rows.jpg"), options, nullptr, font_, host_);
-  EXPECT_TRUE(streamed.DataEndedEarly);
+  EXPECT_EQ(streamed.DecodeWarning, warning);
   streamed.File->Commit();
   EXPECT_TRUE(ReadFileBytes(dir_.Path("whole.jpg")) == ReadFileBytes(dir_.Path("rows.jpg")));
 }

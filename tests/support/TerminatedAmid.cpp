@@ -1,5 +1,6 @@
 #include "support/TerminatedAmid.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,21 @@ int TerminatedAmid(const std::function<void()>& work) {
   }
   int status = 0;
   return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+void PrepareChildFor(const SignalCase& row) {
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (row.atStart == SignalAtStart::kIgnored) signal(row.signal, SIG_IGN);
+  if (row.atStart == SignalAtStart::kCaught) signal(row.signal, [](int) {});
+}
+
+pid_t GoneProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
 }
 
 }  // namespace framara::testing

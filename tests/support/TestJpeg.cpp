@@ -7,12 +7,32 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace framara::testing {
 
-void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
-                   int quality, bool grayscale, bool progressive) {
+namespace {
+
+// The script in the library's form; it lives as long as the scans given.
+std::vector<jpeg_scan_info> LibraryScript(const std::vector<TestScan>& scans) {
+  std::vector<jpeg_scan_info> script;
+  for (const TestScan& scan : scans) {
+    jpeg_scan_info info{};
+    for (const int component : scan.Components)
+      info.component_index[info.comps_in_scan++] = component;
+    info.Ss = scan.Ss;
+    info.Se = scan.Se;
+    info.Ah = scan.Ah;
+    info.Al = scan.Al;
+    script.push_back(info);
+  }
+  return script;
+}
+
+// Baseline, progressive in the library's sequence, or (with scans) in the given scans.
+void WriteJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+               int quality, bool grayscale, bool progressive, const std::vector<TestScan>& scans) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write fixture " + path);
   jpeg_compress_struct info{};
@@ -27,6 +47,11 @@ void WriteTestJpeg(const std::string& path, int width, int height, const PixelFu
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  const std::vector<jpeg_scan_info> script = LibraryScript(scans);
+  if (!script.empty()) {
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
   jpeg_start_compress(&info, TRUE);
   for (int y = 0; y < height; ++y) {
@@ -46,6 +71,18 @@ void WriteTestJpeg(const std::string& path, int width, int height, const PixelFu
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(file);
+}
+
+}  // namespace
+
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale, bool progressive) {
+  WriteJpeg(path, width, height, pixel, quality, grayscale, progressive, {});
+}
+
+void WriteTestJpeg(const std::string& path, int width, int height, const PixelFunction& pixel,
+                   int quality, bool grayscale, const std::vector<TestScan>& scans) {
+  WriteJpeg(path, width, height, pixel, quality, grayscale, true, scans);
 }
 
 ReadBack ReadTestJpeg(const std::string& path) {
@@ -85,6 +122,32 @@ ReadBack ReadTestJpeg(const std::string& path) {
   jpeg_destroy_decompress(&info);
   std::fclose(file);
   return result;
+}
+
+std::string GarbleScanData(std::string jpeg, int count, unsigned seed) {
+  const std::size_t scan = jpeg.find("\xFF\xDA", 0, 2);
+  if (scan == std::string::npos) throw std::runtime_error("no scan to garble");
+  const std::size_t start =
+      scan + 2 +
+      (static_cast<std::uint8_t>(jpeg[scan + 2]) << 8 | static_cast<std::uint8_t>(jpeg[scan + 3]));
+  std::size_t end = start;  // the first marker after the data: a 0xFF not followed by 0
+  while ((end = jpeg.find('\xFF', end)) != std::string::npos && end + 1 < jpeg.size() &&
+         jpeg[end + 1] == '\0') {
+    end += 2;
+  }
+  if (end == std::string::npos) end = jpeg.size();
+  const std::size_t span = (end - start) / 2;
+  if (span < 2 * static_cast<std::size_t>(count)) throw std::runtime_error("scan too short");
+  std::uint32_t state = seed;
+  const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+  for (int changed = 0; changed < count;) {
+    const std::size_t at = start + span / 2 + next() % span;
+    const char value = static_cast<char>(next() % 0xFF);  // never 0xFF
+    if (jpeg[at] == '\xFF' || jpeg[at - 1] == '\xFF' || jpeg[at] == value) continue;
+    jpeg[at] = value;
+    ++changed;
+  }
+  return jpeg;
 }
 
 std::string Segment(std::uint8_t marker, const std::string& payload) {

@@ -17,7 +17,7 @@ struct BatchCount {
   int Written = 0;
   int Skipped = 0;
   int Failed = 0;
-  int EndedEarly = 0;           // written, but their data ended early
+  int Warned = 0;               // written, but the decoder warned of their data
   bool PageNotWritten = false;  // the HTML page was asked for and could not be written
 };
 
@@ -55,7 +55,7 @@ class FrameHost final : public RunHost {
   bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
   void PictureWritten(const std::string& outputPath) override;
   void PictureSkipped(const std::string& outputPath) override;
-  void PictureDataEndedEarly(const std::string& sourcePath) override;
+  void PictureDecodeWarning(const std::string& sourcePath, const std::string& text) override;
   void PageNotWritten(const std::string& text) override;
 
  private:

@@ -37,10 +37,13 @@ class JpegDecoder {
   // live as long as the decoder.
   std::vector<JpegMarker> Markers() const;
 
-  // Whether the picture data stopped before the picture was complete (the file was cut short,
-  // or a scan's data ended early): the library then fills what is missing in gray. Known once
-  // the decode has read the data, after DecodeInto or FinishRows.
-  bool DataEndedEarly() const;
+  // What the library warned of while reading the file, as a sentence naming the file, or
+  // empty when it read the file without a warning. The picture is decoded all the same: data
+  // that stops before the picture is complete (the file was cut short, or a scan's data ended
+  // early) says so, its missing part filled in gray; any other warning (damaged data, such as
+  // a bad Huffman code) gives the library's reason. The first warning is told. Known once the
+  // decode has read the data, after DecodeInto or FinishRows.
+  std::string Warning() const;
 
   // Decodes the picture into `target` with its top-left pixel at (x, y). What falls outside
   // the target is clipped; a gray decode fills blue, green and red with the file's own

@@ -8,10 +8,10 @@
 namespace framara {
 
 // Writes a file that replaces another without ever leaving it half-written: the data goes to
-// a temporary file created anew in the target's folder, and Commit() flushes it to the disk
-// and renames it over the target. Until then the target stays exactly as it was; a writer
-// destroyed without Commit() removes its temporary file. A replaced file keeps its permission
-// bits, a new one gets the usual ones.
+// a temporary file created anew in the target's folder (under a short name of its own, see
+// TemporaryFiles), and Commit() flushes it to the disk and renames it over the target. Until
+// then the target stays exactly as it was; a writer destroyed without Commit() removes its
+// temporary file. A replaced file keeps its permission bits, a new one gets the usual ones.
 //
 // A signal that ends the program removes the temporary file too (RemoveTemporaryFilesOnSignals).
 //

@@ -40,6 +40,7 @@ enum class Message {
   OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,
   DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
+  DataDamaged,     // "%s: the picture data is damaged (%s); ...": the file, the decoder's reason
   PrefixNotAName,  // a batch name prefix that would lead out of the output directory
   // The window's questions about a failing picture and a run in progress, and the words it
   // puts to the errors whose own text says little to a photographer.
@@ -53,6 +54,8 @@ enum class Message {
 
 // The text of a message with its one argument put in place of its "%s".
 std::string FormatMessage(Message message, std::string_view argument = {});
+// The same for a text with two "%s", filled in order.
+std::string FormatMessage(Message message, std::string_view first, std::string_view second);
 
 // An error that ends an operation and carries the text the user is shown.
 class UserError : public std::runtime_error {

@@ -60,14 +60,24 @@ class ExifPayloadReader {
   std::optional<ExifRational> Rational(const ExifEntry& entry) const;
   // An ASCII value up to its first zero byte; nullopt when that leaves nothing.
   std::optional<std::string> Text(const ExifEntry& entry) const;
+  // An ASCII value of up to two parts, as a Copyright holds the photographer's and the
+  // editor's (TwoTextParts); nullopt when that leaves nothing.
+  std::optional<std::string> TwoPartText(const ExifEntry& entry) const;
 
  private:
   ExifPayloadReader(std::string_view payload, bool bigEndian, std::uint32_t firstDirectory)
       : bytes_(payload, bigEndian), firstDirectory_(firstDirectory) {}
+  // The part of an ASCII value that `part` keeps of its bytes; nullopt when that is empty.
+  std::optional<std::string> AsciiValue(const ExifEntry& entry,
+                                        std::string_view (*part)(std::string_view)) const;
 
   ByteReader bytes_;
   std::uint32_t firstDirectory_;
 };
+
+// The text up to the end of its second part (a zero byte ends each part), without the zero
+// bytes at its end.
+std::string_view TwoTextParts(std::string_view text);
 
 // The entry with that tag, or nullopt.
 std::optional<ExifEntry> FindEntry(const std::vector<ExifEntry>& directory, std::uint16_t tag);

@@ -70,7 +70,8 @@ struct DirectoryEntry {
 // byte order. A value longer than 4 bytes lies at `valueOrigin` plus its offset.
 DirectoryEntry ReadDirectoryEntry(const ByteReader& data, std::int64_t entry,
                                   std::int64_t valueOrigin);
-// All but the last byte of a text value.
+// The bytes of a text value without its closing zero byte; a camera that wrote none (a count
+// without room for it) keeps its last byte, and so does a value cut by the end of the data.
 std::string_view TextBytes(const DirectoryEntry& entry);
 // The listing text of an entry: quoted bytes for ASCII and UNDEFINED values, the rendered
 // value otherwise, then the row's routine when `convert` is set, or MakePrintable.

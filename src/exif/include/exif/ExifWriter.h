@@ -14,6 +14,12 @@ namespace framara {
 struct CameraFields {
   std::optional<std::string> Make;
   std::optional<std::string> Model;
+  std::optional<std::string> Artist;
+  // The photographer's copyright, and the editor's after a zero byte where there is one.
+  std::optional<std::string> Copyright;
+  // How the pixels are to be shown (1 to 8): the source's, or 1 where it says none. A picture
+  // whose pixels were turned upright says 1.
+  std::uint16_t Orientation = 1;
   std::optional<std::string> DateTimeOriginal;  // "YYYY:MM:DD HH:MM:SS" as the source holds it
   std::optional<ExifRational> ExposureTime;     // seconds
   std::optional<ExifRational> FNumber;
@@ -32,9 +38,9 @@ CameraFields CameraFieldsOf(std::string_view payload);
 inline constexpr std::size_t kMaxExifTextBytes = 255;
 
 // A fresh Exif APP1 payload (the bytes after the segment's length field) for a framed
-// picture of width x height pixels: IFD0 with Make, Model, Orientation 1 (the pixels are
-// upright) and the Exif sub-directory with the version, the given camera fields and the pixel
-// size. Big-endian ("MM") unless asked for little-endian.
+// picture of width x height pixels: IFD0 with Make, Model, the Orientation, Artist and
+// Copyright, and the Exif sub-directory with the version, the given camera fields and the
+// pixel size. Big-endian ("MM") unless asked for little-endian.
 std::string BuildExifPayload(const CameraFields& camera, std::uint32_t width, std::uint32_t height,
                              bool bigEndian = true);
 

@@ -23,9 +23,10 @@ struct CaptionPlace {
   bool LeftAlign = false;
 };
 
-// The caption line of a record: the model up to its first zero byte, the exposure time (as
-// 1/n below one second) and the f-number. An exposure whose 1/n has no integer n (exactly 0,
-// or one too short for a 32-bit n) is shown in seconds.
+// The caption line of a record: the model up to its first zero byte without trailing blanks,
+// the exposure time (as 1/n up to 1/4 s, longer ones in seconds with one decimal) and the
+// f-number. An exposure whose 1/n has no integer n (exactly 0, or one too short for a 32-bit
+// n) is shown in seconds.
 std::string CameraCaptionText(const CameraInfo& info);
 
 // The caption of one picture: its camera data and the font the run draws every caption in.

@@ -65,8 +65,9 @@ class SourceFrame {
   // Ends the decode once the rows are made: the file is then checked to its end, as a whole
   // decode checks it, unless the canvas ended before the picture did.
   void Finish();
-  // Whether the source was cut short (its missing part is gray); known after Finish.
-  bool DataEndedEarly() const { return dataEndedEarly_; }
+  // What the decoder warned of, as a sentence naming the source (JpegDecoder::Warning), or
+  // empty; known after Finish.
+  const std::string& DecodeWarning() const { return decodeWarning_; }
 
  private:
   void DecodeRows(TPixelGrid& rows, std::int64_t top);
@@ -80,13 +81,13 @@ class SourceFrame {
   std::optional<TPixelBuffer> held_;
   FrameLayout layout_;
   std::int64_t nextDecodedRow_ = 0;
-  bool dataEndedEarly_ = false;
+  std::string decodeWarning_;
 };
 
 struct FramedPicture {
   TPixelBuffer Canvas{0, 0};
   SourceMetadata Source;
-  bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
+  std::string DecodeWarning;  // the decoder's warning about the source, or empty
 };
 
 // The whole framed canvas of the picture at `path`, as SourceFrame makes it. The run never

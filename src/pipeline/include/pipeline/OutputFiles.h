@@ -80,7 +80,7 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
 struct StreamedPicture {
   std::optional<AtomicFile> File;  // the encoded picture, to be put in place by Commit()
   std::exception_ptr WriteFailure;
-  bool DataEndedEarly = false;  // the source was cut short: its missing part is gray
+  std::string DecodeWarning;  // the decoder's warning about the source, or empty
 };
 StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
                               const ConversionOptions& options, const TPixelBuffer* signature,

@@ -56,9 +56,10 @@ class RunHost : public MessageSink {
   // because the overwrite question was declined.
   virtual void PictureWritten(const std::string& /*outputPath*/) {}
   virtual void PictureSkipped(const std::string& /*outputPath*/) {}
-  // A written picture whose data ended early: the decoder filled its missing part in gray.
-  virtual void PictureDataEndedEarly(const std::string& sourcePath) {
-    ShowMessage(FormatMessage(Message::DataEndedEarly, sourcePath), FormatMessage(Message::Title));
+  // A written picture whose source the decoder warned of (its data ended early or is damaged):
+  // `text` is the warning, a sentence naming the source.
+  virtual void PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) {
+    ShowMessage(text, FormatMessage(Message::Title));
   }
   // The HTML page could not be created or put in place; the pictures are written all the same.
   virtual void PageNotWritten(const std::string& text) {
