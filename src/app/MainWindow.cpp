@@ -110,6 +110,8 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   progress_ = new ProgressWindow(this, dialogs_);
   // A saved grayscale or turn changes the preview's pixels.
   connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::AdvancedSettingsSaved);
+  connect(advancedSettings_, &QDialog::accepted, this, &MainWindow::ShowResizeFilter);
+  ShowResizeFilter();
   FitToScreen();
 }
 
@@ -253,10 +255,10 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   resizeWidth_ = NumberField();
   noUpscale_ = new QCheckBox("지정너비 > 이미지너비 이면 Resize 하지않음  (권장)");
   portraitByHeight_ = new QCheckBox("세로 > 가로 이면, 지정너비를 높이로 간주 (권장)");
-  auto* bicubic = Text("* Resize using bicubic interpolation algorithm");
-  QPalette red = bicubic->palette();
+  resizeFilter_ = new QLabel;
+  QPalette red = resizeFilter_->palette();
   red.setColor(QPalette::WindowText, Qt::red);
-  bicubic->setPalette(red);
+  resizeFilter_->setPalette(red);
   sharpenBeforeResize_ = new QCheckBox("Sharpen 필터 적용후에 Resize");
   sharpenStrength_ = SpinEdit(10);
   blurAfterResize_ = new QCheckBox("Resize 후 가우시안 Blur 적용");
@@ -284,7 +286,7 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   resizeOptions->setSpacing(2);
   resizeOptions->addWidget(noUpscale_);
   resizeOptions->addWidget(portraitByHeight_);
-  resizeOptions->addWidget(bicubic);
+  resizeOptions->addWidget(resizeFilter_);
   // The two filters with a strength, their spin edits one above the other.
   auto* strengths = new QGridLayout;
   strengths->setVerticalSpacing(2);
@@ -558,7 +560,7 @@ void MainWindow::PickSourceDirectory() {
   std::vector<std::string> rows = PicturesOfDirectory(directory);
   if (rows.empty()) return;
   fileList_->clear();
-  for (const std::string& row : rows) fileList_->AddRow(FromUtf8(row));
+  AppendRows(rows);
   AfterSourcePick();
 }
 
@@ -566,7 +568,9 @@ void MainWindow::PickSourceDirectory() {
 void MainWindow::PickSourceFile() {
   const QStringList chosen = dialogs_.OpenFiles(kPictureFilter, LastSourceFolder());
   if (chosen.isEmpty()) return;
-  for (const QString& path : chosen) fileList_->AddRow(path);
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  AppendRows(paths);
   sourcePath_->setText(chosen.back());
   AfterSourcePick();
 }
@@ -583,9 +587,22 @@ void MainWindow::AddPictures(const QStringList& paths) {
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);
   if (pictures.Rows.empty()) return;
-  for (const std::string& row : pictures.Rows) fileList_->AddRow(FromUtf8(row));
+  AppendRows(pictures.Rows);
   sourcePath_->setText(FromUtf8(pictures.LastSource));
   AfterSourcePick();
+}
+
+void MainWindow::AppendRows(const std::vector<std::string>& paths) {
+  std::vector<std::string> listed;
+  for (int row = 0; row < fileList_->RowCount(); ++row) {
+    listed.push_back(fileList_->RowPath(row).toStdString());
+  }
+  const NewRows added = RowsNotListed(listed, paths);
+  for (const std::string& row : added.Rows) fileList_->AddRow(FromUtf8(row));
+  if (added.AlreadyListed > 0) {
+    dialogs_.Message(TextOf(Message::AlreadyListed, QString::number(added.AlreadyListed)),
+                     kApplicationTitle);
+  }
 }
 
 void MainWindow::AfterSourcePick() {
@@ -661,6 +678,13 @@ void MainWindow::SaveSettings() {
     settings::SaveMainSettings(file, MainSettingsFromControls());
     dialogs_.Message(TextOf(Message::SettingsSaved), kApplicationTitle);
   });
+}
+
+// The filter as the next run reads it from the settings file.
+void MainWindow::ShowResizeFilter() {
+  const bool lanczos = AdvancedOptionsOfFile(settingsPath_).Filter == ResizeFilter::Lanczos;
+  resizeFilter_->setText(lanczos ? "* Resize using Lanczos 3 resampling"
+                                 : "* Resize using bilinear interpolation");
 }
 
 void MainWindow::ShowAdvancedSettings() {

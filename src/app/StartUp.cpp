@@ -42,8 +42,9 @@ int RunFramara(Dialogs& dialogs, const std::string& settingsPath, const QStringL
   if (!HangulFontInstalled()) dialogs.Message(kNoHangulFont, kApplicationTitle);
   try {
     MainWindow mainWindow(dialogs, settingsPath);
-    if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     mainWindow.show();
+    // After the window shows, so that a notice about the paths opens over it.
+    if (!paths.isEmpty()) mainWindow.AddPictures(paths);
     return eventLoop();
   } catch (const UserError& error) {
     // An error with words of its own, such as a settings file that cannot be read, says them.

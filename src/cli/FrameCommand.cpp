@@ -32,7 +32,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once.
+                   May be given more than once. RESIZE.FILTER takes lanczos (the
+                   default) or bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -45,21 +46,25 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    those one job writes.
   --help           show this text.
 
-An existing output file is replaced when OVERWRITE is on in the settings file or
---overwrite is given. Otherwise the question is asked (y/N) when standard input and
-standard error are terminals; without a terminal the picture is skipped with a line on
-standard error. A picture that fails is reported with its error and the next one is
-taken; an error that ends the batch (an output directory that cannot be created, a
-signature that cannot be read) counts the pictures it kept from being framed as
-failed. While standard error is a terminal a progress line shows the picture being
-framed. A summary of written, skipped and failed pictures on standard output ends the
-run.
+An existing output file, and an existing HTML page photo.html, is replaced when
+OVERWRITE is on in the settings file or --overwrite is given. Otherwise the question is
+asked (y/N) when standard input and standard error are terminals; without a terminal
+the file is skipped with a line on standard error. A run that writes no picture leaves
+the page as it is, and the page lists only the pictures written. Whatever --overwrite
+says, a picture is never written over a source of the run (the same file, however it
+is reached) or over a picture this run wrote, and a picture this run wrote is not
+framed again: such a picture fails. A picture that fails is reported with its error
+and the next one is taken; an error that ends the batch (an output directory that
+cannot be created, a signature that cannot be read) counts the pictures it kept from
+being framed as failed. While standard error is a terminal a progress line shows the
+picture being framed. A summary of written, skipped and failed pictures on standard
+output ends the run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
 when a picture's data ended early or is damaged (it is written as far as it could be
-decoded, with a warning), when the HTML page could not be written, when no picture was
-found, when the settings file is larger than 1 MB (it is not read) or when standard output
-could not be written; 2 for bad usage.
+decoded, with a warning), when the HTML page was skipped or could not be written, when no
+picture was found, when the settings file is larger than 1 MB (it is not read) or when
+standard output could not be written; 2 for bad usage.
 
 The window's settings file is framara.ini beside the programs when one is there already
 (a portable copy) or they run from their build folder, otherwise framara/framara.ini in
@@ -148,11 +153,19 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const bool known = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-                                 [&](const settings::SettingKey& key) {
-                                   return key.Section == setting.Section && key.Key == setting.Key;
-                                 });
-  if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
+  const auto key =
+      std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                   [&](const settings::SettingKey& candidate) {
+                     return candidate.Section == setting.Section && candidate.Key == setting.Key;
+                   });
+  const std::string name = setting.Section + "." + setting.Key;
+  if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
+  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
+    std::string named;
+    for (const std::string_view choice : key->Choices)
+      named += (named.empty() ? "" : ", ") + std::string(choice);
+    throw UsageError("setting " + name + " takes " + named + ", not '" + setting.Value + "'");
+  }
   return setting;
 }
 
@@ -223,9 +236,10 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
       << " failed";
   if (count.Warned > 0) out << ", " << count.Warned << " with damaged data";
   if (count.PageNotWritten) out << ", the page photo.html not written";
+  if (count.PageSkipped) out << ", the page photo.html skipped";
   out << "\n";
   const bool whole = count.Skipped == 0 && count.Failed == 0 && count.Warned == 0;
-  return whole && !count.PageNotWritten ? 0 : 1;
+  return whole && !count.PageNotWritten && !count.PageSkipped ? 0 : 1;
 }
 
 }  // namespace

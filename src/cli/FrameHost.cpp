@@ -130,10 +130,18 @@ void FrameHost::PageNotWritten(const std::string& text) {
 }
 
 void FrameHost::PictureSkipped(const std::string& outputPath) {
-  EndProgressLine();
-  err_ << "Skipped " << PrintableText(outputPath)
-       << ": the file exists (--overwrite replaces it)\n";
+  TellSkipped(outputPath);
   ++count_.Skipped;
+}
+
+void FrameHost::PageSkipped(const std::string& pagePath) {
+  TellSkipped(pagePath);
+  count_.PageSkipped = true;
+}
+
+void FrameHost::TellSkipped(const std::string& path) {
+  EndProgressLine();
+  err_ << "Skipped " << PrintableText(path) << ": the file exists (--overwrite replaces it)\n";
 }
 
 }  // namespace framara::cli

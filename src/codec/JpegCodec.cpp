@@ -181,6 +181,7 @@ struct JpegDecoder::State {
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
+  int ScaleEighths = 8;
   // A CMYK or YCCK picture is read as CMYK into this row and turned into pixels here.
   bool Cmyk = false;
   CmykConvention Convention = CmykConvention::Plain;
@@ -207,10 +208,25 @@ struct JpegDecoder::State {
     return true;
   }
 
+  // The full size is asked for as 1/1, as it always was.
+  void SetScale() {
+    const bool full = ScaleEighths == 8;
+    Info.scale_num = full ? 1 : static_cast<unsigned>(ScaleEighths);
+    Info.scale_denom = full ? 1 : 8;
+  }
+
+  // The output size at the scale asked for, as the decode will give it.
+  bool CalculateScaledSize() {
+    if (setjmp(Error.Jump)) return false;
+    SetScale();
+    jpeg_calc_output_dimensions(&Info);
+    return true;
+  }
+
   bool Start(bool grayscale) {
     if (setjmp(Error.Jump)) return false;
     Info.out_color_space = Cmyk ? JCS_CMYK : grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    Info.scale_num = Info.scale_denom = 1;
+    SetScale();
     Info.do_fancy_upsampling = TRUE;
     Info.dct_method = JDCT_DEFAULT;
     jpeg_start_decompress(&Info);
@@ -260,11 +276,13 @@ struct JpegDecoder::State {
   // inside one gives wrong rows after it for some samplings. The rows it skips are still
   // entropy-decoded, so data that ends early or is corrupt is found as in a decode; but a skip
   // that reaches the last row would end the reading of the data there, so the last row is
-  // always decoded.
+  // always decoded. A scaled decode drops every row it passes over: its row groups are not
+  // those of the full size.
   void SkipRows(JDIMENSION count) {
     const JDIMENSION end = std::min(Info.output_scanline + count, Info.output_height);
     const JDIMENSION group = static_cast<JDIMENSION>(Info.max_v_samp_factor);
-    const JDIMENSION skipEnd = std::min(end, Info.output_height - 1) / group * group;
+    const JDIMENSION skipEnd =
+        ScaleEighths == 8 ? std::min(end, Info.output_height - 1) / group * group : 0;
     while (Info.output_scanline < end) {
       if (Info.output_scanline % group == 0 && Info.output_scanline < skipEnd) {
         Check(SkipScanlines(skipEnd - Info.output_scanline));
@@ -315,6 +333,16 @@ std::vector<JpegMarker> JpegDecoder::Markers() const {
 }
 
 JpegDecoder::~JpegDecoder() = default;
+
+// The size check and the rows the decoder keeps follow the scaled size.
+void JpegDecoder::ScaleTo(int eighths) {
+  state_->ScaleEighths = std::clamp(eighths, 1, 8);
+  state_->Check(state_->CalculateScaledSize());
+  state_->Width = static_cast<int>(state_->Info.output_width);
+  state_->Height = static_cast<int>(state_->Info.output_height);
+  RequireFramableSize(Width(), Height());
+  if (state_->Cmyk) state_->CmykRow.resize(4 * static_cast<std::size_t>(Width()));
+}
 
 int JpegDecoder::Width() const {
   return state_->Width;

@@ -8,7 +8,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 36> kTexts = {
+constexpr std::array<std::string_view, 41> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -39,19 +39,24 @@ constexpr std::array<std::string_view, 36> kTexts = {
   "%s: the picture data ends early; the missing part is gray",
   "%s: the picture data is damaged (%s); the damaged part may look wrong",
   "The file name prefix '%s' may not hold a '/' or be '.' or '..'",
+  "The output %s would replace its own source",
+  "The output %s would replace %s, another source of this run",
+  "The output %s of %s was already written from %s in this run",
+  "The source %s was written from %s in this run",
   "%s 파일을 변환하지 못했습니다.",
   "이 사진을 건너뛰고 계속하시겠습니까?",
   "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다.",
   "파일을 열 수 없습니다. 지워졌거나 옮겨졌거나 읽을 권한이 없습니다.",
   "결과 파일을 쓸 수 없습니다. 저장 디렉토리에 쓸 권한이나 빈 공간이 없습니다.",
   "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
+  "이미 목록에 있는 파일 %s개는 다시 추가하지 않았습니다.",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::StopRunToCloseQuestion) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::AlreadyListed) + 1,
               "every Message needs its text");
 
 // Puts each value in place of the next "%s" of the text, from the left; a "%s" inside a value
-// stays as it is.
+// (a file may be named so) stays as it is.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values) {
   std::string result(text);
   std::size_t from = 0;
@@ -67,11 +72,15 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
 }  // namespace
 
 std::string FormatMessage(Message message, std::string_view argument) {
-  return Fill(kTexts[static_cast<std::size_t>(message)], {argument});
+  return FormatMessage(message, {argument});
+}
+
+std::string FormatMessage(Message message, std::initializer_list<std::string_view> arguments) {
+  return Fill(kTexts[static_cast<std::size_t>(message)], arguments);
 }
 
 std::string FormatMessage(Message message, std::string_view first, std::string_view second) {
-  return Fill(kTexts[static_cast<std::size_t>(message)], {first, second});
+  return FormatMessage(message, {first, second});
 }
 
 }  // namespace framara

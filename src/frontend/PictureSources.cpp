@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <utility>
 
 namespace framara {
 namespace {
@@ -44,6 +46,23 @@ std::vector<std::string> PicturesOfReadableDirectory(const std::string& director
   }
   return PicturesOfDirectory(directory);
 }
+
+// The files of a list: each row's file by device and inode, or its absolute path while it
+// names none.
+class ListedFiles {
+ public:
+  // False when the list holds the file of `path` already; otherwise it does from now on.
+  bool Add(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return files_.emplace(info.st_dev, info.st_ino).second;
+    std::error_code error;
+    return paths_.insert(std::filesystem::absolute(path, error).lexically_normal().string()).second;
+  }
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> files_;
+  std::set<std::string> paths_;
+};
 
 }  // namespace
 
@@ -121,6 +140,21 @@ DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths) {
     if (dropped.Rows.size() > before) dropped.LastSource = path;
   }
   return dropped;
+}
+
+NewRows RowsNotListed(const std::vector<std::string>& listed,
+                      const std::vector<std::string>& paths) {
+  ListedFiles files;
+  for (const std::string& row : listed) files.Add(row);
+  NewRows added;
+  for (const std::string& path : paths) {
+    if (files.Add(path)) {
+      added.Rows.push_back(path);
+    } else {
+      ++added.AlreadyListed;
+    }
+  }
+  return added;
 }
 
 std::vector<std::string> CollectPictures(const std::vector<std::string>& paths) {

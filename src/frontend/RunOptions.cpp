@@ -1,8 +1,18 @@
 #include "frontend/RunOptions.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "settings/SettingKeys.h"
+
 namespace framara {
+
+ResizeFilter ResizeFilterOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kResizeFilterChoices, text);
+  return index == std::size_t{1} ? ResizeFilter::Bilinear : ResizeFilter::Lanczos;
+}
 
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory) {
   ControlValues values;
@@ -47,7 +57,9 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .AutoRotate = config.AutoRotate,
           .KeepIcc = config.KeepIcc,
           .Chroma = config.Chroma,
-          .KeepExif = config.KeepExif};
+          .KeepExif = config.KeepExif,
+          .Filter = ResizeFilterOf(config.ResizeFilter),
+          .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100)};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

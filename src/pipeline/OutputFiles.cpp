@@ -215,20 +215,14 @@ std::string HtmlLine(const std::string& srcUrl, const std::string& fileName) {
   return "<img src=\"" + EscapeHtml(srcUrl) + "/" + PercentEncoded(fileName) + "\"><br><br>\r\n";
 }
 
-HtmlPage::HtmlPage(const std::string& outputDirectory) {
-  file_ = std::make_unique<AtomicFile>(outputDirectory + "/photo.html", Message::CannotCreateFile);
-}
-
-HtmlPage::~HtmlPage() {
-  try {
-    Close();
-  } catch (const UserError&) {
-    // Closing on the way out of a failed run: the run's own error is the one to show.
-  }
-}
+HtmlPage::HtmlPage(const std::string& outputDirectory)
+    : path_(outputDirectory + "/photo.html"),
+      file_(std::make_unique<AtomicFile>(path_, Message::CannotCreateFile)) {}
 
 void HtmlPage::AddLine(const std::string& srcUrl, const std::string& fileName) {
-  if (file_) std::fputs(HtmlLine(srcUrl, fileName).c_str(), file_->Stream());
+  if (!file_) return;
+  std::fputs(HtmlLine(srcUrl, fileName).c_str(), file_->Stream());
+  ++lines_;
 }
 
 void HtmlPage::Close() {
@@ -244,11 +238,11 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
   return {std::move(name), std::move(path)};
 }
 
-bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options) {
+bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options) {
   return !options.Overwrite && FileExists(place.Path);
 }
 
-bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host) {
+bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host) {
   return !AsksBeforeWriting(place, options) ||
          host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, place.Name),
                            FormatMessage(Message::OverwriteCaption));

@@ -15,6 +15,7 @@
 #include "common/TemporaryFiles.h"
 #include "common/UserError.h"
 #include "imaging/PixelBuffer.h"
+#include "pipeline/FilesOfRun.h"
 #include "pipeline/FrameSource.h"
 #include "pipeline/OutputFiles.h"
 #include "pipeline/WorkerPool.h"
@@ -58,13 +59,8 @@ std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, RunHost& 
   }
 }
 
-void ClosePage(std::unique_ptr<HtmlPage>& page, RunHost& host) {
-  if (!page) return;
-  try {
-    page->Close();
-  } catch (const UserError& error) {
-    host.PageNotWritten(error.what());
-  }
+OutputPlace PlaceOf(const HtmlPage& page) {
+  return {FileNamePart(page.Path()), page.Path()};
 }
 
 // A batch name is the prefix, a serial number and ".jpg" inside the output directory: a
@@ -103,7 +99,6 @@ class HeldNotices final : public MessageSink {
 struct FramedFile {
   std::optional<AtomicFile> File;  // the encoded picture, on the disk, to be put in place
   std::exception_ptr Failure;      // why there is none
-  bool Framed = false;             // the failure came while writing the file
   std::string DecodeWarning;       // the decoder's warning about the source, or empty
   HeldNotices Notices;
 };
@@ -118,7 +113,6 @@ FramedFile FramePictureFile(const std::string& sourcePath, const std::string& ou
   try {
     StreamedPicture streamed =
         FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
-    result.Framed = true;
     result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
@@ -154,23 +148,6 @@ std::optional<UserError> PictureErrorOf(Step&& step) {
   }
 }
 
-// The directory entry a path names, to tell whether two paths meet: its folder resolved, its
-// last component as written, since a write replaces a link there instead of following it.
-std::filesystem::path EntryOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(absolute.parent_path(), error);
-  return error ? absolute : folder / absolute.filename();
-}
-
-// The file a source path is read from, links followed.
-std::filesystem::path ResolvedEntryOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? EntryOf(path) : resolved;
-}
-
 // A row handed on, from the moment it is taken until the host has been told, in row order,
 // what became of it.
 struct PictureInHand {
@@ -179,7 +156,6 @@ struct PictureInHand {
   std::filesystem::path OutputEntry;
   std::optional<UserError> Error;  // the picture failed before it reached a worker
   bool Declined = false;
-  bool Listed = false;           // its line belongs on the page
   std::future<FramedFile> Work;  // set when a worker frames it
 
   bool Writes(const std::filesystem::path& entry) const {
@@ -206,14 +182,17 @@ class Run {
     Start(count);
     if (start_.Mode == RunMode::Preview) {
       PreviewTarget(count);
-    } else {
+      return;
+    }
+    try {
       WriteRows(count);
+    } catch (...) {
+      ClosePageQuietly();
+      throw;
     }
-    ClosePage(page_, host_);
-    if (start_.Mode == RunMode::Run) {
-      host_.ProgressFinish();
-      host_.PlayCompletionSound();
-    }
+    ClosePage();
+    host_.ProgressFinish();
+    host_.PlayCompletionSound();
   }
 
  private:
@@ -262,6 +241,10 @@ class Run {
   void WriteRows(int count) {
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
+    // Every source as it is before anything is written, so that none is ever written over.
+    for (int row = 0; row < count; ++row) {
+      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
+    }
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
@@ -298,9 +281,11 @@ class Run {
     if (!picture.Error) {
       picture.OutputEntry = EntryOf(picture.Place.Path);
       AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
+      picture.Error = files_.RefusalOf(*path, picture.Place.Path);
+    }
+    if (!picture.Error) {
       // The question comes after everything the pictures before it have to tell.
       if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
-      picture.Listed = true;  // it is named: a refusal or a question that fails keeps its line
       picture.Error =
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
     }
@@ -387,16 +372,14 @@ class Run {
   }
 
   // Tells the host what became of one picture, as a one-thread run does after framing it:
-  // its notices, its page line, then its error, its refusal, or its file put in place.
+  // its notices, then its error, its refusal, or its file put in place with its page line.
   void Deliver(PictureInHand& picture) {
     const std::optional<UserError> error = PictureErrorOf([&] {
       std::optional<FramedFile> framed;
       if (picture.Work.valid()) {
         framed.emplace(picture.Work.get());
         framed->Notices.DeliverTo(host_);
-        picture.Listed = !framed->Failure || framed->Framed;
       }
-      if (page_ && picture.Listed) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
       if (picture.Error) throw *picture.Error;
       if (picture.Declined) {
         host_.PictureSkipped(picture.Place.Path);
@@ -404,6 +387,8 @@ class Run {
       }
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
+      files_.AddWritten(picture.SourcePath, picture.Place.Path);
+      if (page_) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
       host_.PictureWritten(picture.Place.Path);
       if (!framed->DecodeWarning.empty()) {
         host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
@@ -413,10 +398,38 @@ class Run {
     host_.ProgressAdvance();
   }
 
+  // The page goes in place once the run has written a picture, over an earlier page only as
+  // a picture would: with the overwrite switch on, or when the host allows it.
+  void ClosePage() {
+    const std::unique_ptr<HtmlPage> page = std::move(page_);
+    if (!page || page->Empty()) return;
+    const std::optional<UserError> error = PictureErrorOf([&] {
+      if (MayWrite(PlaceOf(*page), start_.Advanced, host_)) {
+        page->Close();
+      } else {
+        host_.PageSkipped(page->Path());
+      }
+    });
+    if (error) host_.PageNotWritten(error->what());
+  }
+
+  // The page of a run that an error or the user ended: it keeps the pictures written so far
+  // where that needs no question, and tells nothing, the run's ending being what the host shows.
+  void ClosePageQuietly() {
+    const std::unique_ptr<HtmlPage> page = std::move(page_);
+    if (!page || page->Empty() || AsksBeforeWriting(PlaceOf(*page), start_.Advanced)) return;
+    try {
+      page->Close();
+    } catch (const UserError&) {
+      // Left untold: the run ends with an error or an interruption of its own.
+    }
+  }
+
   RunHost& host_;
   RunStart start_;
   std::unique_ptr<HtmlPage> page_;
   std::unique_ptr<TPixelBuffer> signature_;
+  FilesOfRun files_;
   // Looked up when the first caption is drawn, then kept for every picture of the run.
   CaptionFont font_;
   bool stoppedAtPicture_ = false;

@@ -193,6 +193,17 @@ void HoldBuiltInValues(IniFile& file) {
   }
 }
 
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text) {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+  };
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    if (std::ranges::equal(choices[index], text, {}, {}, lower)) return index;
+  }
+  return std::nullopt;
+}
+
 ConfigSettings ReadRunConfig(const IniFile& file) {
   ConfigSettings record{};
   ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "app/ColourSwatch.h"
@@ -23,6 +25,7 @@
 #include "app/PictureThumbnail.h"
 #include "app/WindowParts.h"
 #include "support/ScopedVariable.h"
+#include "support/TestJpeg.h"
 
 namespace framara::app {
 namespace {
@@ -58,6 +61,22 @@ class MainWindowTest : public testing::WindowTest {
     Get<QRadioButton>("RadioButton2")->setChecked(true);
     dialogs_.Directories.push_back(path);
     Click("Button5");
+  }
+  // Drags these files and folders onto the list and drops them there; false when the list
+  // refused the drag.
+  bool Drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    auto* list = Get<FileListBox>("LMDListBox1");
+    const QPoint inside = list->viewport()->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    return true;
   }
   void PressDelete() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -173,10 +192,10 @@ TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   EXPECT_EQ(Text("Label13"), Path("b.jpg"));
   Get<QAction>("N1")->trigger();
   EXPECT_EQ(Text("Label13"), Path("a.jpg"));
-  AddFile(Path("a.jpg"));
+  AddFile(Path("b.jpg"));
   EXPECT_EQ(Rows(),
-            (QStringList{"1 " + Path("a.jpg"), "3 " + Path("c.jpg"), "3 " + Path("a.jpg")}));
-  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+            (QStringList{"1 " + Path("a.jpg"), "3 " + Path("c.jpg"), "3 " + Path("b.jpg")}));
+  EXPECT_EQ(Text("Edit5"), Path("b.jpg"));
 
   Get<QAction>("N1")->trigger();  // nothing selected now
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
@@ -190,7 +209,7 @@ TEST_F(MainWindowTest, RowNumbersAreSetOnceAndRemovalKeepsTheOthers) {
   Get<QAction>("A1")->trigger();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_EQ(Text("Label13"), "없음");
-  EXPECT_EQ(Text("Edit5"), Path("a.jpg"));
+  EXPECT_EQ(Text("Edit5"), Path("b.jpg"));
   AddFile(Path("b.jpg"));
   SelectRow(0);
   Get<QAction>("N1")->trigger();
@@ -272,22 +291,65 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {
   WriteFile("notes.txt", "x");
   AddFile(Path("first.jpg"));
 
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Path("single.jpg")), QUrl::fromLocalFile(Path("notes.txt")),
-                QUrl::fromLocalFile(album)});
-  auto* list = Get<FileListBox>("LMDListBox1");
-  QPoint inside = list->viewport()->rect().center();
-  QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(list->viewport(), &drop);
+  EXPECT_TRUE(Drop({Path("single.jpg"), Path("notes.txt"), album}));
 
   EXPECT_EQ(Rows(), (QStringList{"1 " + Path("first.jpg"), "2 " + Path("single.jpg"),
                                  "3 " + album + "/1.jpg", "4 " + album + "/2.jpg"}));
   EXPECT_EQ(Text("Edit5"), album);
   EXPECT_EQ(Text("Label13"), Path("first.jpg"));
   EXPECT_EQ(Text("Edit7"), album + "/output");
+}
+
+// The list never holds one file twice, whether it comes again through the picker, a drop or
+// the program's command line, by the same path or another that reaches it; a notice tells
+// how many were left out, and none opens when nothing was.
+TEST_F(MainWindowTest, AFileTheListHoldsIsRefusedWithANotice) {
+  const QString album = MakeFolder("album");
+  WriteFile("album/a.jpg", "x");
+  WriteFile("album/b.jpg", "x");
+  WriteFile("album/c.jpg", "x");
+  ASSERT_TRUE(QFile::link(album, Path("link")));
+  struct Case {
+    const char* name;
+    std::function<void()> add;
+    QStringList newRows;
+    QString notice;  // empty: none
+  };
+  const Case cases[] = {
+      {"picked files, one of them twice",
+       [&] {
+         Get<QRadioButton>("RadioButton1")->setChecked(true);
+         dialogs_.FileLists.push_back({album + "/a.jpg", album + "/b.jpg", album + "/a.jpg"});
+         Click("Button5");
+       },
+       {album + "/b.jpg"},
+       "이미 목록에 있는 파일 2개는 다시 추가하지 않았습니다."},
+      {"a dropped folder and a file through a linked folder",
+       [&] {
+         Drop({album, Path("link") + "/c.jpg"});
+       },
+       {album + "/c.jpg"},
+       "이미 목록에 있는 파일 3개는 다시 추가하지 않았습니다."},
+      {"the command line",
+       [&] { Window().AddPictures({Path("link")}); },
+       {},
+       "이미 목록에 있는 파일 3개는 다시 추가하지 않았습니다."},
+      {"nothing held yet", [&] { AddFile(Path("new.jpg")); }, {Path("new.jpg")}, ""},
+  };
+  AddFile(album + "/a.jpg");
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const QStringList before = Rows();
+    dialogs_.Messages.clear();
+    row.add();
+    QStringList added;
+    for (const QString& line : Rows().mid(before.size())) added << line.section(' ', 1);
+    EXPECT_EQ(added, row.newRows);
+    ASSERT_EQ(dialogs_.Messages.size(), row.notice.isEmpty() ? 0u : 1u);
+    if (!row.notice.isEmpty()) {
+      EXPECT_EQ(dialogs_.Messages[0].Text, row.notice);
+    }
+  }
 }
 
 TEST_F(MainWindowTest, PickedFilesGoInTogetherAndDeleteRemovesEverySelectedRow) {
@@ -374,8 +436,15 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
   const QString wide = MakePicture("wide.jpg", 800, 600, "JPG");
   const QString tall = MakePicture("tall.jpg", 300, 400, "JPG");
   const QString tiny = MakePicture("tiny.jpg", 40, 20, "JPG");
+  // Stored wide, to be turned a quarter: shown tall.
+  MakePicture("stored.jpg", 800, 600, "JPG");
+  const QByteArray stored = ReadFile("stored.jpg");
+  const std::string exif = framara::testing::Segment(0xE1, framara::testing::OrientationExif(6));
+  WriteFile("turned.jpg", stored.left(2) + QByteArray::fromStdString(exif) + stored.mid(2));
   WriteFile("broken.jpg", "not a picture");
-  for (const QString& path : {wide, tall, tiny, Path("broken.jpg")}) AddFile(path);
+  for (const QString& path : {wide, tall, tiny, Path("turned.jpg"), Path("broken.jpg")}) {
+    AddFile(path);
+  }
   auto* thumbnail = Get<PictureThumbnail>("Image1");
   struct Case {
     const char* name;
@@ -386,7 +455,8 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
       {"landscape", 0, {96, 72}},
       {"portrait", 1, {54, 72}},
       {"smaller than the box", 2, {40, 20}},
-      {"unreadable", 3, {0, 0}},
+      {"turned upright by its orientation", 3, {54, 72}},
+      {"unreadable", 4, {0, 0}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

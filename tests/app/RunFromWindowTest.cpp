@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QValidator>
 
@@ -372,6 +373,124 @@ TEST_F(RunFromWindowTest, AFailingPictureIsNamedAndSkippedOrStopsTheRun) {
     EXPECT_TRUE(ProgressText("Label4").contains("실패 1"));
     PressInProgress("Button1");
     EXPECT_FALSE(ProgressWidget().isVisible());
+  }
+}
+
+// An output folder that is the source folder, or a link to it, and a second picture of one
+// name: with the overwrite switch off or on, no original and no file of the run is written
+// over, and the question about each failing picture says why.
+TEST_F(RunFromWindowTest, NoOriginalAndNoFileOfTheRunIsWrittenOver) {
+  MakeFolder("more");
+  MakePicture("more/a.jpg", 60, 30, "JPG");
+  ASSERT_TRUE(QFile::link(Path("photos"), Path("link")));
+  const QByteArray a = ReadFile("photos/a.jpg"), b = ReadFile("photos/b.jpg");
+  struct Case {
+    const char* name;
+    QString outputFolder;
+    bool moreListed;  // more/a.jpg picked after the two pictures of photos
+    QStringList failed;
+    QStringList reasons;
+  };
+  const Case cases[] = {
+      {"the source folder",
+       Path("photos"),
+       false,
+       {"a.jpg", "b.jpg"},
+       {"The output " + Path("photos/a.jpg") + " would replace its own source",
+        "The output " + Path("photos/b.jpg") + " would replace its own source"}},
+      {"a link to the source folder",
+       Path("link"),
+       false,
+       {"a.jpg", "b.jpg"},
+       {"The output " + Path("link/a.jpg") + " would replace its own source",
+        "The output " + Path("link/b.jpg") + " would replace its own source"}},
+      {"two pictures of one name",
+       Path("out"),
+       true,
+       {"a.jpg"},
+       {"The output " + Path("out/a.jpg") + " of " + Path("more/a.jpg") +
+        " was already written from " + Path("photos/a.jpg") + " in this run"}},
+  };
+  const QByteArray settings = SettingsText();
+  for (const Case& row : cases) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (overwrite ? ", overwrite on" : ""));
+      QDir(Path("out")).removeRecursively();
+      WriteSettings(settings + (overwrite ? "[CONFIG]\nOVERWRITE=1\n" : ""));
+      dialogs_.Directories.push_back(Path("photos"));
+      Press("Button5");
+      if (row.moreListed) {
+        Find<QRadioButton>(Window(), "RadioButton1")->setChecked(true);
+        dialogs_.FileLists.push_back({Path("more/a.jpg")});
+        Press("Button5");
+        Find<QRadioButton>(Window(), "RadioButton2")->setChecked(true);
+      }
+      Find<QLineEdit>(Window(), "Edit7")->setText(row.outputFolder);
+      dialogs_.Questions.clear();
+      dialogs_.OnQuestion = [](const testing::ScriptedDialogs::Shown&) { return 0; };  // 건너뛰기
+
+      Press("Button6");
+
+      ASSERT_EQ(dialogs_.Questions.size(), static_cast<std::size_t>(row.failed.size()));
+      for (qsizetype at = 0; at < row.failed.size(); ++at) {
+        const QString& question = dialogs_.Questions[at].Text;
+        EXPECT_TRUE(question.startsWith(row.failed[at] + " 파일을 변환하지 못했습니다.\n\n" +
+                                        row.reasons[at] + "\n\n"))
+            << question.toStdString();
+        EXPECT_EQ(dialogs_.Questions[at].Answers, QStringList({"건너뛰기", "중지"}));
+      }
+      EXPECT_EQ(ReadFile("photos/a.jpg"), a);
+      EXPECT_EQ(ReadFile("photos/b.jpg"), b);
+      EXPECT_TRUE(ProgressText("Label4").contains("실패 " + QString::number(row.failed.size())))
+          << ProgressText("Label4").toStdString();
+      if (row.moreListed) {
+        EXPECT_EQ(QImage(Path("out/a.jpg")).width(), 40 + 14);  // the first picture's
+      }
+      PressInProgress("Button1");
+    }
+  }
+}
+
+// An earlier photo.html that this run did not write is asked about as a picture is, answers
+// for all included, and is left alone by a run that wrote no picture.
+TEST_F(RunFromWindowTest, AnEarlierPageIsAskedAboutAsAPictureIs) {
+  struct Case {
+    const char* name;
+    bool oldPictures;  // out/a.jpg and out/b.jpg there before the run
+    int answer;        // to every question
+    QStringList asked;
+    bool pageReplaced;
+  };
+  const Case cases[] = {
+      {"덮어쓰기", false, 0, {"photo.html"}, true},
+      {"건너뛰기", false, 2, {"photo.html"}, false},
+      {"모두 덮어쓰기 for the pictures", true, 1, {"a.jpg"}, true},
+      {"every picture skipped", true, 3, {"a.jpg"}, false},
+  };
+  WriteSettings(SettingsText() + "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QDir(Path("out")).removeRecursively();
+    if (row.oldPictures) PlaceOldOutputs();
+    MakeFolder("out");
+    WriteFile("out/photo.html", "the user's page");
+    dialogs_.Questions.clear();
+    dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
+
+    Press("Button6");
+
+    QStringList asked;
+    for (const testing::ScriptedDialogs::Shown& question : dialogs_.Questions) {
+      EXPECT_EQ(question.Caption, "덮어쓰기 확인");
+      asked << question.Text.section('(', 1).section(')', 0, 0);
+    }
+    EXPECT_EQ(asked, row.asked);
+    const QByteArray page = ReadFile("out/photo.html");
+    const QByteArray lines =
+        "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n";
+    EXPECT_EQ(page, row.pageReplaced ? lines : QByteArray("the user's page"));
+    EXPECT_EQ(ProgressText("Label2"), "변환 완료");
+    PressInProgress("Button1");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "common/UserError.h"
 #include "frontend/RunOptions.h"
 #include "pipeline/RunConversion.h"
+#include "support/TestJpeg.h"
 
 namespace framara::cli {
 namespace {
@@ -304,6 +305,147 @@ TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhe
   EXPECT_EQ(Get(output), replaced);
 }
 
+// The sources and the outputs that must never meet, with --overwrite or without: an output
+// that is a source (its own folder, reached by a link, or the settings' fixed output folder),
+// and two sources of one output name. Nothing the user had is replaced, the message names
+// the files and advises no --overwrite, and the batch fails.
+TEST_F(FrameCommandTest, NoSourceAndNoFileOfTheRunIsWrittenOver) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // after the settings file; "@" is the test's folder
+    std::string settings;
+    std::string summary;
+    std::vector<std::string> errors;  // lines of standard error, "@" for the test's folder
+  };
+  const Case cases[] = {
+      {"the output folder is the source folder",
+       {"--output", "@/photos", "@/photos"},
+       "",
+       "0 written, 0 skipped, 2 failed\n",
+       {"@/photos/a.jpg: The output @/photos/a.jpg would replace its own source",
+        "@/photos/b.jpg: The output @/photos/b.jpg would replace its own source"}},
+      {"the output folder is a link to the source folder",
+       {"--output", "@/link", "@/photos/a.jpg"},
+       "",
+       "0 written, 0 skipped, 1 failed\n",
+       {"@/photos/a.jpg: The output @/link/a.jpg would replace its own source"}},
+      {"the settings' output folder is the source folder",
+       {"@/photos/b.jpg"},
+       "[SETTING]\nSAVE_TO_OUTPUT=0\n[IO]\nOUTPUT_DIRECTORY=@/photos\n",
+       "0 written, 0 skipped, 1 failed\n",
+       {"@/photos/b.jpg: The output @/photos/b.jpg would replace its own source"}},
+      {"two sources of one output name",
+       {"--output", "@/out", "@/photos/a.jpg", "@/more/a.jpg"},
+       "",
+       "1 written, 0 skipped, 1 failed\n",
+       {"@/more/a.jpg: The output @/out/a.jpg of @/more/a.jpg was already written from "
+        "@/photos/a.jpg in this run"}},
+  };
+  const auto withFolder = [this](std::string text) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+      text.replace(at, 1, folder_.Path());
+      at += folder_.Path().size();
+    }
+    return text;
+  };
+  fs::create_directories(PathOf("photos"));
+  fs::create_directories(PathOf("more"));
+  fs::create_directory_symlink(PathOf("photos"), PathOf("link"));
+  const std::map<std::string, std::string> sources = {
+      {"photos/a.jpg", Get(MakeJpeg("photos/a.jpg", 8, 8, 1))},
+      {"photos/b.jpg", Get(MakeJpeg("photos/b.jpg", 8, 8, 2))},
+      {"more/a.jpg", Get(MakeJpeg("more/a.jpg", 12, 8, 3))}};
+  for (const Case& row : cases) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (overwrite ? ", --overwrite" : ""));
+      fs::remove_all(PathOf("out"));
+      Put(PathOf("run.ini"), withFolder(row.settings));
+      std::vector<std::string> arguments = {"--settings", PathOf("run.ini")};
+      if (overwrite) arguments.push_back("--overwrite");
+      for (const std::string& argument : row.arguments) arguments.push_back(withFolder(argument));
+
+      const Outcome outcome = Frame(arguments);
+
+      EXPECT_EQ(outcome.Status, 1);
+      EXPECT_EQ(outcome.Out, row.summary);
+      std::string errors;
+      for (const std::string& line : row.errors) errors += withFolder(line) + "\n";
+      EXPECT_EQ(outcome.Err, errors);
+      for (const auto& [name, bytes] : sources) EXPECT_EQ(Get(PathOf(name)), bytes) << name;
+    }
+  }
+  EXPECT_EQ(testing::ReadTestJpeg(PathOf("out/a.jpg")).Width, 8 + 14);  // the first picture
+}
+
+// The page follows the pictures' rule: an earlier photo.html is skipped without --overwrite
+// and without a terminal, asked about on one, replaced with --overwrite; a run that writes no
+// picture leaves it, and it lists only the pictures written.
+TEST_F(FrameCommandTest, AnEarlierPageIsReplacedAsAPictureIs) {
+  const std::string page = PathOf("out/photo.html");
+  const std::string line = "<img src=\"http://a.jpg\"><br><br>\r\n";
+  struct Case {
+    const char* name;
+    bool overwrite;
+    std::deque<std::string> answers;  // a terminal's, when there are any
+    std::string summary;
+    int status;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"no terminal",
+       false,
+       {},
+       "1 written, 0 skipped, 1 failed, the page photo.html skipped\n",
+       1,
+       "the user's page"},
+      {"declined on a terminal",
+       false,
+       {"n"},
+       "1 written, 0 skipped, 1 failed, the page photo.html skipped\n",
+       1,
+       "the user's page"},
+      {"accepted on a terminal", false, {"y"}, "1 written, 0 skipped, 1 failed\n", 1, line},
+      {"--overwrite", true, {}, "1 written, 0 skipped, 1 failed\n", 1, line},
+  };
+  MakeJpeg("a.jpg", 8, 8);
+  Put(PathOf("broken.jpg"), "not a picture");
+  Put(PathOf("page.ini"), "[CONFIG]\nAUTO_CREATE_HTML=1\n");
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(PathOf("out"));
+    fs::create_directories(PathOf("out"));
+    Put(page, "the user's page");
+    std::vector<std::string> arguments = {"--settings",  PathOf("page.ini"), "--output",
+                                          PathOf("out"), PathOf("a.jpg"),    PathOf("broken.jpg")};
+    if (row.overwrite) arguments.push_back("--overwrite");
+    ScriptedTerminal terminal(!row.answers.empty(), row.answers);
+
+    const Outcome outcome = Frame(arguments, terminal);
+
+    EXPECT_EQ(outcome.Status, row.status);
+    EXPECT_EQ(outcome.Out, row.summary);
+    EXPECT_EQ(Get(page), row.page);
+    const bool skippedLine =
+        outcome.Err.find("Skipped " + page + ": the file exists (--overwrite replaces it)\n") !=
+        std::string::npos;
+    EXPECT_EQ(skippedLine, row.page != line) << outcome.Err;
+    const bool asked =
+        outcome.Err.find("동일이름 (photo.html) 이 존재합니다. 덮어 쓰시겠습니까? [y/N] ") !=
+        std::string::npos;
+    EXPECT_EQ(asked, !row.answers.empty());
+    EXPECT_TRUE(terminal.AnsweredAll());
+  }
+
+  // Every picture skipped: the page stays, and is no more asked about.
+  Put(page, "the user's page");
+  ScriptedTerminal declining(true, {"n"});
+  const Outcome skipped = Frame(
+      {"--settings", PathOf("page.ini"), "--output", PathOf("out"), PathOf("a.jpg")}, declining);
+  EXPECT_EQ(skipped.Out, "0 written, 1 skipped, 0 failed\n");
+  EXPECT_EQ(skipped.Err.find("photo.html"), std::string::npos) << skipped.Err;
+  EXPECT_EQ(Get(page), "the user's page");
+}
+
 TEST_F(FrameCommandTest, AFailingPictureIsReportedAndTheBatchGoesOn) {
   std::string first = MakeJpeg("1.jpg", 8, 8, 1);
   std::string broken = PathOf("2.jpg");
@@ -473,6 +615,9 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+      {"the resize filter, in any letter case",
+       {"RESIZE.FILTER=BiLinear", "RESIZE.USE_AUTO_RESIZE=1", "RESIZE.FIXED_WIDTH=40"},
+       "[SETTING]\nQUALITY=70\n[RESIZE]\nFILTER=bilinear\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=40\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -505,12 +650,19 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       0);
   EXPECT_EQ(Get(PathOf("set/wide.jpg")), Get(PathOf("held/wide.jpg")));
   EXPECT_EQ(Get(PathOf("empty.ini")), "");
-  for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
+  for (const char* wrong :
+       {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY", "RESIZE.FILTER=bicubic"}) {
     SCOPED_TRACE(wrong);
     const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});
     EXPECT_EQ(outcome.Status, 2);
     EXPECT_NE(outcome.Err.find("--help"), std::string::npos);
   }
+  const Outcome refused =
+      Frame({"--settings", PathOf("base.ini"), "--set", "resize.filter=", picture});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos, bilinear, not ''"),
+            std::string::npos)
+      << refused.Err;
 }
 
 // A batch name prefix that climbs out of the output folder ends the batch before anything is

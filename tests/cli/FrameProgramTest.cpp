@@ -294,6 +294,28 @@ TEST_F(FrameProgramTest, WritesReplaceLinksInTheOutputFolderAndNeverFollowThem) 
   EXPECT_NE(Get(PathOf("out/photo.html")).find("a.jpg"), std::string::npos);
 }
 
+// The folder of the originals as the output folder: every original keeps its bytes, the
+// batch fails, and each picture is named with the reason.
+TEST_F(FrameProgramTest, FramingIntoTheSourceFolderReplacesNoOriginal) {
+  fs::create_directories(PathOf("photos"));
+  const std::string a = Get(MakeJpeg("photos/a.jpg", 16, 16, 1));
+  const std::string b = Get(MakeJpeg("photos/b.jpg", 16, 16, 2));
+  Put(PathOf("framara.ini"), "");
+
+  Finished run = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                PathOf("photos") + " --overwrite " + PathOf("photos"),
+                            PathOf("err.txt"));
+
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "0 written, 0 skipped, 2 failed\n");
+  EXPECT_EQ(Get(PathOf("err.txt")), PathOf("photos/a.jpg") + ": The output " +
+                                        PathOf("photos/a.jpg") + " would replace its own source\n" +
+                                        PathOf("photos/b.jpg") + ": The output " +
+                                        PathOf("photos/b.jpg") + " would replace its own source\n");
+  EXPECT_EQ(Get(PathOf("photos/a.jpg")), a);
+  EXPECT_EQ(Get(PathOf("photos/b.jpg")), b);
+}
+
 // A FIFO named as a picture or as the signature holds nothing up: it is no regular file.
 TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo(PathOf("fifo.jpg").c_str(), 0600), 0);

@@ -56,5 +56,12 @@ TEST(FormatMessage, FillsTheArgument) {
   EXPECT_EQ(FormatMessage(Message::UnableToCreateDirectory), "Unable to create directory");
 }
 
+// Each argument takes the next "%s" of the text; a "%s" in a file name is no place for one.
+TEST(FormatMessage, FillsSeveralArgumentsInOrder) {
+  EXPECT_EQ(FormatMessage(Message::OutputWrittenInRun, {"/out/%s.jpg", "/b/%s.jpg", "/a/%s.jpg"}),
+            "The output /out/%s.jpg of /b/%s.jpg was already written from /a/%s.jpg in this run");
+  EXPECT_EQ(FormatMessage(Message::CannotOpenFile, "%s"), "Cannot open file %s");
+}
+
 }  // namespace
 }  // namespace framara

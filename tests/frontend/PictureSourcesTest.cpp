@@ -133,5 +133,42 @@ TEST(PictureSourcesTest, DropTakesPictureFilesAndFolderPicturesInDropOrder) {
   EXPECT_TRUE(PicturesFromDrop({root + "/notes.txt"}).LastSource.empty());
 }
 
+// A file the list holds already is left out however its path reaches it, and counted; a
+// path that names no file is compared as a path.
+TEST(PictureSourcesTest, AFileTheListHoldsIsNotListedAgain) {
+  testing::TempDir folder;
+  const std::string root = folder.Path();
+  fs::create_directory(root + "/album");
+  Touch(root + "/album/a.jpg");
+  Touch(root + "/album/b.jpg");
+  fs::create_directory_symlink(root + "/album", root + "/link");
+  fs::create_hard_link(root + "/album/b.jpg", root + "/b-again.jpg");
+  const std::vector<std::string> listed = {root + "/album/a.jpg", root + "/gone.jpg"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> paths;
+    std::vector<std::string> rows;
+    int alreadyListed;
+  };
+  const Case cases[] = {
+      {"a new file", {root + "/album/b.jpg"}, {root + "/album/b.jpg"}, 0},
+      {"the same path", {root + "/album/a.jpg"}, {}, 1},
+      {"through a linked folder", {root + "/link/a.jpg"}, {}, 1},
+      {"a path with a dot", {root + "/album/./a.jpg"}, {}, 1},
+      {"twice in one pick, as a hard link the second time",
+       {root + "/album/b.jpg", root + "/b-again.jpg"},
+       {root + "/album/b.jpg"},
+       1},
+      {"a path that names no file, as listed", {root + "/./gone.jpg"}, {}, 1},
+      {"another path that names no file", {root + "/gone-too.jpg"}, {root + "/gone-too.jpg"}, 0},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const NewRows added = RowsNotListed(listed, row.paths);
+    EXPECT_EQ(added.Rows, row.rows);
+    EXPECT_EQ(added.AlreadyListed, row.alreadyListed);
+  }
+}
+
 }  // namespace
 }  // namespace framara

@@ -100,6 +100,7 @@ class FakeRunHost : public RunHost {
   void PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) override {
     Log("warning " + text);
   }
+  void PageSkipped(const std::string& pagePath) override { Log("page skipped " + pagePath); }
 
  private:
   void Log(const std::string& event) { Events.push_back(event); }

@@ -76,13 +76,22 @@ TEST(HtmlPageTest, ReplacesAnEarlierPageWithTheLinesOfThisRun) {
   std::filesystem::create_directory(folder);
   testing::WriteFileBytes(folder + "/photo.html", "earlier page\r\n");
   {
-    HtmlPage page(folder);
-    page.AddLine("http:/", "a.jpg");
-    page.AddLine("http:/", "a.jpg");
-    EXPECT_EQ(ReadFileBytes(folder + "/photo.html"), "earlier page\r\n");
-  }  // closed on the way out, as after a failed run
+    HtmlPage unclosed(folder);
+    unclosed.AddLine("http:/", "a.jpg");
+  }
+  EXPECT_EQ(ReadFileBytes(folder + "/photo.html"), "earlier page\r\n");
+  HtmlPage page(folder);
+  EXPECT_TRUE(page.Empty());
+  page.AddLine("http:/", "a.jpg");
+  page.AddLine("http:/", "a.jpg");
+  EXPECT_FALSE(page.Empty());
+  EXPECT_EQ(ReadFileBytes(folder + "/photo.html"), "earlier page\r\n");
+  page.Close();
   EXPECT_EQ(ReadFileBytes(folder + "/photo.html"),
             "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://a.jpg\"><br><br>\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file stays
 
   std::filesystem::create_directory(dir.Path("photo.html"));
   try {

@@ -116,6 +116,28 @@ TEST_F(PreviewSourceTest, EveryChangeGivesTheCanvasOfTheRun) {
       {"turned upright in gray", [](ConversionOptions& o) { o.AutoRotate = o.Grayscale = true; }},
       {"turned upright, by height",
        [](ConversionOptions& o) { o.AutoRotate = o.UseAutoResize = o.PortraitByHeight = true; }},
+      {"reduced to a third, from a reduced decode",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+       }},
+      {"the same, sharpened after the resize",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+         o.SharpenAfterResize = 50;
+       }},
+      {"the same, bilinear from the full decode",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+         o.Filter = ResizeFilter::Bilinear;
+       }},
+      {"turned upright, by height, from a reduced decode",
+       [](ConversionOptions& o) {
+         o.AutoRotate = o.UseAutoResize = o.PortraitByHeight = true;
+         o.FixedWidth = 30;
+       }},
       {"as stored again", nullptr},
   };
   ASSERT_TRUE(font_.Found()) << "the caption needs a font";

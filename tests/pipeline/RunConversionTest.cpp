@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "FakeRunHost.h"
 #include "common/UserError.h"
@@ -17,6 +18,13 @@ using testing::ReadFileBytes;
 using testing::ReadTestJpeg;
 using testing::Rgb;
 using Events = std::vector<std::string>;
+
+// What a run left and told: its errors, questions and written pictures, and every regular
+// file under the test's folder, by path.
+struct RunResult {
+  Events Errors, Questions, Written;
+  std::map<std::string, std::string> Files;
+};
 
 // Public, so that the rows of a case table can set the fixture up.
 class RunConversionTest : public ::testing::Test {
@@ -44,6 +52,50 @@ class RunConversionTest : public ::testing::Test {
   }
   bool Logged(const std::string& event) const {
     return std::find(host_.Events.begin(), host_.Events.end(), event) != host_.Events.end();
+  }
+
+  void PutOutput(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories(host_.Controls.OutputDirectory);
+    testing::WriteFileBytes(Output(name), bytes);
+  }
+  // The folders as the fixture makes them, with a fresh host over them.
+  void ResetFolders() {
+    std::filesystem::remove_all(dir_.Path("src"));
+    std::filesystem::remove_all(dir_.Path("out"));
+    std::filesystem::remove_all(dir_.Path("link"));
+    std::filesystem::create_directory(dir_.Path("src"));
+    host_ = testing::FakeRunHost{};
+    host_.Controls.OutputDirectory = dir_.Path("out/framed");
+    host_.Controls.UseAutoResize = false;
+    host_.Controls.Quality = 100;
+  }
+  // The texts with each "@" standing for the test's folder.
+  Events WithFolder(Events texts) const {
+    for (std::string& text : texts) {
+      for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+        text.replace(at, 1, dir_.Path());
+        at += dir_.Path().size();
+      }
+    }
+    return texts;
+  }
+  // Runs in run mode, a run that an error ends too, and records what it left and told.
+  RunResult RunAndRecord() {
+    try {
+      RunConversion(host_, RunMode::Run);
+    } catch (const UserError&) {
+      // Its picture was told as an error.
+    }
+    RunResult result{{}, host_.Questions, host_.Written, {}};
+    for (const std::string& event : host_.Events) {
+      if (event.starts_with("error ")) result.Errors.push_back(event.substr(6));
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {
+      if (entry.is_regular_file() && !entry.is_symlink()) {
+        result.Files[entry.path().string()] = ReadFileBytes(entry.path().string());
+      }
+    }
+    return result;
   }
 
   testing::TempDir dir_;
@@ -283,23 +335,239 @@ TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
   EXPECT_EQ(host_.Questions.size(), 1u);
   EXPECT_EQ(host_.Skipped, Events{Output("b.jpg")});
   EXPECT_EQ(ReadFileBytes(Output("b.jpg")), "keep me");
-  // The declined picture still has its line: it names the file that exists.
+  // The page lists the pictures this run wrote.
   EXPECT_EQ(ReadFileBytes(Output("photo.html")),
-            "<img src=\"/a.jpg\"><br><br>\r\n<img src=\"/b.jpg\"><br><br>\r\n"
-            "<img src=\"/c.jpg\"><br><br>\r\n");
+            "<img src=\"/a.jpg\"><br><br>\r\n<img src=\"/c.jpg\"><br><br>\r\n");
   EXPECT_EQ(host_.Written.size(), 2u);
   EXPECT_EQ(host_.ProgressAdvanced, 3);
   EXPECT_EQ(host_.Events.back(), "sound");
 }
 
-TEST_F(RunConversionTest, ReplacesTheSourceItselfOnlyWhenAllowed) {
-  const std::string source = AddRow("self.jpg");
-  host_.Controls.OutputDirectory = dir_.Path("src");
+// A picture whose output is the same file as a source of the run (by device and inode, not
+// by name) is never written, whatever the overwrite switch says, and asks nothing: it fails
+// with its error, and every source stays as it was.
+TEST_F(RunConversionTest, AnOutputThatIsASourceOfTheRunIsNeverWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(RunConversionTest&)> setUp;  // after the row src/a.jpg
+    Events errors;  // the source and the text, "@" standing for the test's folder
+  };
+  const Case cases[] = {
+      {"the source folder",
+       [](RunConversionTest& t) { t.host_.Controls.OutputDirectory = t.dir_.Path("src"); },
+       {"@/src/a.jpg: The output @/src/a.jpg would replace its own source"}},
+      {"a link to the source folder",
+       [](RunConversionTest& t) {
+         std::filesystem::create_directory_symlink(t.dir_.Path("src"), t.dir_.Path("link"));
+         t.host_.Controls.OutputDirectory = t.dir_.Path("link");
+       },
+       {"@/src/a.jpg: The output @/link/a.jpg would replace its own source"}},
+      {"a hard link of the source",
+       [](RunConversionTest& t) {
+         std::filesystem::create_directories(t.Output(""));
+         std::filesystem::create_hard_link(t.dir_.Path("src/a.jpg"), t.Output("a.jpg"));
+       },
+       {"@/src/a.jpg: The output @/out/framed/a.jpg would replace its own source"}},
+      {"another source of the run, listed after",
+       [](RunConversionTest& t) {
+         std::filesystem::create_directories(t.Output(""));
+         testing::WriteTestJpeg(t.Output("a.jpg"), 8, 8, testing::Gradient);
+         t.host_.Rows.push_back(t.Output("a.jpg"));
+       },
+       {"@/src/a.jpg: The output @/out/framed/a.jpg would replace @/out/framed/a.jpg, another "
+        "source of this run",
+        "@/out/framed/a.jpg: The output @/out/framed/a.jpg would replace its own source"}},
+      {"a link to the source where the output goes: the link is replaced, not the source",
+       [](RunConversionTest& t) {
+         std::filesystem::create_directories(t.Output(""));
+         std::filesystem::create_symlink(t.dir_.Path("src/a.jpg"), t.Output("a.jpg"));
+       },
+       {}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<RunResult> results;
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(overwrite ? "overwrite" : "asking");
+      ResetFolders();
+      host_.Advanced.Overwrite = overwrite;
+      host_.Continue = true;
+      AddRow("a.jpg");
+      row.setUp(*this);
+      results.push_back(RunAndRecord());
+      EXPECT_EQ(results.back().Errors, WithFolder(row.errors));
+      EXPECT_TRUE(row.errors.empty() || results.back().Questions.empty());
+      EXPECT_EQ(results.back().Written.size(), row.errors.empty() ? 1u : 0u);
+    }
+    // The sources as they were made: only a file the run wrote is a JPEG of the framed size.
+    for (const auto& [path, bytes] : results.back().Files) {
+      const bool framed = ReadTestJpeg(path).Width == 34;
+      EXPECT_EQ(framed, row.errors.empty() && path == Output("a.jpg")) << path;
+    }
+    EXPECT_EQ(results[0].Files, results[1].Files);
+  }
+}
 
-  RunConversion(host_, RunMode::Run);
+// Within one run a name already written is never written again, whatever the overwrite
+// switch says: the later picture fails naming both sources, asks nothing, and the file keeps
+// the first picture. A source that this run wrote is not framed either.
+TEST_F(RunConversionTest, AFileThisRunWroteIsNeitherReplacedNorFramed) {
+  struct Case {
+    const char* name;
+    std::function<void(RunConversionTest&)> setUp;
+    Events errors;  // "@" standing for the test's folder
+    int width;      // of the output x.jpg: the first picture's, 20 + 14
+  };
+  const Case cases[] = {
+      {"one name from two folders",
+       [](RunConversionTest& t) {
+         t.AddRow("x.jpg");
+         t.AddRow("b/x.jpg", 40, 10);
+       },
+       {"@/src/b/x.jpg: The output @/out/framed/x.jpg of @/src/b/x.jpg was already written "
+        "from @/src/x.jpg in this run"},
+       34},
+      {"one file listed twice",
+       [](RunConversionTest& t) {
+         t.AddRow("x.jpg");
+         t.host_.Rows.push_back(t.host_.Rows.back());
+       },
+       {"@/src/x.jpg: The output @/out/framed/x.jpg of @/src/x.jpg was already written from "
+        "@/src/x.jpg in this run"},
+       34},
+      {"a source the run wrote",
+       [](RunConversionTest& t) {
+         t.AddRow("x.jpg");
+         t.host_.Rows.push_back(t.Output("x.jpg"));
+       },
+       {"@/out/framed/x.jpg: The source @/out/framed/x.jpg was written from @/src/x.jpg in this "
+        "run"},
+       34},
+      {"a first picture that failed leaves the name free",
+       [](RunConversionTest& t) {
+         testing::WriteFileBytes(t.AddMissingRow("x.jpg"), "no picture");
+         t.AddRow("b/x.jpg", 40, 10);
+       },
+       {"@/src/x.jpg: The file is not a JPEG picture that can be read: @/src/x.jpg"},
+       54},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(overwrite ? "overwrite" : "asking");
+      ResetFolders();
+      std::filesystem::create_directory(dir_.Path("src/b"));
+      host_.Advanced.Overwrite = overwrite;
+      host_.Continue = true;
+      row.setUp(*this);
+      const RunResult result = RunAndRecord();
+      EXPECT_EQ(result.Errors, WithFolder(row.errors));
+      EXPECT_TRUE(result.Questions.empty());
+      EXPECT_EQ(result.Written, Events{Output("x.jpg")});
+      EXPECT_EQ(ReadTestJpeg(Output("x.jpg")).Width, row.width);
+    }
+  }
+}
 
-  EXPECT_EQ(host_.Questions.size(), 1u);
-  EXPECT_EQ(ReadTestJpeg(source).Width, 34);
+// The page follows the pictures' overwrite rule, lists only the pictures this run wrote, and
+// is left as it is by a run that wrote none.
+TEST_F(RunConversionTest, ThePageIsWrittenAsAPictureIsAndListsOnlyWhatWasWritten) {
+  constexpr const char* kEarlier = "the user's own page";
+  const std::string a = "<img src=\"/a.jpg\"><br><br>\r\n";
+  const std::string c = "<img src=\"/c.jpg\"><br><br>\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(RunConversionTest&)> setUp;  // after the rows a.jpg and c.jpg
+    std::string page;                               // after the run; empty: none there
+    Events questions;                               // their names
+    bool skipped;                                   // the host was told the page was skipped
+  };
+  const auto earlierPage = [](RunConversionTest& t) { t.PutOutput("photo.html", kEarlier); };
+  const Case cases[] = {
+      {"no page before", [](RunConversionTest&) {}, a + c, {}, false},
+      {"an earlier page, replaced when allowed",
+       [&](RunConversionTest& t) {
+         earlierPage(t);
+         t.host_.OverwriteAnswers = {true};
+       },
+       a + c,
+       {"photo.html"},
+       false},
+      {"an earlier page, kept when declined",
+       [&](RunConversionTest& t) {
+         earlierPage(t);
+         t.host_.OverwriteAnswers = {false};
+       },
+       kEarlier,
+       {"photo.html"},
+       true},
+      {"an earlier page under the overwrite switch",
+       [&](RunConversionTest& t) {
+         earlierPage(t);
+         t.host_.Advanced.Overwrite = true;
+       },
+       a + c,
+       {},
+       false},
+      {"every picture skipped: the page kept, nothing asked about it",
+       [&](RunConversionTest& t) {
+         earlierPage(t);
+         t.PutOutput("a.jpg", "kept");
+         t.PutOutput("c.jpg", "kept");
+         t.host_.OverwriteAnswers = {false, false};
+       },
+       kEarlier,
+       {"a.jpg", "c.jpg"},
+       false},
+      {"every picture skipped and no page before: none made",
+       [](RunConversionTest& t) {
+         t.PutOutput("a.jpg", "kept");
+         t.PutOutput("c.jpg", "kept");
+         t.host_.OverwriteAnswers = {false, false};
+       },
+       "",
+       {"a.jpg", "c.jpg"},
+       false},
+      {"pictures that failed, were declined or could not be written have no line",
+       [](RunConversionTest& t) {
+         t.host_.Rows.insert(t.host_.Rows.begin() + 1, t.dir_.Path("src/missing.jpg"));
+         t.AddRow("b.jpg");
+         t.PutOutput("b.jpg", "kept");
+         t.AddRow("d.jpg");
+         std::filesystem::create_directories(t.Output("d.jpg/in the way"));
+         t.host_.OverwriteAnswers = {false};
+       },
+       a + c,
+       {"b.jpg"},
+       false},
+      {"a run ended by an error keeps an earlier page and asks nothing",
+       [&](RunConversionTest& t) {
+         earlierPage(t);
+         t.AddMissingRow("missing.jpg");
+         t.host_.Continue = false;
+       },
+       kEarlier,
+       {},
+       false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    ResetFolders();
+    host_.Advanced.AutoCreateHtml = true;
+    host_.Continue = true;
+    AddRow("a.jpg");
+    AddRow("c.jpg");
+    row.setUp(*this);
+    const RunResult result = RunAndRecord();
+    EXPECT_EQ(ReadFileBytes(Output("photo.html")), row.page);
+    Events asked;
+    for (const std::string& question : result.Questions) {
+      asked.push_back(
+          question.substr(question.find('(') + 1, question.find(')') - question.find('(') - 1));
+    }
+    EXPECT_EQ(asked, row.questions);
+    EXPECT_EQ(Logged("page skipped " + Output("photo.html")), row.skipped);
+  }
 }
 
 TEST_F(RunConversionTest, RowsRemovedDuringTheRunEndItCleanly) {

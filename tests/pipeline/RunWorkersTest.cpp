@@ -142,19 +142,22 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.host_.Controls.UseBottomSpace = true;
          t.host_.Controls.WriteExif = true;
        }},
-      {"one name from two folders: the second asks about the first's file",
+      {"one name from two folders: the second is refused once the first is written",
        [](RunWorkersTest& t) {
          t.AddRow("same.jpg", 20, 10);
          t.AddRow("other/same.jpg", 30, 14);
          t.AddRow("last.jpg");
+         t.host_.Continue = true;
        }},
-      {"a source that an earlier picture writes is read once written",
+      {"a source that an earlier picture writes is refused once written",
        [](RunWorkersTest& t) {
          t.host_.Controls.OutputDirectory = t.dir_.Path("src");
          t.host_.Advanced.BatchFilenameConversion = true;
          t.host_.Advanced.Overwrite = true;
          t.AddRow("a.jpg", 20, 10);
-         t.AddRow("001.jpg", 30, 16);  // row 1 writes 001.jpg before row 2 reads it
+         t.host_.Rows.push_back(t.dir_.Path("src/001.jpg"));  // row 1 writes it
+         t.AddRow("b.jpg", 30, 16);
+         t.host_.Continue = true;
        }},
       {"a picture's error ends the run",
        [](RunWorkersTest& t) {
@@ -209,25 +212,40 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
   }
 }
 
-// A source read only after the earlier picture replaced it, and a second picture of one name
-// asked about the file the first wrote, however many workers there are.
+// A source that the earlier picture writes, and a second picture of one name, are refused
+// once the first is written, however many workers there are: never read half-written, never
+// framed over it.
 TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
   host_.Workers = 8;
+  host_.Continue = true;
   host_.Controls.OutputDirectory = dir_.Path("src");
   host_.Advanced.BatchFilenameConversion = true;
   host_.Advanced.Overwrite = true;
-  AddRow("a.jpg", 20, 10);
-  AddRow("001.jpg", 30, 16);
+  const std::string first = AddRow("a.jpg", 20, 10);
+  const std::string written = dir_.Path("src/001.jpg");
+  host_.Rows.push_back(written);
   RunConversion(host_, RunMode::Run);
-  EXPECT_EQ(testing::ReadTestJpeg(dir_.Path("src/002.jpg")).Width, 20 + 14 + 14);
+  EXPECT_EQ(testing::ReadTestJpeg(written).Width, 20 + 14);
+  EXPECT_FALSE(fs::exists(dir_.Path("src/002.jpg")));
+  EXPECT_EQ(EventsWithout("show "), (Events{"start 2", "advance",
+                                            "error " + written + ": The source " + written +
+                                                " was written from " + first + " in this run",
+                                            "advance", "finish", "sound"}));
 
   Reset();
   host_.Workers = 8;
-  AddRow("same.jpg", 20, 10);
-  AddRow("other/same.jpg", 30, 14);
+  host_.Continue = true;
+  const std::string same = AddRow("same.jpg", 20, 10);
+  const std::string other = AddRow("other/same.jpg", 30, 14);
+  host_.Advanced.Overwrite = true;
   RunConversion(host_, RunMode::Run);
-  EXPECT_EQ(host_.Questions.size(), 1u);
-  EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 44);
+  EXPECT_TRUE(host_.Questions.empty());
+  EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 34);
+  EXPECT_EQ(EventsWithout("show "),
+            (Events{"start 2", "advance",
+                    "error " + other + ": The output " + Output("same.jpg") + " of " + other +
+                        " was already written from " + same + " in this run",
+                    "advance", "finish", "sound"}));
 }
 
 // The caption case above draws: the margin under the picture holds dark glyph pixels.

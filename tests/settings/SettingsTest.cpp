@@ -5,6 +5,7 @@
 
 #include "SettingsFolder.h"
 #include "common/UserError.h"
+#include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "support/ScopedVariable.h"
 
@@ -32,6 +33,9 @@ constexpr const char* kBuiltInMainText =
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
+// The advanced dialog's keys of the RESIZE section, as a dialog save writes them.
+constexpr const char* kBuiltInResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
+
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
@@ -43,6 +47,7 @@ ConfigSettings WithQualityDefaults(ConfigSettings values) {
   values.AutoRotate = true;
   values.KeepIcc = true;
   values.Chroma = "auto";
+  values.ResizeFilter = "lanczos";
   return values;
 }
 
@@ -82,6 +87,43 @@ TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
+}
+
+// The resize quality keys live in RESIZE but belong to the dialog's record; a run reads their
+// built-in values from a file without sections too.
+TEST_F(SettingsTest, ResizeQualityKeysAreReadAndWritten) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[RESIZE]\nFILTER=Bilinear\nSHARPEN_AFTER_RESIZE=35\n[CONFIG]\nFILTER=lanczos\n");
+  ConfigSettings expected = BuiltInConfigSettings();
+  expected.ResizeFilter = "Bilinear";
+  expected.SharpenAfterResize = 35;
+  EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).ResizeFilter, "Bilinear");
+  IniFile file(PathOf("saved.ini"));
+  SaveConfigSettings(file, expected);
+  EXPECT_EQ(LoadConfigSettings(file), expected);
+  EXPECT_EQ(LoadMainSettings(IniFile(path)).FixedWidth, "640") << "the main keys are untouched";
+}
+
+TEST_F(SettingsTest, ChoicesAreMatchedWithoutLetterCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::size_t> index;
+  };
+  const Case cases[] = {
+      {"first", "lanczos", 0},
+      {"second", "bilinear", 1},
+      {"capitals", "BiLinear", 1},
+      {"unknown", "bicubic", std::nullopt},
+      {"a longer text", "lanczos3", std::nullopt},
+      {"a shorter text", "lanc", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChoiceIndex(kResizeFilterChoices, c.text), c.index);
+  }
 }
 
 TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
@@ -150,7 +192,9 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveMainSettings(file, BuiltInMainSettings());
   EXPECT_EQ(Get(path), kBuiltInMainText);
   SaveConfigSettings(file, BuiltInConfigSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
+  std::string expected = std::string(kBuiltInMainText) + kBuiltInConfigText;
+  expected.insert(expected.find("[COLOR]"), kBuiltInResizeQualityText);
+  EXPECT_EQ(Get(path), expected);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
@@ -158,7 +202,14 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, BuiltInConfigSettings());
   SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
+  // The dialog's RESIZE keys make that section, which the main save's keys then join.
+  std::string main = kBuiltInMainText;
+  const std::size_t resize = main.find("[RESIZE]\n");
+  const std::size_t colour = main.find("[COLOR]");
+  const std::string resizeKeys = main.substr(resize + 9, colour - resize - 9);
+  main.erase(resize, colour - resize);
+  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + "[RESIZE]\n" + kBuiltInResizeQualityText +
+                           resizeKeys + main);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

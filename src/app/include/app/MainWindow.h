@@ -40,7 +40,9 @@ class ProgressWindow;
 class MainWindow : public QMainWindow {
  public:
   // Appends the pictures of these files and folders to the list, as a drop does: the
-  // program's command line and the desktop's "Open with" hand them over this way.
+  // program's command line and the desktop's "Open with" hand them over this way. A picture
+  // the list holds already is left out, as with every pick and drop, and a notice says how
+  // many were.
   void AddPictures(const QStringList& paths);
   MainWindow(Dialogs& dialogs, std::string settingsPath);
 
@@ -90,6 +92,8 @@ class MainWindow : public QMainWindow {
   // The folder the picture picker opens in: the one of the source last picked or dropped.
   QString LastSourceFolder() const;
   void AfterSourcePick();
+  // Appends the rows the list does not hold yet, and tells how many it held already.
+  void AppendRows(const std::vector<std::string>& paths);
   void RunOrPreview(RunMode mode);
   void SetRunning(bool running);
   // A number field with the label that names it in messages.
@@ -102,6 +106,7 @@ class MainWindow : public QMainWindow {
   QString WithFieldLabel(const QString& errorText) const;
   void SaveSettings();
   void ShowAdvancedSettings();
+  void ShowResizeFilter();
   void PickOutputDirectory();
   void ClearFileList();
   void PickSignature();
@@ -156,6 +161,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* resizeWidth_;
   QCheckBox* noUpscale_;
   QCheckBox* portraitByHeight_;
+  QLabel* resizeFilter_;  // names the filter the saved advanced settings resize with
   QCheckBox* sharpenBeforeResize_;
   QSpinBox* sharpenStrength_;
   QCheckBox* blurAfterResize_;

@@ -19,6 +19,7 @@ struct BatchCount {
   int Failed = 0;
   int Warned = 0;               // written, but the decoder warned of their data
   bool PageNotWritten = false;  // the HTML page was asked for and could not be written
+  bool PageSkipped = false;     // an earlier page was there and was not to be replaced
 };
 
 // The run host of `framara-cli frame`: a fixed file list and fixed control values, the
@@ -57,8 +58,12 @@ class FrameHost final : public RunHost {
   void PictureSkipped(const std::string& outputPath) override;
   void PictureDecodeWarning(const std::string& sourcePath, const std::string& text) override;
   void PageNotWritten(const std::string& text) override;
+  void PageSkipped(const std::string& pagePath) override;
 
  private:
+  // The line of a file left as it was, since it exists.
+  void TellSkipped(const std::string& path);
+
   std::vector<std::string> rows_;
   ControlValues controls_;
   AdvancedOptions advanced_;

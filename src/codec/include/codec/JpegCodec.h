@@ -30,8 +30,14 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
+  // The size of the decoded picture: the file's, or its scaled size after ScaleTo.
   int Width() const;
   int Height() const;
+
+  // Decodes at eighths / 8 of the full size (1 to 8) by the library's scaled inverse DCT, each
+  // side rounded up; the file's data is still read and checked whole. Call before the decode
+  // starts. A scaled decode skips no rows' pixel work in SkipRows.
+  void ScaleTo(int eighths);
 
   // The APP1, APP2 and APP14 markers before the picture data, in file order; their payloads
   // live as long as the decoder.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ enum class Message {
   DataEndedEarly,  // "%s: the picture data ends early; the missing part is gray"
   DataDamaged,     // "%s: the picture data is damaged (%s); ...": the file, the decoder's reason
   PrefixNotAName,  // a batch name prefix that would lead out of the output directory
+  // A picture the run leaves unwritten, since its file would replace one the user keeps or
+  // one this run wrote.
+  ReplacesOwnSource,    // "The output %s would replace its own source"
+  ReplacesOtherSource,  // the output, and the other source of the run that is the same file
+  OutputWrittenInRun,   // the output, the source left unwritten, the source written there
+  SourceWrittenInRun,   // a source that this run wrote, and the source it was framed from
   // The window's questions about a failing picture and a run in progress, and the words it
   // puts to the errors whose own text says little to a photographer.
   PictureFailed,  // "%s 파일을 변환하지 못했습니다."
@@ -50,11 +57,14 @@ enum class Message {
   CannotOpenFileWords,
   CannotCreateFileWords,
   StopRunToCloseQuestion,
+  AlreadyListed,  // "%s" pictures left out of the file list, since it holds them already
 };
 
 // The text of a message with its one argument put in place of its "%s".
 std::string FormatMessage(Message message, std::string_view argument = {});
-// The same for a text with two "%s", filled in order.
+// The text of a message with its arguments put in place of its "%s", one each, in order.
+std::string FormatMessage(Message message, std::initializer_list<std::string_view> arguments);
+// The same for a text with two "%s".
 std::string FormatMessage(Message message, std::string_view first, std::string_view second);
 
 // An error that ends an operation and carries the text the user is shown.
@@ -63,6 +73,8 @@ class UserError : public std::runtime_error {
   explicit UserError(const std::string& text) : std::runtime_error(text) {}
   UserError(Message message, std::string_view argument)
       : std::runtime_error(FormatMessage(message, argument)) {}
+  UserError(Message message, std::initializer_list<std::string_view> arguments)
+      : std::runtime_error(FormatMessage(message, arguments)) {}
 };
 
 }  // namespace framara

@@ -50,6 +50,17 @@ struct DroppedPictures {
 };
 DroppedPictures PicturesFromDrop(const std::vector<std::string>& paths);
 
+// What a file list holding `listed` takes of `paths`: each path, in order, unless it names a
+// file that the list or an earlier path holds already (the same file by device and inode,
+// however the path reaches it; a path that names no file by its absolute path). The paths left
+// out are counted.
+struct NewRows {
+  std::vector<std::string> Rows;
+  int AlreadyListed = 0;
+};
+NewRows RowsNotListed(const std::vector<std::string>& listed,
+                      const std::vector<std::string>& paths);
+
 // A path given to the command line that names nothing usable.
 class PathError : public std::runtime_error {
  public:

@@ -10,6 +10,11 @@ using Colour = std::uint32_t;
 
 enum class RunMode { Run = 1, Preview = 2 };
 
+// How auto resize computes its pixels: a Lanczos 3 resampler (the sides rounded to the
+// nearest pixel, a large reduction decoded at a reduced scale first), or the bilinear
+// interpolation of earlier versions, with their sizes and bytes.
+enum class ResizeFilter { Lanczos, Bilinear };
+
 struct RunDate {
   int Year = 0;
   int Month = 0;  // 1 to 12
@@ -68,6 +73,8 @@ struct AdvancedOptions {
   bool KeepIcc = false;     // carry the source's colour profile into the output
   std::string Chroma{};     // the colour sampling setting
   bool KeepExif = false;    // give the output a small Exif block of the camera data
+  ResizeFilter Filter = ResizeFilter::Lanczos;
+  int SharpenAfterResize = 0;  // the unsharp mask's amount after the resize, 0 (none) to 100
 };
 
 // What the run takes from the controls once, at its start, and keeps for every picture.

@@ -32,21 +32,25 @@ std::string OutputFileName(const std::string& sourcePath, int rowNumber,
 std::string HtmlLine(const std::string& srcUrl, const std::string& fileName);
 
 // The HTML page "photo.html" of one run. It replaces an earlier page only when it is closed,
-// so that an interrupted run leaves the earlier page whole; closing keeps the lines so far.
+// with the lines so far; a page destroyed unclosed leaves the earlier one as it was.
 class HtmlPage {
  public:
   // Raises "Cannot create file %s" with the page's path when it cannot be created.
   explicit HtmlPage(const std::string& outputDirectory);
-  ~HtmlPage();  // closes the page, if still open, without raising
   HtmlPage(const HtmlPage&) = delete;
   HtmlPage& operator=(const HtmlPage&) = delete;
 
+  const std::string& Path() const { return path_; }
+  // True while no line has been added.
+  bool Empty() const { return lines_ == 0; }
   void AddLine(const std::string& srcUrl, const std::string& fileName);
   // Puts the page in place; raises "Cannot create file %s" when that fails.
   void Close();
 
  private:
+  std::string path_;
   std::unique_ptr<AtomicFile> file_;
+  int lines_ = 0;
 };
 
 // Where the picture of row `rowNumber` goes: its output name, and the output directory, a
@@ -60,10 +64,10 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
 
 // Whether writing to `place` needs the overwrite question: Overwrite is off and a file is
 // there (a folder is no file to replace).
-bool AsksBeforeWriting(const OutputPlace& place, const ConversionOptions& options);
-// The overwrite question: whether the picture may be written to `place`. When it needs the
+bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options);
+// The overwrite question: whether the file may be written to `place`. When it needs the
 // question, the host asks and the answer decides.
-bool MayWrite(const OutputPlace& place, const ConversionOptions& options, RunHost& host);
+bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host);
 
 // Encodes one framed canvas, with what the options keep of its source's metadata, into the
 // temporary file of the output path; its Commit() puts the file in place, replacing an

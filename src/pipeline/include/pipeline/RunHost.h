@@ -65,6 +65,8 @@ class RunHost : public MessageSink {
   virtual void PageNotWritten(const std::string& text) {
     ShowMessage(text, FormatMessage(Message::Title));
   }
+  // The HTML page was left unwritten: a page is there, and the overwrite question was declined.
+  virtual void PageSkipped(const std::string& /*pagePath*/) {}
 };
 
 }  // namespace framara

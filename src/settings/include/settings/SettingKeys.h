@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,16 +47,21 @@ struct SettingKey {
   // A run reads the built-in value even from a file without any section: the picture-quality
   // keys came later than that rule, and their built-in values are what pictures need.
   bool RunReadsBuiltInWithoutSections = false;
+  // The texts a key of a few named values may hold, the built-in one first; empty for any text.
+  std::span<const std::string_view> Choices = {};
 };
 
+// The resize filters, as RESIZE.FILTER names them.
+inline constexpr std::string_view kResizeFilterChoices[] = {"lanczos", "bilinear"};
+
 // Every key, in the order the loads read and the saves write: the five main sections, then
-// CONFIG.
-inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
+// the advanced dialog's keys: CONFIG and the resize quality keys of RESIZE.
+inline constexpr std::array<SettingKey, 42> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 40>{{
+  return std::array<SettingKey, 42>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -95,8 +102,14 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos",  "lanczos",  std::nullopt, nullptr, true, kResizeFilterChoices},
+    {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",        "0",        ControlRange{0, 100}, nullptr, true},
   }};
   // clang-format on
 }();
+
+// The place of `text` among `choices`, letter case aside; none for a text that names none.
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text);
 
 }  // namespace framara::settings

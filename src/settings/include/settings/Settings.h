@@ -62,6 +62,9 @@ struct ConfigSettings {
   bool KeepIcc = false;     // write the source's colour profile into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
+  // Section RESIZE, though the dialog holds them.
+  std::string ResizeFilter{};  // "lanczos" or "bilinear"
+  int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
 
   bool operator==(const ConfigSettings&) const = default;
 };
@@ -82,9 +85,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// Dialog load: CONFIG with its conditional reads, over the built-in values.
+// Dialog load: CONFIG with its conditional reads and the dialog's RESIZE keys, over the
+// built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 // Writes every key's built-in value into the text `file` holds (not into the file itself). A
@@ -93,7 +97,8 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 void HoldBuiltInValues(IniFile& file);
 
 // Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
-// read as false, empty and 0, and the picture-quality keys as their built-in values; a text
+// read as false, empty and 0, and the picture-quality keys (the dialog's RESIZE keys among
+// them) as their built-in values; a text
 // whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
