@@ -665,6 +665,27 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       << refused.Err;
 }
 
+// A value of a settings file that its key does not take is named once, and the run takes the
+// key's built-in value for it; the choices' letter case does not matter.
+TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
+  const std::string picture = MakeJpeg("a.jpg", 64, 48);
+  Put(PathOf("odd.ini"), "[CONFIG]\nCHROMA=1x1\nOUTPUT_COLOUR=sRGB\n[SETTING]\nOPTIMIZE=yes\n");
+  const Outcome odd =
+      Frame({"--settings", PathOf("odd.ini"), "--output", PathOf("odd"), "--overwrite", picture});
+  EXPECT_EQ(odd.Status, 0);
+  EXPECT_EQ(odd.Err, "framara-cli frame: " + PathOf("odd.ini") +
+                         ": CONFIG.CHROMA takes auto, 420, 444, not '1x1'; auto is used\n"
+                         "framara-cli frame: " +
+                         PathOf("odd.ini") +
+                         ": SETTING.OPTIMIZE takes auto, 0, 1, not 'yes'; auto is used\n");
+  Put(PathOf("plain.ini"), "[CONFIG]\nCHROMA=auto\n");
+  const Outcome plain = Frame({"--settings", PathOf("plain.ini"), "--output", PathOf("plain"),
+                               "--overwrite", "--set", "CONFIG.CHROMA=AUTO", picture});
+  EXPECT_EQ(plain.Status, 0);
+  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(Get(PathOf("odd/a.jpg")), Get(PathOf("plain/a.jpg")));
+}
+
 // A batch name prefix that climbs out of the output folder ends the batch before anything is
 // written, above the output folder or in it.
 TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
@@ -679,6 +700,36 @@ TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
   EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 1 failed\n");
   EXPECT_FALSE(fs::exists(PathOf("deep/er/out")));
   EXPECT_FALSE(fs::exists(PathOf("deep/x-001.jpg")));
+}
+
+// --memory stands for CONFIG.MEMORY_MB: a picture that alone needs more than the budget fails
+// with its name, and the batch goes on.
+TEST_F(FrameCommandTest, APictureBeyondTheMemoryBudgetFailsAndTheBatchGoesOn) {
+  const std::string small = MakeJpeg("1.jpg", 40, 30, 1);
+  // The sharpen holds the whole picture: 2.4 MB of pixels.
+  const std::string large = MakeJpeg("2.jpg", 1000, 800, 2);
+  Put(PathOf("none.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=1\nSHARPEN_BEFORE_RESIZE=1\n");
+  const std::vector<std::string> files = {small, large};
+  for (const bool byOption : {true, false}) {
+    SCOPED_TRACE(byOption ? "--memory 1" : "--set CONFIG.MEMORY_MB=1");
+    fs::remove_all(PathOf("out"));
+    std::vector<std::string> arguments = {"--settings", PathOf("none.ini"), "--output",
+                                          PathOf("out")};
+    arguments.push_back(byOption ? "--memory" : "--set");
+    arguments.push_back(byOption ? "1" : "CONFIG.MEMORY_MB=1");
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const Outcome outcome = Frame(arguments);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Out, "1 written, 0 skipped, 1 failed\n");
+    EXPECT_NE(outcome.Err.find(large +
+                               ": The picture needs more memory than the run may hold at "
+                               "once: " +
+                               large + " ("),
+              std::string::npos)
+        << outcome.Err;
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/1.jpg")));
+    EXPECT_FALSE(fs::exists(PathOf("out/2.jpg")));
+  }
 }
 
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
@@ -703,9 +754,21 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        {"--jobs=1025", picture},
        "option --jobs needs a number from 1 to 1024, not '1025'"},
       {"jobs without a value", {picture, "-j"}, "option -j needs a value"},
+      {"no memory",
+       {"--memory", "0", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '0'"},
+      {"memory that is no number",
+       {"--memory=2G", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '2G'"},
       {"missing settings file",
        {"--settings", PathOf("missing.ini"), picture},
        "no such settings file: " + PathOf("missing.ini")},
+      {"a sampling the key does not take",
+       {"--set", "CONFIG.CHROMA=4:4:4", picture},
+       "setting CONFIG.CHROMA takes auto, 420, 444, not '4:4:4'"},
+      {"an empty choice",
+       {"--set", "SETTING.OPTIMIZE=", picture},
+       "setting SETTING.OPTIMIZE takes auto, 0, 1, not ''"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -722,8 +785,8 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part :
-       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "PATH", "*.jp*g",
-        "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "--memory MB", "PATH",
+        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))
