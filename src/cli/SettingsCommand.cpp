@@ -9,10 +9,12 @@
 #include <variant>
 
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "common/UserError.h"
 #include "frontend/StartUpSettings.h"
 #include "settings/IniFile.h"
 #include "settings/SettingReference.h"
+#include "settings/SettingValues.h"
 #include "settings/Settings.h"
 
 namespace framara::cli {
@@ -33,9 +35,10 @@ bottom margin a readable signature sets). framara.ini(5) tells what each key doe
                    take VALUE for that key, as frame --set does. May be given more
                    than once.
   --keys           print only the names of the keys, one a line.
-  --help           show this text.
+  -h, --help       show this text.
+  --version        show the version.
 
-The window's settings file here is
+Without --settings the window's settings file is read. Here that is
 )";
 
 class UsageError : public std::runtime_error {
@@ -54,6 +57,7 @@ struct SettingsArguments {
   std::vector<SettingOverride> Overrides;
   bool KeysOnly = false;
   bool Help = false;
+  bool Version = false;
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE", when `arguments[at]` is it.
@@ -72,7 +76,7 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
 }
 
 // "SECTION.KEY=VALUE" naming a key of the settings file, letter case aside, with a value the
-// key takes: one of its names for a key of named values, as frame --set checks it.
+// key takes, as frame --set checks it.
 SettingOverride OverrideOf(const std::string& text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || text.find('.') > equals) {
@@ -82,9 +86,9 @@ SettingOverride OverrideOf(const std::string& text) {
   const settings::SettingKey* key = settings::FindSettingKey(name);
   if (!key) throw UsageError("unknown setting " + name);
   SettingOverride setting{key, text.substr(equals + 1)};
-  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
+  if (!settings::AcceptsValue(*key, setting.Value)) {
     throw UsageError("setting " + settings::QualifiedName(*key) + " takes " +
-                     settings::ValuesText(*key) + ", not '" + setting.Value + "'");
+                     settings::ValueRule(*key) + ", not '" + setting.Value + "'");
   }
   return setting;
 }
@@ -95,6 +99,8 @@ SettingsArguments Parse(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[at];
     if (argument == "--help" || argument == "-h") {
       parsed.Help = true;
+    } else if (argument == "--version") {
+      parsed.Version = true;
     } else if (argument == "--keys") {
       parsed.KeysOnly = true;
     } else if (std::optional<std::string> setting = OptionValue(arguments, at, "--set")) {
@@ -139,22 +145,19 @@ std::string ValueOf(const settings::SettingKey& key, const settings::MainSetting
   return std::visit([&](auto member) { return TextOf(member, main, config); }, key.Field);
 }
 
-// True when the run takes the key's value from `file`: the file has sections and holds a value
-// the key understands, and the switch the key is read after, if any, is on.
+// True when the run takes the key's value from `file`: the file holds a value the key
+// understands, and the switch the key is read after, if any, is on.
 bool TakenFromFile(const settings::SettingKey& key, const settings::IniFile& file,
                    const settings::ConfigSettings& config) {
-  if (!file.HasSections() || (key.ReadOnlyAfter && !(config.*key.ReadOnlyAfter))) return false;
-  const std::string section(key.Section);
-  const std::string name(key.Key);
-  return key.Type == settings::KeyType::String ? file.FindString(section, name).has_value()
-                                               : file.FindInteger(section, name).has_value();
+  if (key.ReadOnlyAfter && !(config.*key.ReadOnlyAfter)) return false;
+  const std::optional<std::string> text =
+      file.ReadText(std::string(key.Section), std::string(key.Key));
+  return text && settings::Understood(key, *text);
 }
 
-// The settings file's text with the overrides written into it, as a frame run reads it: over
-// the built-in values when the file has no section, so that an override changes its key alone.
+// The settings file's text with the overrides written into it, as a frame run reads it.
 settings::IniFile WithOverrides(settings::IniFile file,
                                 const std::vector<SettingOverride>& overrides) {
-  if (!overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
   for (const SettingOverride& setting : overrides) {
     file.WriteString(std::string(setting.Key->Section), std::string(setting.Key->Key),
                      setting.Value);
@@ -222,6 +225,8 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
   }
   if (parsed.Help) {
     out << kSettingsUsage << "  " << defaultSettings << "\n";
+  } else if (parsed.Version) {
+    out << kVersionLine;
   } else if (parsed.KeysOnly) {
     for (const settings::SettingKey* key : settings::KeysBySection()) {
       out << settings::QualifiedName(*key) << "\n";

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <span>
 #include <stdexcept>
 
 #include "settings/SettingDescriptions.h"
+#include "settings/SettingValues.h"
 
 namespace framara::settings {
 namespace {
@@ -87,15 +87,6 @@ std::string Comment(std::string_view text) {
   return comment.append(line).append("\n");
 }
 
-// "a, b or c".
-std::string ChoicesText(std::span<const std::string_view> choices) {
-  std::string text(choices.front());
-  for (std::size_t at = 1; at < choices.size(); ++at) {
-    text.append(at + 1 == choices.size() ? " or " : ", ").append(choices[at]);
-  }
-  return text;
-}
-
 }  // namespace
 
 const KeyDescription* DescriptionOf(const SettingKey& key) {
@@ -149,33 +140,12 @@ const SettingKey* FindSettingKey(std::string_view qualifiedName) {
 
 std::string ValuesText(const SettingKey& key) {
   const KeyDescription& description = DescribedOrThrow(key);
-  if (!description.Values.empty()) return std::string(description.Values);
-  if (!key.Choices.empty()) return ChoicesText(key.Choices);
-  switch (key.Type) {
-    case KeyType::Boolean:
-      return "0 or 1";
-    case KeyType::Integer:
-      if (!key.Range) return "a whole number";
-      return std::to_string(key.Range->Min) + " to " + std::to_string(key.Range->Max);
-    case KeyType::Colour:
-      return "a colour from 0 to 16777215";
-    case KeyType::String:
-      break;
-  }
-  return "any text";
+  return description.Values.empty() ? ValueRule(key) : std::string(description.Values);
 }
 
 std::string DefaultText(const SettingKey& key) {
-  const auto spelled = [&](std::string_view value) {
-    if (value.empty()) return std::string("empty");
-    return key.Type == KeyType::String ? Joined({"\"", value, "\""}) : std::string(value);
-  };
-  std::string text = spelled(key.BuiltIn);
-  if (key.MissingDefault != key.BuiltIn) {
-    text += Joined(
-        {", and ", spelled(key.MissingDefault), " in a file that has sections but lacks it"});
-  }
-  return text;
+  if (key.Default.empty()) return "empty";
+  return key.Type == KeyType::String ? Joined({"\"", key.Default, "\""}) : std::string(key.Default);
 }
 
 std::string ReferenceRoff() {
@@ -199,8 +169,8 @@ std::string ExampleSettingsText() {
     for (const SettingKey* key : KeysOfSection(section)) {
       text += Joined({"\n", Comment(Joined({DescribedOrThrow(*key).Meaning,
                                             " Values: ", ValuesText(*key), "."}))});
-      const bool spelled = !key->BuiltIn.starts_with(kPicturesFolder);
-      text += Joined({spelled ? "" : ";", key->Key, "=", spelled ? key->BuiltIn : "", "\n"});
+      const bool spelled = !key->Default.starts_with(kPicturesFolder);
+      text += Joined({spelled ? "" : ";", key->Key, "=", spelled ? key->Default : "", "\n"});
     }
   }
   return text;

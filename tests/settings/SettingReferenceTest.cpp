@@ -31,20 +31,19 @@ TEST(SettingReferenceTest, EveryKeyAndSectionIsDescribedAndEveryDescriptionIsOfA
   }
 }
 
-// The example file spells every key at its built-in value, but the one whose default is the
-// pictures folder, which stays a comment: read back, it gives the built-in records.
+// The example file spells every key at its default, but the one whose default is the pictures
+// folder, which stays a comment: read back, it gives the default records.
 using SettingReferenceFileTest = SettingsFolder;
 
-TEST_F(SettingReferenceFileTest, TheExampleFileReadsAsTheBuiltInValues) {
+TEST_F(SettingReferenceFileTest, TheExampleFileReadsAsTheDefaults) {
   Put(PathOf("framara.ini"), ExampleSettingsText());
   const IniFile example(PathOf("framara.ini"));
 
-  EXPECT_EQ(LoadMainSettings(example), BuiltInMainSettings());
-  EXPECT_EQ(LoadConfigSettings(example), BuiltInConfigSettings());
+  EXPECT_EQ(LoadMainSettings(example), DefaultMainSettings());
+  EXPECT_EQ(LoadConfigSettings(example), DefaultConfigSettings());
   for (const SettingKey& key : kSettingKeys) {
-    const bool spelled = !key.BuiltIn.starts_with(kPicturesFolder);
-    EXPECT_EQ(example.FindString(std::string(key.Section), std::string(key.Key)).has_value(),
-              spelled)
+    const bool spelled = !key.Default.starts_with(kPicturesFolder);
+    EXPECT_EQ(example.ReadText(std::string(key.Section), std::string(key.Key)).has_value(), spelled)
         << QualifiedName(key);
   }
 }
@@ -60,7 +59,7 @@ TEST(SettingReferenceTest, ThePageTellsEachKeyInItsSectionWithValuesAndDefault) 
       ASSERT_NE(at, std::string::npos) << QualifiedName(*key);
     }
   }
-  EXPECT_NE(roff.find("Values: 0 to 100.\nDefault: 95.\n"), std::string::npos);
+  EXPECT_NE(roff.find("Values: a whole number from 0 to 100.\nDefault: 95.\n"), std::string::npos);
   EXPECT_NE(roff.find("Values: auto, 420 or 444.\nDefault: \"auto\".\n"), std::string::npos);
   // Key names in the sentences are bold; nothing else is.
   EXPECT_NE(roff.find("The pictures are resized to \\fBFIXED_WIDTH\\fR.\n"), std::string::npos);

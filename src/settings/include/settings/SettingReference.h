@@ -30,7 +30,7 @@ std::string DefaultText(const SettingKey& key);
 // The roff text of every section and key, for the manual page's list of keys.
 std::string ReferenceRoff();
 
-// A settings file holding every key at its built-in value, each after a comment of what it
+// A settings file holding every key at its default, each after a comment of what it
 // does; a default that names the pictures folder stays a comment, as the file cannot spell it.
 std::string ExampleSettingsText();
 
