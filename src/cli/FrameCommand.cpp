@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
 #include "cli/FrameHost.h"
+#include "cli/PipeFolder.h"
 #include "cli/PrintableText.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
@@ -95,6 +100,12 @@ struct FrameArguments {
   int Jobs = CoreCount();
   bool Help = false;
   std::vector<std::string> Paths;
+  // How much is told, whether anything is written, and how the sources are found.
+  Verbosity Level = Verbosity::Normal;
+  bool DryRun = false;
+  bool Recursive = false;
+  std::optional<std::string> FilesFrom;
+  bool NulSeparated = false;
 };
 
 // "--name VALUE" or "--name=VALUE"; true when `arguments[at]` is that option.
@@ -169,6 +180,27 @@ SettingOverride OverrideOf(const std::string& text) {
   return setting;
 }
 
+// --quiet, --verbose, --dry-run, --recursive, --files-from and -0, the options of what is told
+// and of how the sources are found; true when `arguments[at]` is one of them.
+bool TakeHabitOption(const std::vector<std::string>& arguments, std::size_t& at,
+                     FrameArguments& parsed) {
+  const std::string& argument = arguments[at];
+  if (argument == "-q" || argument == "--quiet") {
+    parsed.Level = Verbosity::Quiet;
+  } else if (argument == "-v" || argument == "--verbose") {
+    parsed.Level = Verbosity::Verbose;
+  } else if (argument == "-n" || argument == "--dry-run") {
+    parsed.DryRun = true;
+  } else if (argument == "-r" || argument == "--recursive") {
+    parsed.Recursive = true;
+  } else if (argument == "-0" || argument == "--null") {
+    parsed.NulSeparated = true;
+  } else {
+    return TakeValue(arguments, at, "--files-from", parsed.FilesFrom);
+  }
+  return true;
+}
+
 FrameArguments Parse(const std::vector<std::string>& arguments) {
   FrameArguments parsed;
   bool optionsEnded = false;
@@ -186,12 +218,62 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       parsed.Overrides.push_back(OverrideOf(*setting));
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
                !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
-               !TakeJobs(arguments, at, parsed.Jobs)) {
+               !TakeJobs(arguments, at, parsed.Jobs) && !TakeHabitOption(arguments, at, parsed)) {
       throw UsageError("unknown option " + argument);
     }
   }
-  if (!parsed.Help && parsed.Paths.empty()) throw UsageError("no PATH given");
+  if (!parsed.Help && parsed.Paths.empty() && !parsed.FilesFrom) {
+    throw UsageError("no PATH given");
+  }
+  if (parsed.NulSeparated && !parsed.FilesFrom) throw UsageError("option -0 needs --files-from");
   return parsed;
+}
+
+// The paths of a --files-from list ("-" for standard input), one a line or, with -0, each
+// ended by a NUL; empty ones are left out.
+std::vector<std::string> ReadPathList(const std::string& name, bool nulSeparated) {
+  std::ifstream file;
+  std::istream* list = &std::cin;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) throw UsageError("cannot read the list " + name + ": " + std::strerror(errno));
+    list = &file;
+  }
+  std::vector<std::string> paths;
+  for (std::string path; std::getline(*list, path, nulSeparated ? '\0' : '\n');) {
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  if (list->bad()) throw UsageError("cannot read the list " + name);
+  return paths;
+}
+
+// The sources of the run: the PATHs, then those of the --files-from list. Standard input is
+// read once, as the picture "-" or as the list.
+std::vector<std::string> SourcePaths(const FrameArguments& parsed) {
+  std::vector<std::string> sources = parsed.Paths;
+  if (parsed.FilesFrom) {
+    std::ranges::move(ReadPathList(*parsed.FilesFrom, parsed.NulSeparated),
+                      std::back_inserter(sources));
+  }
+  const auto readsInput = std::ranges::count(sources, "-") + (parsed.FilesFrom == "-" ? 1 : 0);
+  if (readsInput > 1) {
+    throw UsageError("standard input is read once: give - as one PATH or as --files-from");
+  }
+  return sources;
+}
+
+// The rows of the sources, in their order: "-" is the copy of standard input at `inputCopy`.
+std::vector<std::string> CollectRows(const std::vector<std::string>& sources,
+                                     const PictureSearch& search, const std::string& inputCopy) {
+  std::vector<std::string> rows;
+  for (const std::string& source : sources) {
+    if (source == "-") {
+      rows.push_back(inputCopy);
+    } else {
+      std::ranges::move(CollectPictures({source}, search), std::back_inserter(rows));
+    }
+  }
+  return rows;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -205,39 +287,85 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
-// Frames the rows in run mode; the exit status as RunFrameCommand gives it.
-int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
-              std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
-  // The overrides change the text held in memory and are read by the file's own rules. A file
-  // without any section frames with the built-in values, so an override goes into those: it
-  // changes its own setting and no other.
+// The settings file with the --set overrides in the text held in memory, read by the file's
+// own rules. A file without any section frames with the built-in values, so an override goes
+// into those: it changes its own setting and no other.
+settings::IniFile SettingsWithOverrides(const std::string& settingsPath,
+                                        const std::vector<SettingOverride>& overrides) {
   settings::IniFile file(settingsPath);
-  if (!parsed.Overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
-  for (const SettingOverride& setting : parsed.Overrides) {
+  if (!overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
+  for (const SettingOverride& setting : overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
-  const settings::MainSettings loaded = settings::LoadMainSettings(file);
-  const std::string outputDirectory =
-      FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());
-  FrameHost host(std::move(rows), loaded, outputDirectory, file, parsed.Overwrite, parsed.Jobs, err,
-                 terminal);
-  BatchCount count;
+  return file;
+}
+
+// Runs the batch (or plans it); what became of its pictures.
+BatchCount RunBatch(FrameHost& host, bool dryRun, const settings::MainSettings& loaded,
+                    std::ostream& err) {
   try {
-    RunConversion(host, RunMode::Run);
-    count = host.Count();
+    RunConversion(host, dryRun ? RunMode::DryRun : RunMode::Run);
+    return host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
-    err << "framara-cli frame: " << PrintableText(BatchErrorText(error.what(), loaded)) << "\n";
+    err << "framara-cli frame: " << host.Shown(BatchErrorText(error.what(), loaded)) << "\n";
     // The error ended the batch: every picture it did not come to failed with it.
-    count = host.Count();
+    BatchCount count = host.Count();
     count.Failed = host.RowCount() - count.Written - count.Skipped;
+    return count;
   }
-  out << count.Written << " written, " << count.Skipped << " skipped, " << count.Failed
-      << " failed";
-  if (count.Warned > 0) out << ", " << count.Warned << " with damaged data";
-  if (count.PageNotWritten) out << ", the page photo.html not written";
-  if (count.PageSkipped) out << ", the page photo.html skipped";
-  out << "\n";
+}
+
+std::string Summary(const BatchCount& count, bool dryRun) {
+  std::string summary = dryRun ? "Dry run, nothing written: " : "";
+  summary += std::to_string(count.Written) + (dryRun ? " to be written, " : " written, ") +
+             std::to_string(count.Skipped) + " skipped, " + std::to_string(count.Failed) +
+             " failed";
+  if (count.Warned > 0) summary += ", " + std::to_string(count.Warned) + " with damaged data";
+  if (count.PageNotWritten) summary += ", the page photo.html not written";
+  if (count.PageSkipped) summary += ", the page photo.html skipped";
+  return summary + "\n";
+}
+
+// Frames the pictures of the sources; the exit status as RunFrameCommand gives it. Raises a
+// UsageError or PathError for bad usage, a UserError for a settings file not read or a copy of
+// standard input not made.
+int FrameSources(const std::vector<std::string>& sources, const FrameArguments& parsed,
+                 std::ostream& out, std::ostream& err, Terminal& terminal,
+                 const std::string& settingsPath) {
+  const settings::IniFile file = SettingsWithOverrides(settingsPath, parsed.Overrides);
+  const settings::MainSettings loaded = settings::LoadMainSettings(file);
+  const bool toOutput = parsed.OutputDirectory == "-";
+  const bool fromInput = std::ranges::count(sources, "-") > 0;
+  std::optional<PipeFolder> pipe;
+  if (toOutput || fromInput) pipe.emplace(!parsed.DryRun);
+  const std::string outputDirectory =
+      toOutput ? pipe->OutputFolder()
+               : FrameOutputDirectory(loaded, parsed.OutputDirectory, sources.back());
+  std::vector<std::string> rows = CollectRows(sources, {parsed.Recursive, outputDirectory},
+                                              pipe ? pipe->InputPath() : std::string());
+  if (rows.empty()) {
+    err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
+    return 1;
+  }
+  if (toOutput && rows.size() > 1) {
+    throw UsageError("option --output - writes one picture, and the paths give " +
+                     std::to_string(rows.size()));
+  }
+  if (fromInput && !parsed.DryRun) pipe->CopyStandardInput();
+  // Standard output is the picture's, when it goes there: the lines go to standard error.
+  std::ostream& lines = toOutput && !parsed.DryRun ? err : out;
+  const bool linesWanted = parsed.DryRun || parsed.Level == Verbosity::Verbose;
+  FrameHostOptions options{parsed.Overwrite,
+                           parsed.Jobs,
+                           parsed.Level,
+                           linesWanted && parsed.Level != Verbosity::Quiet ? &lines : nullptr,
+                           fromInput ? pipe->InputPath() : std::string(),
+                           toOutput ? pipe->OutputFolder() : std::string()};
+  FrameHost host(std::move(rows), loaded, outputDirectory, file, std::move(options), err, terminal);
+  const BatchCount count = RunBatch(host, parsed.DryRun, loaded, err);
+  if (toOutput && !parsed.DryRun && count.Written == 1) CopyFileTo(count.LastWritten, out);
+  if (parsed.Level != Verbosity::Quiet && &lines == &out) out << Summary(count, parsed.DryRun);
   const bool whole = count.Skipped == 0 && count.Failed == 0 && count.Warned == 0;
   return whole && !count.PageNotWritten && !count.PageSkipped ? 0 : 1;
 }
@@ -253,8 +381,13 @@ std::string FrameOutputDirectory(const settings::MainSettings& loaded,
 
 int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     Terminal& terminal, const std::string& defaultSettings) {
+  const auto usageFailure = [&err](const std::exception& error) {
+    err << "framara-cli frame: " << PrintableText(error.what())
+        << "\nTry 'framara-cli frame --help'.\n";
+    return 2;
+  };
   FrameArguments parsed;
-  std::vector<std::string> rows;
+  std::vector<std::string> sources;
   try {
     parsed = Parse(arguments);
     if (parsed.Help) {
@@ -264,20 +397,22 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {
       throw UsageError("no such settings file: " + *parsed.SettingsFile);
     }
-    rows = CollectPictures(parsed.Paths);
-  } catch (const std::runtime_error& error) {
-    err << "framara-cli frame: " << PrintableText(error.what())
-        << "\nTry 'framara-cli frame --help'.\n";
-    return 2;
+    sources = SourcePaths(parsed);
+  } catch (const UsageError& error) {
+    return usageFailure(error);
   }
-  if (rows.empty()) {
+  if (sources.empty()) {
     err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
     return 1;
   }
   try {
-    return FrameRows(std::move(rows), parsed, out, err, terminal,
-                     parsed.SettingsFile.value_or(defaultSettings));
-  } catch (const UserError& error) {  // a settings file that is not read
+    return FrameSources(sources, parsed, out, err, terminal,
+                        parsed.SettingsFile.value_or(defaultSettings));
+  } catch (const UsageError& error) {
+    return usageFailure(error);
+  } catch (const PathError& error) {
+    return usageFailure(error);
+  } catch (const UserError& error) {  // a settings file not read, standard input not copied
     err << "framara-cli frame: " << PrintableText(error.what()) << "\n";
     return 1;
   }

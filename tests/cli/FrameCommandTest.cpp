@@ -291,7 +291,7 @@ TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhe
   EXPECT_EQ(accepted.Status, 0) << accepted.Err;
   EXPECT_EQ(accepted.Out, "1 written, 0 skipped, 0 failed\n");
   EXPECT_TRUE(accepting.AnsweredAll());
-  EXPECT_EQ(accepted.Err.find("\r\033[K[1 / 1] a.jpg"), 0u) << "progress line on a terminal";
+  EXPECT_EQ(accepted.Err.find("\r\033[K[0/1] 0%: a.jpg"), 0u) << "progress line on a terminal";
   std::string replaced = Get(output);
   EXPECT_NE(replaced, "kept");
 
