@@ -198,8 +198,8 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   sharpenAfterResize_->setValue(values.SharpenAfterResize);
 }
 
-settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
-  settings::ConfigSettings values;
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls(
+    settings::ConfigSettings values) const {
   values.Grayscale = grayscale_->isChecked();
   values.AutoCreateHtml = createHtml_->isChecked();
   values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
@@ -221,7 +221,9 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
 void AdvancedSettingsDialog::SaveAndClose() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
-    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
+    // The memory budget has no control: it keeps what the file holds.
+    settings::SaveConfigSettings(file,
+                                 ConfigSettingsFromControls(settings::LoadConfigSettings(file)));
     accept();
   });
 }

@@ -23,7 +23,7 @@ namespace framara::cli {
 
 const char* const kFrameUsage =
     R"(Usage: framara-cli frame [--settings FILE] [--set SECTION.KEY=VALUE]... [--output DIR]
-                          [--overwrite] [--jobs N] PATH...
+                          [--overwrite] [--jobs N] [--memory MB] PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
@@ -49,6 +49,10 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    the number of cores). Names, numbers, the page, the questions and
                    every line shown keep the order of the pictures, and the files are
                    those one job writes.
+  --memory MB      let the pictures framed at once hold at most MB MiB of memory, as
+                   CONFIG.MEMORY_MB does (default: a quarter of the physical memory). A
+                   picture that would pass it waits until others are done; one that
+                   alone needs more fails.
   --help           show this text.
 
 An existing output file, and an existing HTML page photo.html, is replaced when
@@ -84,6 +88,7 @@ class UsageError : public std::runtime_error {
 };
 
 constexpr int kMostJobs = 1024;
+constexpr int kMostMemory = 1 << 24;  // 16 TiB
 
 // One --set: a key of the settings file and the text it is given.
 struct SettingOverride {
@@ -147,6 +152,19 @@ bool TakeJobs(const std::vector<std::string>& arguments, std::size_t& at, int& j
   }
   jobs = JobsOf(*value);
   return true;
+}
+
+// The value of --memory, a whole number of MiB from 1 to kMostMemory, as the setting it
+// stands for.
+SettingOverride MemoryOf(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 7 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const int megabytes = digits ? std::stoi(text) : 0;
+  if (megabytes < 1 || megabytes > kMostMemory) {
+    throw UsageError("option --memory needs a number of MB from 1 to " +
+                     std::to_string(kMostMemory) + ", not '" + text + "'");
+  }
+  return {"CONFIG", "MEMORY_MB", std::to_string(megabytes)};
 }
 
 // "SECTION.KEY=VALUE" naming a key of the settings file (letter case as the file ignores it).
@@ -216,6 +234,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
       parsed.Overrides.push_back(OverrideOf(*setting));
+    } else if (std::optional<std::string> memory; TakeValue(arguments, at, "--memory", memory)) {
+      parsed.Overrides.push_back(MemoryOf(*memory));
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
                !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
                !TakeJobs(arguments, at, parsed.Jobs) && !TakeHabitOption(arguments, at, parsed)) {

@@ -351,6 +351,25 @@ int JpegDecoder::Height() const {
   return state_->Height;
 }
 
+// A single scan is decoded an MCU row at a time into sample rows kept three row groups deep
+// (the context of the fancy upsampling); several scans keep every block's 64 coefficients of
+// two bytes each, in whole MCUs.
+std::int64_t JpegDecoder::WorkingBytes() const {
+  jpeg_decompress_struct& info = state_->Info;
+  const bool wholePicture = jpeg_has_multiple_scans(&info);
+  std::int64_t bytes = 0;
+  for (int component = 0; component < info.num_components; ++component) {
+    const jpeg_component_info& plane = info.comp_info[component];
+    const std::int64_t columns = std::int64_t{plane.width_in_blocks} + plane.h_samp_factor;
+    bytes += columns * DCTSIZE * 3 * DCTSIZE * plane.v_samp_factor;
+    if (wholePicture) {
+      const std::int64_t rows = std::int64_t{plane.height_in_blocks} + plane.v_samp_factor;
+      bytes += columns * rows * DCTSIZE2 * std::int64_t{sizeof(JCOEF)};
+    }
+  }
+  return bytes;
+}
+
 std::string JpegDecoder::Warning() const {
   return WarningSentence(state_->Error, state_->Path);
 }

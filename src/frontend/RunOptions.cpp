@@ -59,7 +59,8 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .Chroma = config.Chroma,
           .KeepExif = config.KeepExif,
           .Filter = ResizeFilterOf(config.ResizeFilter),
-          .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100)};
+          .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100),
+          .MemoryMb = config.MemoryMb};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

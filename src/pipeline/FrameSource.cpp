@@ -16,9 +16,10 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
+#include "pipeline/PictureMemory.h"
+#include "pipeline/UprightDecode.h"
 
 namespace framara {
-namespace {
 
 AdjustSteps StepsOf(const ConversionOptions& options) {
   return {.Flags = (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
@@ -30,8 +31,6 @@ AdjustSteps StepsOf(const ConversionOptions& options) {
           .Filter = options.Filter,
           .SharpenAfter = options.SharpenAfterResize};
 }
-
-}  // namespace
 
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options) {
   if (!options.UseAutoResize) return std::nullopt;
@@ -48,12 +47,13 @@ PictureSize UprightSize(const JpegDecoder& decoder, int orientation) {
                                  : PictureSize{decoder.Width(), decoder.Height()};
 }
 
-// An upright picture is returned as decoded, without a copy.
+// An upright picture is decoded straight into its buffer; a turned one is turned as it is
+// decoded, so it is never held twice.
 TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation) {
+  if (!IsUpright(orientation)) return DecodeUpright(decoder, orientation);
   TPixelBuffer decoded(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded, 0, 0, false);
-  if (IsUpright(orientation)) return decoded;
-  return TurnUpright(decoded, orientation);
+  return decoded;
 }
 
 int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options) {
@@ -133,8 +133,8 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
 }
 
 // A picture stored sideways or mirrored, decoded afresh at its full size and turned upright.
-TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           std::string& decodeWarning) {
+TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientation,
+                         std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
   TPixelBuffer upright = DecodeWholeUpright(decoder, orientation);
@@ -156,21 +156,26 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
   decodeWarning = decoder.Warning();
   if (!target) return turned;
   std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, messages);
-  // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, decodeWarning);
-  return std::move(*adjusted);
+  if (adjusted) return std::move(*adjusted);
+  // The adjustment may have changed the pixels before it failed: decode afresh, the changed
+  // picture let go first.
+  turned = TPixelBuffer(0, 0);
+  return ReadUpright(file, path, orientation, decodeWarning);
 }
 
 }  // namespace
 
 SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& options,
-                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages)
+                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
+                         MemoryBudget::Turn* memoryTurn)
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
   const std::vector<JpegMarker> markers = decoder_->Markers();
   source_ = MetadataOf(markers, options);
   const int orientation = OrientationOf(markers, options);
+  if (memoryTurn)
+    memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
     decoder_.reset();
     held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);

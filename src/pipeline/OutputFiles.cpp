@@ -185,8 +185,9 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
 
 StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
                               const ConversionOptions& options, const TPixelBuffer* signature,
-                              CaptionFont& font, MessageSink& messages) {
-  SourceFrame frame(sourcePath, options, signature, font, messages);
+                              CaptionFont& font, MessageSink& messages,
+                              MemoryBudget::Turn* memoryTurn) {
+  SourceFrame frame(sourcePath, options, signature, font, messages, memoryTurn);
   const FrameLayout& layout = frame.Layout();
   StreamedFile file(outputPath, layout, frame.Source(), options);
   const auto make = [&](TPixelGrid& rows, std::int64_t top) {

@@ -148,7 +148,7 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n" +
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
                 kBuiltInResizeQualityText);
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
@@ -180,13 +180,21 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   EXPECT_EQ(SettingsText(),
             "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
             "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n" +
+            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
                 kBuiltInResizeQualityText);
   EXPECT_EQ(Dialog().size(), QSize(330, 610));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
   EXPECT_EQ(dialogs_.Addresses[0], QUrl(AdvancedSettingsDialog::kBannerAddress));
+}
+
+// A key without a control keeps what the file holds when the dialog saves.
+TEST_F(SettingsSaveTest, DialogSaveKeepsTheMemoryBudgetOfTheFile) {
+  OpenDialogAndPress("Button2");
+  WriteSettings("[CONFIG]\nMEMORY_MB=2048\n");
+  OpenDialogAndPress("Button1");
+  EXPECT_TRUE(SettingsText().contains("MEMORY_MB=2048\n")) << SettingsText().toStdString();
 }
 
 // The picture-quality controls show what the file holds and save what they show.

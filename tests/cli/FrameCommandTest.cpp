@@ -681,6 +681,36 @@ TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
   EXPECT_FALSE(fs::exists(PathOf("deep/x-001.jpg")));
 }
 
+// --memory stands for CONFIG.MEMORY_MB: a picture that alone needs more than the budget fails
+// with its name, and the batch goes on.
+TEST_F(FrameCommandTest, APictureBeyondTheMemoryBudgetFailsAndTheBatchGoesOn) {
+  const std::string small = MakeJpeg("1.jpg", 40, 30, 1);
+  // The sharpen holds the whole picture: 2.4 MB of pixels.
+  const std::string large = MakeJpeg("2.jpg", 1000, 800, 2);
+  Put(PathOf("none.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=1\nSHARPEN_BEFORE_RESIZE=1\n");
+  const std::vector<std::string> files = {small, large};
+  for (const bool byOption : {true, false}) {
+    SCOPED_TRACE(byOption ? "--memory 1" : "--set CONFIG.MEMORY_MB=1");
+    fs::remove_all(PathOf("out"));
+    std::vector<std::string> arguments = {"--settings", PathOf("none.ini"), "--output",
+                                          PathOf("out")};
+    arguments.push_back(byOption ? "--memory" : "--set");
+    arguments.push_back(byOption ? "1" : "CONFIG.MEMORY_MB=1");
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const Outcome outcome = Frame(arguments);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Out, "1 written, 0 skipped, 1 failed\n");
+    EXPECT_NE(outcome.Err.find(large +
+                               ": The picture needs more memory than the run may hold at "
+                               "once: " +
+                               large + " ("),
+              std::string::npos)
+        << outcome.Err;
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/1.jpg")));
+    EXPECT_FALSE(fs::exists(PathOf("out/2.jpg")));
+  }
+}
+
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
   std::string picture = MakeJpeg("a.jpg", 8, 8);
   struct Case {
@@ -703,6 +733,12 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        {"--jobs=1025", picture},
        "option --jobs needs a number from 1 to 1024, not '1025'"},
       {"jobs without a value", {picture, "-j"}, "option -j needs a value"},
+      {"no memory",
+       {"--memory", "0", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '0'"},
+      {"memory that is no number",
+       {"--memory=2G", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '2G'"},
       {"missing settings file",
        {"--settings", PathOf("missing.ini"), picture},
        "no such settings file: " + PathOf("missing.ini")},
@@ -722,8 +758,8 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part :
-       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "PATH", "*.jp*g",
-        "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "--memory MB", "PATH",
+        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))

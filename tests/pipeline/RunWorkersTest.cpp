@@ -59,6 +59,15 @@ class RunWorkersTest : public ::testing::Test {
     testing::WriteFileBytes(path, bytes);
     return path;
   }
+  // A row stored sideways (Orientation 6), turned upright by the run.
+  std::string AddTurnedRow(const std::string& name, int width, int height) {
+    const std::string path = AddRow(name, width, height);
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, testing::Segment(0xE1, testing::OrientationExif(6)));
+    testing::WriteFileBytes(path, bytes);
+    host_.Advanced.AutoRotate = true;
+    return path;
+  }
   std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
   void PutOutput(const std::string& name, const std::string& bytes) {
     fs::create_directories(dir_.Path("out"));
@@ -159,6 +168,14 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.AddRow("b.jpg", 30, 16);
          t.host_.Continue = true;
        }},
+      {"a memory budget of one turned picture at a time, and a picture beyond it",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 5; ++i) t.AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300 + i);
+         t.AddTurnedRow("huge.jpg", 1000, 800);
+         t.AddTurnedRow("last.jpg", 400, 300);
+         t.host_.Advanced.MemoryMb = 1;
+         t.host_.Continue = true;
+       }},
       {"a picture's error ends the run",
        [](RunWorkersTest& t) {
          t.AddRow("a.jpg");
@@ -210,6 +227,27 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
       EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
     }
   }
+}
+
+// Workers wait for their share of a budget that holds one picture at a time; the one picture
+// that alone needs more fails with its name, and every other is written.
+TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) {
+  for (int i = 0; i < 4; ++i) AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300);
+  const std::string huge = AddTurnedRow("huge.jpg", 1000, 800);
+  host_.Advanced.MemoryMb = 1;
+  host_.Continue = true;
+  host_.Workers = 4;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Written.size(), 4u);
+  const Events errors = EventsWithout("show ");
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& event) {
+                            return event.starts_with("error " + huge +
+                                                     ": The picture needs more "
+                                                     "memory than the run may hold at once: " +
+                                                     huge + " (");
+                          }),
+            1);
 }
 
 // A source that the earlier picture writes, and a second picture of one name, are refused
@@ -300,6 +338,24 @@ TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
+}
+
+// Ended while pictures in hand wait for their share of memory: the waiting ones wake and are
+// dropped with those after them; the one that holds its share is finished. The first picture
+// takes long enough that the run ends well before it is done.
+TEST_F(RunWorkersTest, AnEndedRunDropsThePicturesStillWaitingForMemory) {
+  AddTurnedRow("a.jpg", 3000, 2000);  // 18 MB upright
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddTurnedRow(name, 1500, 1000);
+  host_.Advanced.MemoryMb = 20;  // none of the others fits beside the first
+  host_.Workers = 4;
+  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show d.jpg 4 / 4") throw Interruption{};
+  };
+  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
 }
 
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.

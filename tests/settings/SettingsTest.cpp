@@ -39,7 +39,7 @@ constexpr const char* kBuiltInResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n";
 
 // A CONFIG record as read from a file that does not name the picture-quality keys: pictures
 // are turned upright, keep their profile and get the automatic colour sampling.
@@ -76,14 +76,16 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
+  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\nMEMORY_MB=2048\n");
   ConfigSettings expected = BuiltInConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
+  expected.MemoryMb = 2048;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
   EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).MemoryMb, 2048);
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);

@@ -31,7 +31,8 @@ class AdvancedSettingsDialog : public QDialog {
 
   void BuildControls();
   void LoadControls(const settings::ConfigSettings& values);
-  settings::ConfigSettings ConfigSettingsFromControls() const;
+  // `values` with what the controls show put in.
+  settings::ConfigSettings ConfigSettingsFromControls(settings::ConfigSettings values) const;
   void SaveAndClose();
   void OpenBannerAddress();
 

@@ -38,6 +38,10 @@ class JpegDecoder {
   // side rounded up; the file's data is still read and checked whole. Call before the decode
   // starts. A scaled decode skips no rows' pixel work in SkipRows.
   void ScaleTo(int eighths);
+  // The bytes the library holds while it decodes this picture, known from the header: for a
+  // file of several scans (a progressive one) the coefficients of the whole picture, read
+  // before the first row comes out; for any file the rows of samples it works on.
+  std::int64_t WorkingBytes() const;
 
   // The APP1, APP2 and APP14 markers before the picture data, in file order; their payloads
   // live as long as the decoder.

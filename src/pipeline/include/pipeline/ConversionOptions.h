@@ -76,6 +76,7 @@ struct AdvancedOptions {
   bool KeepExif = false;    // give the output a small Exif block of the camera data
   ResizeFilter Filter = ResizeFilter::Lanczos;
   int SharpenAfterResize = 0;  // the unsharp mask's amount after the resize, 0 (none) to 100
+  int MemoryMb = 0;            // MiB the pictures framed at once may hold; 0 or below: the default
 };
 
 // What the run takes from the controls once, at its start, and keeps for every picture.

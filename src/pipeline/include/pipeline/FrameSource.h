@@ -11,6 +11,7 @@
 #include "pipeline/CameraCaption.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/FramePicture.h"
+#include "pipeline/MemoryBudget.h"
 #include "pipeline/MessageSink.h"
 
 namespace framara {
@@ -23,6 +24,9 @@ struct SourceMetadata {
   std::optional<std::string> IccProfile;   // the colour profile, put together from its chunks
   std::optional<std::string> ExifPayload;  // the source's Exif block, for the camera fields
 };
+
+// The steps of the adjustment the options ask for.
+AdjustSteps StepsOf(const ConversionOptions& options);
 
 // The size auto resize brings the picture to, or none when the picture keeps its own. A
 // fixed width of zero or below gives a size no picture can have; such a picture keeps its own
@@ -62,9 +66,12 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 class SourceFrame {
  public:
   // Raises a UserError for a source it cannot read and for a canvas size of zero or below or
-  // beyond the picture limit.
+  // beyond the picture limit. With a turn of a memory budget, the frame takes its share (as
+  // Turn::Take does, waiting for others) once the header is read, before any pixel memory,
+  // and holds it while it lives.
   SourceFrame(const std::string& path, const ConversionOptions& options,
-              const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages);
+              const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
+              MemoryBudget::Turn* memoryTurn = nullptr);
   SourceFrame(const SourceFrame&) = delete;
   SourceFrame& operator=(const SourceFrame&) = delete;
 
@@ -87,6 +94,7 @@ class SourceFrame {
 
   const ConversionOptions& options_;
   const TPixelBuffer* signature_;
+  MemoryBudget::Lease memory_;  // given back once everything below has gone
   FileHandle file_;
   Caption caption_;
   SourceMetadata source_;

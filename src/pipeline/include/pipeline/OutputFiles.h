@@ -84,8 +84,9 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
 
 // The picture at `sourcePath`, framed as FrameSource frames it, encoded into the temporary
 // file of `outputPath` as its rows are made (the next rows decoded meanwhile when the process
-// has more than one processor), without ever holding the canvas. A failure of the source is
-// raised; a failure to write the file is given back instead, after the source has been read.
+// has more than one processor), without ever holding the canvas; with a turn of a memory
+// budget, within the share SourceFrame takes. A failure of the source is raised; a failure to write
+// the file is given back instead, after the source has been read.
 struct StreamedPicture {
   std::optional<AtomicFile> File;  // the encoded picture, to be put in place by Commit()
   std::exception_ptr WriteFailure;
@@ -93,6 +94,7 @@ struct StreamedPicture {
 };
 StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
                               const ConversionOptions& options, const TPixelBuffer* signature,
-                              CaptionFont& font, MessageSink& messages);
+                              CaptionFont& font, MessageSink& messages,
+                              MemoryBudget::Turn* memoryTurn = nullptr);
 
 }  // namespace framara

@@ -56,12 +56,12 @@ inline constexpr std::string_view kResizeFilterChoices[] = {"lanczos", "bilinear
 
 // Every key, in the order the loads read and the saves write: the five main sections, then
 // the advanced dialog's keys: CONFIG and the resize quality keys of RESIZE.
-inline constexpr std::array<SettingKey, 42> kSettingKeys = [] {
+inline constexpr std::array<SettingKey, 43> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 42>{{
+  return std::array<SettingKey, 43>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -102,6 +102,7 @@ inline constexpr std::array<SettingKey, 42> kSettingKeys = [] {
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0",        "0",        std::nullopt, nullptr, true},
     {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos",  "lanczos",  std::nullopt, nullptr, true, kResizeFilterChoices},
     {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",        "0",        ControlRange{0, 100}, nullptr, true},
   }};

@@ -62,6 +62,7 @@ struct ConfigSettings {
   bool KeepIcc = false;     // write the source's colour profile into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
+  int MemoryMb = 0;  // MiB of pictures a run holds at once; 0: a quarter of the physical memory
   // Section RESIZE, though the dialog holds them.
   std::string ResizeFilter{};  // "lanczos" or "bilinear"
   int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
