@@ -23,13 +23,15 @@ namespace framara::cli {
 
 const char* const kFrameUsage =
     R"(Usage: framara-cli frame [--settings FILE] [--set SECTION.KEY=VALUE]... [--output DIR]
-                          [--overwrite] [--jobs N] [--memory MB] PATH...
+                          [--overwrite] [--jobs N] [--memory MB] [-r] [-n] [-q | -v]
+                          [--files-from LIST [-0]] PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
   PATH             a JPEG file, or a directory: its entries matching "*.jp*g" (case
                    ignored) are taken in name order. Pictures are numbered in the order
-                   of the arguments.
+                   of the arguments. "-" is one picture read from standard input, named
+                   stdin.jpg (held in a temporary file in $TMPDIR, removed at the end).
   --settings FILE  the settings file to use (default: the window's own, named at the
                    end). Its main sections are taken as the window takes them at
                    start-up; CONFIG is read by the run.
@@ -43,7 +45,9 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
                    "framara" in the user's pictures folder, XDG_PICTURES_DIR or
-                   ~/Pictures). A missing output directory is made.
+                   ~/Pictures). A missing output directory is made. "--output -"
+                   writes the one framed picture to standard output instead (more than
+                   one picture is bad usage); the summary is then left out.
   --overwrite      replace existing output files without asking.
   -j, --jobs N     frame N pictures at once, each on a thread of its own (default:
                    the number of cores). Names, numbers, the page, the questions and
@@ -53,6 +57,22 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    CONFIG.MEMORY_MB does (default: a quarter of the physical memory). A
                    picture that would pass it waits until others are done; one that
                    alone needs more fails.
+  -r, --recursive  take the pictures of each directory's subdirectories too, depth
+                   first in name order (links to directories are not followed, the
+                   output directory is left out).
+  --files-from LIST
+                   take the paths listed in the file LIST too ("-": standard input),
+                   one a line, after the PATHs; each is taken as a PATH is.
+  -0, --null       the paths of LIST end with a NUL instead (as find -print0 writes).
+  -n, --dry-run    tell what would be written where, which files would be replaced or
+                   skipped and which pictures would fail (by the same rules as a run),
+                   and the page; nothing is written, no directory made, no picture
+                   decoded. The lines go to standard output.
+  -q, --quiet      tell errors, skipped files and damaged data only: no progress line,
+                   no summary. The exit status tells the rest.
+  -v, --verbose    a line for each picture written: its source, its output path and its
+                   size in bytes, on standard output (on standard error with
+                   "--output -").
   --help           show this text.
 
 An existing output file, and an existing HTML page photo.html, is replaced when
@@ -66,8 +86,9 @@ framed again: such a picture fails. A picture that fails is reported with its er
 and the next one is taken; an error that ends the batch (an output directory that
 cannot be created, a signature that cannot be read) counts the pictures it kept from
 being framed as failed. While standard error is a terminal a progress line shows the
-picture being framed. A summary of written, skipped and failed pictures on standard
-output ends the run.
+pictures done of all, their share, the pictures a second and the time left, redrawn in
+place a few times a second and cleared at the end; without a terminal there is none. A
+summary of written, skipped and failed pictures on standard output ends the run.
 
 Exit status: 0 when every picture was written whole, 1 when any was skipped or failed,
 when a picture's data ended early or is damaged (it is written as far as it could be

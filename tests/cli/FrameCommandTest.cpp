@@ -759,7 +759,9 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part :
        {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "--memory MB", "PATH",
-        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME", "--recursive",
+        "--files-from LIST", "--null", "--dry-run", "--quiet", "--verbose", "--output -",
+        "standard input"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))
