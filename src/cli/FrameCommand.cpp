@@ -397,12 +397,13 @@ int FrameSources(const std::vector<std::string>& sources, const FrameArguments& 
   // Standard output is the picture's, when it goes there: the lines go to standard error.
   std::ostream& lines = toOutput && !parsed.DryRun ? err : out;
   const bool linesWanted = parsed.DryRun || parsed.Level == Verbosity::Verbose;
-  FrameHostOptions options{parsed.Overwrite,
-                           parsed.Jobs,
-                           parsed.Level,
-                           linesWanted && parsed.Level != Verbosity::Quiet ? &lines : nullptr,
-                           fromInput ? pipe->InputPath() : std::string(),
-                           toOutput ? pipe->OutputFolder() : std::string()};
+  FrameHostOptions options{
+      .Overwrite = parsed.Overwrite,
+      .Jobs = parsed.Jobs,
+      .Level = parsed.Level,
+      .Lines = linesWanted && parsed.Level != Verbosity::Quiet ? &lines : nullptr,
+      .StandardInputCopy = fromInput ? pipe->InputPath() : std::string(),
+      .StandardOutputFolder = toOutput ? pipe->OutputFolder() : std::string()};
   FrameHost host(std::move(rows), loaded, outputDirectory, file, std::move(options), err, terminal);
   const BatchCount count = RunBatch(host, parsed.DryRun, loaded, err);
   if (toOutput && !parsed.DryRun && count.Written == 1) CopyFileTo(count.LastWritten, out);

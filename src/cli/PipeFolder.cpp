@@ -1,9 +1,12 @@
 #include "cli/PipeFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +19,9 @@
 
 namespace framara::cli {
 namespace {
+
+constexpr std::string_view kFolderStart = "framara-cli-";
+constexpr std::string_view kRandomPart = "-XXXXXX";
 
 std::string TemporaryRoot() {
   const char* root = std::getenv("TMPDIR");
@@ -39,14 +45,46 @@ bool WriteAll(int file, const char* bytes, std::size_t size) {
   return true;
 }
 
+// The process whose pipe folder `name` is; 0 for any other name.
+pid_t CreatorOf(std::string_view name) {
+  if (!name.starts_with(kFolderStart)) return 0;
+  name.remove_prefix(kFolderStart.size());
+  pid_t creator = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), creator);
+  const std::string_view rest(end, static_cast<std::size_t>(name.data() + name.size() - end));
+  const bool named = error == std::errc{} && rest.size() == kRandomPart.size() && rest[0] == '-';
+  return named && creator > 0 ? creator : 0;
+}
+
+// Removes from `root` the pipe folders that processes now gone left behind (a process killed
+// outright, or ended by a signal, removes none): only folders of this user named as a pipe
+// folder is, never a link.
+void RemoveLeftBehind(const std::string& root) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entries(root, error);
+       !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const pid_t creator = CreatorOf(entries->path().filename().string());
+    struct stat info {};
+    if (creator == 0 || lstat(entries->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != getuid() || kill(creator, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(entries->path(), ignored);
+  }
+}
+
 }  // namespace
 
 PipeFolder::PipeFolder(bool make) {
-  std::string pattern = TemporaryRoot() + "/framara-cli-" + std::to_string(getpid()) + "-XXXXXX";
+  const std::string root = TemporaryRoot();
+  std::string pattern =
+      root + "/" + std::string(kFolderStart) + std::to_string(getpid()) + std::string(kRandomPart);
   if (!make) {
     path_ = pattern;
     return;
   }
+  RemoveLeftBehind(root);
   if (!mkdtemp(pattern.data())) throw FileError(Message::CannotCreateDirectory, pattern);
   path_ = pattern;
   made_ = true;

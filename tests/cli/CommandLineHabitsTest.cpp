@@ -3,6 +3,7 @@
 // picture from standard input to standard output.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -171,6 +172,10 @@ TEST_F(CommandLineHabitsTest, ADryRunTellsTheRunAndWritesNothing) {
        "Dry run, nothing written: 1 to be written, 0 skipped, 0 failed\n",
        ""},
       {"quiet: the exit status alone", "-n -q --output done one", 1, "", ""},
+      {"standard input to standard output, neither read nor written", "-n --output - -", 0,
+       "write standard input -> standard output\n"
+       "Dry run, nothing written: 1 to be written, 0 skipped, 0 failed\n",
+       ""},
   };
   const auto before = Listing("");
   for (const Case& test : cases) {
@@ -275,6 +280,20 @@ TEST_F(CommandLineHabitsTest, APictureFromStandardInputToStandardOutput) {
   const Ran verbose = Frame("--verbose --output - x.jpg");
   EXPECT_EQ(verbose.Out, piped.Out);
   EXPECT_TRUE(verbose.Err.starts_with("x.jpg -> standard output (")) << verbose.Err;
+
+  // What a process ended by a signal left behind goes; a living process keeps its folder.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string leftBehind = PathOf("tmp/framara-cli-" + std::to_string(gone) + "-AbC123");
+  const std::string living = PathOf("tmp/framara-cli-" + std::to_string(getpid()) + "-AbC123");
+  fs::create_directories(leftBehind + "/output");
+  Put(leftBehind + "/stdin.jpg", "left");
+  fs::create_directories(living);
+  EXPECT_EQ(Frame("--output - -", "x.jpg").Out, piped.Out);
+  EXPECT_FALSE(fs::exists(leftBehind));
+  EXPECT_TRUE(fs::exists(living));
+  fs::remove(living);
 
   Put(PathOf("garbage.bin"), "not a picture");
   const Ran refused = Frame("--output - -", "garbage.bin");

@@ -9,7 +9,8 @@ namespace framara::cli {
 // standard output: made in $TMPDIR (or /tmp), never in an output folder, and removed with
 // everything in it when the run ends. The picture read is framed from a file in it named
 // "stdin.jpg", so that its output is named so too; a picture for standard output is written
-// into a folder of its own in it.
+// into a folder of its own in it. A signal that ends the process leaves the folder behind;
+// the next pipe folder made in the same place removes it once its process is gone.
 class PipeFolder {
  public:
   // Made at once, unless `make` is false (a dry run): then only its name is fixed, and
