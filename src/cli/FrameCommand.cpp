@@ -211,10 +211,8 @@ SettingOverride OverrideOf(const std::string& text) {
   const std::string name = setting.Section + "." + setting.Key;
   if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
   if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
-    std::string named;
-    for (const std::string_view choice : key->Choices)
-      named += (named.empty() ? "" : ", ") + std::string(choice);
-    throw UsageError("setting " + name + " takes " + named + ", not '" + setting.Value + "'");
+    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+                     setting.Value + "'");
   }
   return setting;
 }
@@ -328,6 +326,17 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
+// Says once for each key of the settings file whose value it does not take what the run uses
+// instead.
+void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
+  for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
+    const settings::SettingKey& key = *unknown.Key;
+    err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
+        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+  }
+}
+
 // The settings file with the --set overrides in the text held in memory, read by the file's
 // own rules. A file without any section frames with the built-in values, so an override goes
 // into those: it changes its own setting and no other.
@@ -375,6 +384,7 @@ int FrameSources(const std::vector<std::string>& sources, const FrameArguments& 
                  std::ostream& out, std::ostream& err, Terminal& terminal,
                  const std::string& settingsPath) {
   const settings::IniFile file = SettingsWithOverrides(settingsPath, parsed.Overrides);
+  WarnOfUnknownValues(file, err);
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const bool toOutput = parsed.OutputDirectory == "-";
   const bool fromInput = std::ranges::count(sources, "-") > 0;

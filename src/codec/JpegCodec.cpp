@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec/ColourConversion.h"
+#include "codec/ColourProfiles.h"
 #include "codec/JpegMarkers.h"
 #include "codec/PictureLimits.h"
 #include "common/RegularFile.h"
@@ -157,6 +158,15 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
   }
 }
 
+std::vector<JpegMarker> SavedMarkers(const jpeg_decompress_struct& info) {
+  std::vector<JpegMarker> markers;
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    markers.push_back({static_cast<std::uint8_t>(marker->marker),
+                       {reinterpret_cast<const char*>(marker->data), marker->data_length}});
+  }
+  return markers;
+}
+
 // Blue-green-red pixels into one luminance byte each, in place at the row's start, with the
 // weights the library's own gray output uses.
 void ToLuminance(JSAMPROW row, int width) {
@@ -182,10 +192,15 @@ struct JpegDecoder::State {
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
   int ScaleEighths = 8;
-  // A CMYK or YCCK picture is read as CMYK into this row and turned into pixels here.
+  // A CMYK or YCCK picture is read as CMYK, and a picture converted through its profile in
+  // its own samples, into this row and turned into pixels here.
   bool Cmyk = false;
   CmykConvention Convention = CmykConvention::Plain;
-  std::vector<JSAMPLE> CmykRow;
+  std::vector<JSAMPLE> SourceRow;
+  // How the file's colours reach the pixels, planned once the output is known.
+  OutputColour Colour = OutputColour::Keep;
+  bool GrayOutput = false;
+  std::optional<PictureColours> Colours;
   // The rows of a row decode: gray or colour, and a row for what does not fit the target.
   bool Grayscale = false;
   std::vector<JSAMPLE> Scratch;
@@ -223,9 +238,9 @@ struct JpegDecoder::State {
     return true;
   }
 
-  bool Start(bool grayscale) {
+  bool Start(J_COLOR_SPACE space) {
     if (setjmp(Error.Jump)) return false;
-    Info.out_color_space = Cmyk ? JCS_CMYK : grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    Info.out_color_space = space;
     SetScale();
     Info.do_fancy_upsampling = TRUE;
     Info.dct_method = JDCT_DEFAULT;
@@ -255,21 +270,43 @@ struct JpegDecoder::State {
     if (!succeeded) ThrowDecodeFailure(Info, Error, Path);
   }
 
+  const PictureColours& Plan() {
+    if (!Colours) {
+      const int components = Cmyk ? 4 : Info.jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;
+      Colours = PlanPictureColours(SavedMarkers(Info), components, Colour, GrayOutput);
+    }
+    return *Colours;
+  }
+
+  bool ConvertsSamples() const { return Cmyk || Colours->Conversion; }
+
+  // What the library decodes into: the file's own samples where they are converted here.
+  J_COLOR_SPACE DecodedSpace(bool grayscale) const {
+    if (Cmyk) return JCS_CMYK;
+    if (Colours->Conversion) {
+      return Colours->Samples == DecodedSamples::Gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    }
+    return grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  }
+
   // The next row as the caller asked for it: blue, green and red, or with `grayscale` one
   // luminance byte a pixel.
   void ReadPixels(JSAMPROW row, bool grayscale) {
-    if (!Cmyk) {
+    if (!ConvertsSamples()) {
       Check(ReadRow(row));
       return;
     }
-    Check(ReadRow(CmykRow.data()));
-    const std::size_t pixels = static_cast<std::size_t>(Width);
-    CmykRowToBgr(CmykRow, {row, 3 * pixels}, Convention);
+    Check(ReadRow(SourceRow.data()));
+    if (Colours->Conversion) {
+      Colours->Conversion->ToBgr(SourceRow.data(), row, Width);
+    } else {
+      CmykRowToBgr(SourceRow, {row, 3 * static_cast<std::size_t>(Width)}, Convention);
+    }
     if (grayscale) ToLuminance(row, Width);
   }
 
   // The next row decoded as the library gives it and dropped.
-  void DropRow() { Check(ReadRow(Cmyk ? CmykRow.data() : Scratch.data())); }
+  void DropRow() { Check(ReadRow(ConvertsSamples() ? SourceRow.data() : Scratch.data())); }
 
   // The library skips rows exactly only in whole row groups (the rows the upsampling makes in
   // one step, as many as the largest vertical sampling factor): a skip that starts or ends
@@ -317,19 +354,23 @@ void JpegDecoder::Begin(std::FILE* file) {
   const J_COLOR_SPACE space = state_->Info.jpeg_color_space;
   state_->Cmyk = space == JCS_CMYK || space == JCS_YCCK;
   if (state_->Cmyk) {
-    state_->CmykRow.resize(4 * static_cast<std::size_t>(Width()));
     state_->Convention =
         UsesInvertedCmyk(Markers()) ? CmykConvention::Inverted : CmykConvention::Plain;
   }
 }
 
 std::vector<JpegMarker> JpegDecoder::Markers() const {
-  std::vector<JpegMarker> markers;
-  for (jpeg_saved_marker_ptr marker = state_->Info.marker_list; marker; marker = marker->next) {
-    markers.push_back({static_cast<std::uint8_t>(marker->marker),
-                       {reinterpret_cast<const char*>(marker->data), marker->data_length}});
-  }
-  return markers;
+  return SavedMarkers(state_->Info);
+}
+
+void JpegDecoder::SetOutputColour(OutputColour colour, bool grayOutput) {
+  state_->Colour = colour;
+  state_->GrayOutput = grayOutput;
+  state_->Colours.reset();
+}
+
+const std::optional<std::string>& JpegDecoder::PixelProfile() const {
+  return state_->Plan().PixelProfile;
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -341,7 +382,6 @@ void JpegDecoder::ScaleTo(int eighths) {
   state_->Width = static_cast<int>(state_->Info.output_width);
   state_->Height = static_cast<int>(state_->Info.output_height);
   RequireFramableSize(Width(), Height());
-  if (state_->Cmyk) state_->CmykRow.resize(4 * static_cast<std::size_t>(Width()));
 }
 
 int JpegDecoder::Width() const {
@@ -388,7 +428,9 @@ void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
 void JpegDecoder::StartRows(bool grayscale) {
   state_->Scratch.resize(3 * static_cast<std::size_t>(Width()));
   state_->Grayscale = grayscale;
-  state_->Check(state_->Start(grayscale));
+  state_->Plan();
+  if (state_->ConvertsSamples()) state_->SourceRow.resize(4 * static_cast<std::size_t>(Width()));
+  state_->Check(state_->Start(state_->DecodedSpace(grayscale)));
 }
 
 void JpegDecoder::ReadRow(std::uint8_t* row) {
@@ -508,15 +550,16 @@ struct JpegEncoder::State {
       Info.raw_data_in = TRUE;
       Planes.emplace(Width, Height, Info.num_components);
     }
+    Info.optimize_coding = UsesOptimisedTables(settings, Width, Height) ? TRUE : FALSE;
+    if (settings.Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
     WriteMarkers(settings);
     return true;
   }
 
-  // The Exif block follows the library's JFIF marker; a colour picture's profile follows it.
+  // The Exif block follows the library's JFIF marker; the profile follows it.
   void WriteMarkers(const EncodeSettings& settings) {
     if (!settings.ExifPayload.empty()) WriteMarker(JPEG_APP0 + 1, settings.ExifPayload);
-    if (settings.Grayscale) return;
     for (const std::string& chunk : settings.IccChunks) WriteMarker(JPEG_APP0 + 2, chunk);
   }
 
@@ -569,6 +612,31 @@ void JpegEncoder::WriteRows(std::uint8_t* const* rows, int count) {
 
 void JpegEncoder::Finish() {
   state_->Check(state_->Finish());
+}
+
+std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height) {
+  // The luminance at the sampling's factors, the two colour components at 1 x 1 of them.
+  const auto blocks = [](std::int64_t pixels, int factor) {
+    return (pixels + 8 * factor - 1) / (8 * factor);
+  };
+  const ChromaSampling luminance = settings.Grayscale ? ChromaSampling{1, 1} : settings.Sampling;
+  std::int64_t total = blocks(width, 1) * blocks(height, 1);
+  if (!settings.Grayscale) {
+    total += 2 * blocks(width, luminance.Horizontal) * blocks(height, luminance.Vertical);
+  }
+  return total * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+}
+
+bool UsesOptimisedTables(const EncodeSettings& settings, int width, int height) {
+  switch (settings.Tables) {
+    case HuffmanTables::Standard:
+      return false;
+    case HuffmanTables::Optimised:
+      return true;
+    case HuffmanTables::BySize:
+      return CoefficientBytes(settings, width, height) <= kMaxOptimisedTableBytes;
+  }
+  return false;
 }
 
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings) {

@@ -7,6 +7,24 @@
 #include "settings/SettingKeys.h"
 
 namespace framara {
+namespace {
+
+// The texts of the keys with choices; any other text reads as the built-in value, as the key
+// table says.
+OutputColour OutputColourOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kOutputColourChoices, text);
+  return index == std::size_t{1} ? OutputColour::Srgb : OutputColour::Keep;
+}
+
+HuffmanTables HuffmanTablesOf(const std::string& text) {
+  const std::optional<std::size_t> index = settings::ChoiceIndex(settings::kOptimizeChoices, text);
+  if (index == std::size_t{1}) return HuffmanTables::Standard;
+  if (index == std::size_t{2}) return HuffmanTables::Optimised;
+  return HuffmanTables::BySize;
+}
+
+}  // namespace
 
 ResizeFilter ResizeFilterOf(const std::string& text) {
   const std::optional<std::size_t> index =
@@ -60,7 +78,10 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .KeepExif = config.KeepExif,
           .Filter = ResizeFilterOf(config.ResizeFilter),
           .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100),
-          .MemoryMb = config.MemoryMb};
+          .MemoryMb = config.MemoryMb,
+          .OutputColours = OutputColourOf(config.OutputColour),
+          .Tables = HuffmanTablesOf(config.Optimize),
+          .Progressive = config.Progressive};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

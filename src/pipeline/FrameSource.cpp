@@ -117,9 +117,15 @@ CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
   return camera;
 }
 
-SourceMetadata MetadataOf(std::span<const JpegMarker> markers, const ConversionOptions& options) {
+// The decoder's colours planned for the output the options ask for.
+void PlanColours(JpegDecoder& decoder, const ConversionOptions& options) {
+  decoder.SetOutputColour(options.OutputColours, options.Grayscale);
+}
+
+SourceMetadata MetadataOf(const JpegDecoder& decoder, std::span<const JpegMarker> markers,
+                          const ConversionOptions& options) {
   SourceMetadata metadata;
-  if (options.KeepIcc) metadata.IccProfile = AssembleIccProfile(markers);
+  if (options.KeepIcc) metadata.IccProfile = decoder.PixelProfile();
   if (options.KeepExif) {
     if (const std::optional<std::string_view> exif = FindExifPayload(markers)) {
       metadata.ExifPayload = std::string(*exif);
@@ -134,9 +140,10 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
 
 // A picture stored sideways or mirrored, decoded afresh at its full size and turned upright.
 TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientation,
-                         std::string& decodeWarning) {
+                         const ConversionOptions& options, std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
+  PlanColours(decoder, options);
   TPixelBuffer upright = DecodeWholeUpright(decoder, orientation);
   decodeWarning = decoder.Warning();
   return upright;
@@ -149,6 +156,7 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
                            std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
+  PlanColours(decoder, options);
   const PictureSize upright = UprightSize(decoder, orientation);
   const std::optional<PictureSize> target = AdjustTarget(upright, options);
   if (target) ScaleForTarget(decoder, upright, *target, options);
@@ -160,7 +168,7 @@ TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orienta
   // The adjustment may have changed the pixels before it failed: decode afresh, the changed
   // picture let go first.
   turned = TPixelBuffer(0, 0);
-  return ReadUpright(file, path, orientation, decodeWarning);
+  return ReadUpright(file, path, orientation, options, decodeWarning);
 }
 
 }  // namespace
@@ -171,8 +179,9 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
+  PlanColours(*decoder_, options);
   const std::vector<JpegMarker> markers = decoder_->Markers();
-  source_ = MetadataOf(markers, options);
+  source_ = MetadataOf(*decoder_, markers, options);
   const int orientation = OrientationOf(markers, options);
   if (memoryTurn)
     memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
@@ -187,6 +196,7 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.
       std::rewind(file_.get());
       decoder_.emplace(file_.get(), path);
+      PlanColours(*decoder_, options);
     }
   }
   if (held_ && options.Grayscale) ConvertToGray(*held_);

@@ -81,14 +81,13 @@ bool FileExists(const std::string& path) {
 }
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
-// CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
-// fields with the output's own size. Its orientation is the source's where the pixels were
-// left as stored (without AUTO_ROTATE), so that viewers still turn them; turned pixels are
-// upright.
+// CHROMA setting, the Huffman tables and the scans, the profile that describes its colours,
+// and a fresh Exif block of the source's camera fields with the output's own size. Its
+// orientation is the source's where the pixels were left as stored (without AUTO_ROTATE), so
+// that viewers still turn them; turned pixels are upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
-  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
-  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  EncodeSettings settings = PictureEncodeSettings(options);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
@@ -170,6 +169,14 @@ class StreamedFile {
 };
 
 }  // namespace
+
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options) {
+  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
+  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  settings.Tables = options.Tables;
+  settings.Progressive = options.Progressive;
+  return settings;
+}
 
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options) {

@@ -8,6 +8,7 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/FrameSource.h"
+#include "pipeline/OutputFiles.h"
 #include "pipeline/UprightDecode.h"
 
 namespace framara {
@@ -38,6 +39,18 @@ std::int64_t ResampleRowsBytes(PictureSize source, PictureSize target) {
   return rows * 6 * target.Width + 4 * (columns * target.Width + rows * target.Height);
 }
 
+// The encoder's coefficients of the whole canvas, which it holds to the end where it makes
+// its tables for the picture or writes progressive scans.
+std::int64_t EncoderCoefficientBytes(const FrameLayout& layout, const ConversionOptions& options) {
+  const int width =
+      static_cast<int>(std::clamp<std::int64_t>(layout.CanvasWidth, 0, kMaxPicturePixels));
+  const int height =
+      static_cast<int>(std::clamp<std::int64_t>(layout.CanvasHeight, 0, kMaxPicturePixels));
+  const EncodeSettings settings = PictureEncodeSettings(options);
+  const bool whole = settings.Progressive || UsesOptimisedTables(settings, width, height);
+  return whole ? CoefficientBytes(settings, width, height) : 0;
+}
+
 }  // namespace
 
 std::int64_t PictureHeldBytes(const JpegDecoder& decoder, int orientation,
@@ -62,7 +75,8 @@ std::int64_t PictureHeldBytes(const JpegDecoder& decoder, int orientation,
   }
   if (resized) bytes += 2 * PixelBytes(framed.Width, framed.Height);
   const FrameLayout layout = LayOutFrame(framed.Width, framed.Height, options);
-  return bytes + PixelBytes(std::max<std::int64_t>(0, layout.CanvasWidth), kCanvasRowsHeld);
+  return bytes + PixelBytes(std::max<std::int64_t>(0, layout.CanvasWidth), kCanvasRowsHeld) +
+         EncoderCoefficientBytes(layout, options);
 }
 
 }  // namespace framara

@@ -85,11 +85,30 @@ TPixelBuffer FittedPicture(const std::string& path, PictureSize box) {
 
 PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
   camera_ = CameraInfoOf(ScanExifMemory(path_, bytes_));
+  Decode();
+}
+
+void PreviewSource::Decode() {
   const FileHandle file = MemoryFile(bytes_);
   JpegDecoder decoder(file.get(), path_);
-  orientation_ = ExifOrientation(decoder.Markers());
+  const std::vector<JpegMarker> markers = decoder.Markers();
+  orientation_ = ExifOrientation(markers);
+  profiled_ = AssembleIccProfile(markers) || ExifMarksAdobeRgb(markers);
+  decoder.SetOutputColour(colours_.Colour, colours_.Gray);
   decoded_ = TPixelBuffer(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded_, 0, 0, false);
+}
+
+void PreviewSource::FollowColours(const ConversionOptions& options) {
+  const ColourKey colours{options.OutputColours, options.Grayscale};
+  if (!profiled_ || colours == colours_) return;
+  colours_ = colours;
+  pictureKey_.reset();
+  changed_.reset();
+  turned_.reset();
+  reduced_.reset();
+  luminance_.reset();
+  Decode();
 }
 
 PreviewSource::PictureKey PreviewSource::KeyOf(const ConversionOptions& options) {
@@ -111,6 +130,7 @@ PreviewSource::PictureKey PreviewSource::KeyOf(const ConversionOptions& options)
 
 TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixelBuffer* signature,
                                   CaptionFont& font, MessageSink& messages) {
+  FollowColours(options);
   const Caption caption{camera_, &font};
   TPixelBuffer canvas = FramePicture(Picture(options, messages), options, signature, caption);
   if (options.Grayscale) ConvertCanvasToGray(canvas);
@@ -161,6 +181,7 @@ TPixelBuffer* PreviewSource::ReducedUpright(int orientation, PictureSize target,
     reduced_.reset();
     const FileHandle file = MemoryFile(bytes_);
     JpegDecoder decoder(file.get(), path_);
+    decoder.SetOutputColour(colours_.Colour, colours_.Gray);
     decoder.ScaleTo(eighths);
     reduced_ = DecodeWholeUpright(decoder, orientation);
     reducedEighths_ = eighths;
@@ -183,6 +204,7 @@ const TPixelBuffer& PreviewSource::Luminance() {
   if (!luminance_) {
     const FileHandle file = MemoryFile(bytes_);
     JpegDecoder decoder(file.get(), path_);
+    decoder.SetOutputColour(colours_.Colour, true);
     TPixelBuffer gray(decoder.Width(), decoder.Height());
     decoder.DecodeInto(gray, 0, 0, true);
     luminance_ = std::move(gray);

@@ -145,11 +145,12 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
 
   InDialog<QComboBox>("ComboBox1")->setCurrentIndex(-1);
   OpenDialogAndPress("Button1");
-  EXPECT_EQ(SettingsText(),
-            "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
-                kBuiltInResizeQualityText);
+  EXPECT_EQ(
+      SettingsText(),
+      "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
+      "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+          kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
@@ -177,11 +178,12 @@ TEST_F(SettingsSaveTest, DialogSavesTheSchemeTheBoxShows) {
 
 TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   OpenDialogAndPress("Button1");
-  EXPECT_EQ(SettingsText(),
-            "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n" +
-                kBuiltInResizeQualityText);
+  EXPECT_EQ(
+      SettingsText(),
+      "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
+      "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+          kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(Dialog().size(), QSize(330, 610));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
@@ -215,6 +217,15 @@ TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
   }
   AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());
   EXPECT_EQ(Find<QComboBox>(reloaded, "ComboBox2")->currentIndex(), 1);
+}
+
+// The keys the dialog shows no control for are saved as the file held them.
+TEST_F(SettingsSaveTest, DialogSaveKeepsTheKeysItHasNoControlFor) {
+  WriteSettings("[CONFIG]\nOUTPUT_COLOUR=srgb\n[SETTING]\nOPTIMIZE=1\nPROGRESSIVE=1\n");
+  OpenDialogAndPress("Button1");
+  for (const char* line : {"OUTPUT_COLOUR=srgb\n", "OPTIMIZE=1\n", "PROGRESSIVE=1\n"}) {
+    EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
+  }
 }
 
 // The filter box and the sharpen after the resize show what the file holds and save what

@@ -665,6 +665,27 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       << refused.Err;
 }
 
+// A value of a settings file that its key does not take is named once, and the run takes the
+// key's built-in value for it; the choices' letter case does not matter.
+TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
+  const std::string picture = MakeJpeg("a.jpg", 64, 48);
+  Put(PathOf("odd.ini"), "[CONFIG]\nCHROMA=1x1\nOUTPUT_COLOUR=sRGB\n[SETTING]\nOPTIMIZE=yes\n");
+  const Outcome odd =
+      Frame({"--settings", PathOf("odd.ini"), "--output", PathOf("odd"), "--overwrite", picture});
+  EXPECT_EQ(odd.Status, 0);
+  EXPECT_EQ(odd.Err, "framara-cli frame: " + PathOf("odd.ini") +
+                         ": CONFIG.CHROMA takes auto, 420, 444, not '1x1'; auto is used\n"
+                         "framara-cli frame: " +
+                         PathOf("odd.ini") +
+                         ": SETTING.OPTIMIZE takes auto, 0, 1, not 'yes'; auto is used\n");
+  Put(PathOf("plain.ini"), "[CONFIG]\nCHROMA=auto\n");
+  const Outcome plain = Frame({"--settings", PathOf("plain.ini"), "--output", PathOf("plain"),
+                               "--overwrite", "--set", "CONFIG.CHROMA=AUTO", picture});
+  EXPECT_EQ(plain.Status, 0);
+  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(Get(PathOf("odd/a.jpg")), Get(PathOf("plain/a.jpg")));
+}
+
 // A batch name prefix that climbs out of the output folder ends the batch before anything is
 // written, above the output folder or in it.
 TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
@@ -742,6 +763,12 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
       {"missing settings file",
        {"--settings", PathOf("missing.ini"), picture},
        "no such settings file: " + PathOf("missing.ini")},
+      {"a sampling the key does not take",
+       {"--set", "CONFIG.CHROMA=4:4:4", picture},
+       "setting CONFIG.CHROMA takes auto, 420, 444, not '4:4:4'"},
+      {"an empty choice",
+       {"--set", "SETTING.OPTIMIZE=", picture},
+       "setting SETTING.OPTIMIZE takes auto, 0, 1, not ''"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

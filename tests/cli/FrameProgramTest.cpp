@@ -325,8 +325,9 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
 
   // `timeout` turns a hang into a failure instead of a stuck test.
   Finished exif = RunProgram("exif " + PathOf("fifo.jpg"), PathOf("err.txt"));
-  EXPECT_EQ(exif.Status, 0);
-  EXPECT_NE(exif.Out.find("\"valid\": false"), std::string::npos) << exif.Out;
+  EXPECT_EQ(exif.Status, 1);
+  EXPECT_EQ(Get(PathOf("err.txt")),
+            "framara-cli exif: " + PathOf("fifo.jpg") + ": not a regular file\n");
 
   Finished frame = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
                                   PathOf("out") + " " + MakeJpeg("a.jpg", 8, 8),

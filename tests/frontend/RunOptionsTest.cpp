@@ -34,5 +34,35 @@ TEST(RunOptionsTest, ResizeQualityKeysBecomeTheRunsOptions) {
   }
 }
 
+// The colour and encoder keys as a run takes them: their choices in any letter case, any other
+// text as the built-in value.
+TEST(RunOptionsTest, ColourAndEncoderKeysBecomeTheRunsOptions) {
+  struct Case {
+    const char* name;
+    const char* colour;
+    const char* optimize;
+    bool progressive;
+    OutputColour expectedColour;
+    HuffmanTables expectedTables;
+  };
+  const Case cases[] = {
+      {"built in", "keep", "auto", false, OutputColour::Keep, HuffmanTables::BySize},
+      {"sRGB as written", "sRGB", "1", true, OutputColour::Srgb, HuffmanTables::Optimised},
+      {"standard tables", "srgb", "0", false, OutputColour::Srgb, HuffmanTables::Standard},
+      {"texts it does not know", "adobe", "yes", false, OutputColour::Keep, HuffmanTables::BySize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::ConfigSettings config = settings::BuiltInConfigSettings();
+    config.OutputColour = c.colour;
+    config.Optimize = c.optimize;
+    config.Progressive = c.progressive;
+    const AdvancedOptions options = AdvancedOptionsOf(config);
+    EXPECT_EQ(options.OutputColours, c.expectedColour);
+    EXPECT_EQ(options.Tables, c.expectedTables);
+    EXPECT_EQ(options.Progressive, c.progressive);
+  }
+}
+
 }  // namespace
 }  // namespace framara

@@ -120,7 +120,8 @@ TEST(MemoryBudgetTest, TheDefaultIsAQuarterOfThePhysicalMemory) {
 
 // What a picture is reckoned to hold, against the bytes of its pixels: the whole picture
 // where it is held whole, its coefficients where it has several scans, and only a few rows
-// where it is streamed, whatever its size.
+// where it is streamed, whatever its size; the encoder's coefficients of the output where it
+// makes its tables for it or writes progressive scans.
 TEST(PictureHeldBytesTest, CountsWhatEachWayOfFramingHolds) {
   const testing::TempDir dir;
   constexpr int kWidth = 2000, kHeight = 1500;
@@ -148,12 +149,17 @@ TEST(PictureHeldBytesTest, CountsWhatEachWayOfFramingHolds) {
        1.0, 1.3},
       {"turned: whole once", "baseline.jpg", 6, nullptr, 1.0, 1.3},
       {"several scans: every coefficient", "progressive.jpg", 1, nullptr, 1.0, 1.3},
+      {"tables made for the output: its coefficients too", "baseline.jpg", 1,
+       [](ConversionOptions& options) { options.Tables = HuffmanTables::BySize; }, 2.0, 2.3},
+      {"progressive output: its coefficients too", "baseline.jpg", 1,
+       [](ConversionOptions& options) { options.Progressive = true; }, 2.0, 2.3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConversionOptions options = testing::FramedOptions();
     options.UseAutoResize = false;
     options.FixedWidth = 640;
+    options.Tables = HuffmanTables::Standard;  // the encoder streams, unless a row says otherwise
     if (c.change) c.change(options);
     const JpegDecoder decoder(dir.Path(c.file));
     const double share = PictureHeldBytes(decoder, c.orientation, options) / pixels;

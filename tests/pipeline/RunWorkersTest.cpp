@@ -174,6 +174,7 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.AddTurnedRow("huge.jpg", 1000, 800);
          t.AddTurnedRow("last.jpg", 400, 300);
          t.host_.Advanced.MemoryMb = 1;
+         t.host_.Advanced.Tables = HuffmanTables::Standard;  // the encoder holds no picture
          t.host_.Continue = true;
        }},
       {"a picture's error ends the run",
@@ -235,6 +236,7 @@ TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) 
   for (int i = 0; i < 4; ++i) AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300);
   const std::string huge = AddTurnedRow("huge.jpg", 1000, 800);
   host_.Advanced.MemoryMb = 1;
+  host_.Advanced.Tables = HuffmanTables::Standard;  // the encoder holds no picture
   host_.Continue = true;
   host_.Workers = 4;
   RunConversion(host_, RunMode::Run);

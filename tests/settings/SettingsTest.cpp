@@ -39,14 +39,20 @@ constexpr const char* kBuiltInResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n";
+
+// The encoder's keys, which the dialog's record holds and which go into SETTING.
+constexpr const char* kBuiltInEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
 
 // A CONFIG record as read from a file that does not name the picture-quality keys: pictures
-// are turned upright, keep their profile and get the automatic colour sampling.
+// are turned upright, keep their profile and colours, get the automatic colour sampling and
+// Huffman tables.
 ConfigSettings WithQualityDefaults(ConfigSettings values) {
   values.AutoRotate = true;
   values.KeepIcc = true;
   values.Chroma = "auto";
+  values.OutputColour = "keep";
+  values.Optimize = "auto";
   values.ResizeFilter = "lanczos";
   return values;
 }
@@ -196,6 +202,7 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveConfigSettings(file, BuiltInConfigSettings());
   std::string expected = std::string(kBuiltInMainText) + kBuiltInConfigText;
   expected.insert(expected.find("[COLOR]"), kBuiltInResizeQualityText);
+  expected.insert(expected.find("[IO]"), kBuiltInEncoderText);
   EXPECT_EQ(Get(path), expected);
 }
 
@@ -204,14 +211,16 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, BuiltInConfigSettings());
   SaveMainSettings(file, BuiltInMainSettings());
-  // The dialog's RESIZE keys make that section, which the main save's keys then join.
-  std::string main = kBuiltInMainText;
-  const std::size_t resize = main.find("[RESIZE]\n");
-  const std::size_t colour = main.find("[COLOR]");
-  const std::string resizeKeys = main.substr(resize + 9, colour - resize - 9);
-  main.erase(resize, colour - resize);
+  // The dialog's RESIZE and SETTING keys make those sections, which the main save's keys join.
+  const std::string main = kBuiltInMainText;
+  const auto keysOf = [&](const std::string& section) {
+    const std::size_t start = main.find("[" + section + "]\n") + section.size() + 3;
+    return main.substr(start, main.find('[', start) - start);
+  };
   EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + "[RESIZE]\n" + kBuiltInResizeQualityText +
-                           resizeKeys + main);
+                           keysOf("RESIZE") + "[SETTING]\n" + kBuiltInEncoderText +
+                           keysOf("SETTING") + "[USEORNOT]\n" + keysOf("USEORNOT") + "[IO]\n" +
+                           keysOf("IO") + "[COLOR]\n" + keysOf("COLOR"));
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

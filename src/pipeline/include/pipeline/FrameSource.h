@@ -21,7 +21,7 @@ class CaptionFont;
 // What an output carries over from its source besides the pixels, kept only when the
 // options ask for it.
 struct SourceMetadata {
-  std::optional<std::string> IccProfile;   // the colour profile, put together from its chunks
+  std::optional<std::string> IccProfile;   // the profile that describes the output's colours
   std::optional<std::string> ExifPayload;  // the source's Exif block, for the camera fields
 };
 

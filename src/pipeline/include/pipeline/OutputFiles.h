@@ -79,6 +79,10 @@ PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& opt
 // existing one only then. Raises "Cannot create file %s" when the file cannot be written.
 // The run encodes row by row through FrameIntoFile: this is the whole-canvas path the tests
 // compare its files against.
+// How every picture is encoded under the options, its markers aside: the quality, gray or
+// colour with the CHROMA sampling, the Huffman tables and the scans.
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options);
+
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options);
 

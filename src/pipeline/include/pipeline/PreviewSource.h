@@ -60,6 +60,16 @@ class PreviewSource {
   };
   static PictureKey KeyOf(const ConversionOptions& options);
 
+  // The output's colours a decode depends on: a file that a profile describes is decoded
+  // again, and what was made from it let go, when they change.
+  struct ColourKey {
+    OutputColour Colour = OutputColour::Keep;
+    bool Gray = false;
+    bool operator==(const ColourKey&) const = default;
+  };
+  void FollowColours(const ConversionOptions& options);
+  void Decode();
+
   const TPixelBuffer& Picture(const ConversionOptions& options, MessageSink& messages);
   // The picture decoded at the reduced scale of its resize to `target` and turned upright;
   // none when it is resized from its full size.
@@ -71,7 +81,9 @@ class PreviewSource {
   std::string path_;
   std::string bytes_;
   CameraInfo camera_;
-  int orientation_ = 1;  // as the file's markers give it
+  int orientation_ = 1;    // as the file's markers give it
+  bool profiled_ = false;  // its colours depend on the output's
+  ColourKey colours_;
   TPixelBuffer decoded_{0, 0};
   std::optional<TPixelBuffer> luminance_;
   std::optional<TPixelBuffer> turned_;

@@ -49,7 +49,7 @@ struct MainSettings {
   bool operator==(const MainSettings&) const = default;
 };
 
-// The advanced settings dialog's options (section CONFIG).
+// The advanced settings dialog's options (section CONFIG, and the encoder's keys in SETTING).
 struct ConfigSettings {
   bool Grayscale = false;
   bool AutoCreateHtml = false;
@@ -59,10 +59,16 @@ struct ConfigSettings {
   std::string Prefix{};
   int NumberingStyle = 0;   // 0: serial number, 1: date and serial; -1: none picked
   bool AutoRotate = false;  // turn each picture upright by its EXIF orientation
-  bool KeepIcc = false;     // write the source's colour profile into the output
+  bool KeepIcc = false;     // write the profile of the output's colours into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
   int MemoryMb = 0;  // MiB of pictures a run holds at once; 0: a quarter of the physical memory
+  // "keep" the colours a profile describes, or convert them to "srgb".
+  std::string OutputColour{};
+  // The encoder's two keys, in SETTING: Huffman tables "auto" (optimised while the picture is
+  // small), "0" or "1", and progressive scans.
+  std::string Optimize{};
+  bool Progressive = false;
   // Section RESIZE, though the dialog holds them.
   std::string ResizeFilter{};  // "lanczos" or "bilinear"
   int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
