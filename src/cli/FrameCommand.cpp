@@ -392,7 +392,8 @@ int FrameSources(const std::vector<std::string>& sources, const FrameArguments& 
   if (toOutput || fromInput) pipe.emplace(!parsed.DryRun);
   const std::string outputDirectory =
       toOutput ? pipe->OutputFolder()
-               : FrameOutputDirectory(loaded, parsed.OutputDirectory, sources.back());
+               : FrameOutputDirectory(loaded, parsed.OutputDirectory,
+                                      sources.empty() ? std::string() : sources.back());
   std::vector<std::string> rows = CollectRows(sources, {parsed.Recursive, outputDirectory},
                                               pipe ? pipe->InputPath() : std::string());
   if (rows.empty()) {
@@ -452,10 +453,6 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     sources = SourcePaths(parsed);
   } catch (const UsageError& error) {
     return usageFailure(error);
-  }
-  if (sources.empty()) {
-    err << "framara-cli frame: no pictures (*.jp*g) in the given paths\n";
-    return 1;
   }
   try {
     return FrameSources(sources, parsed, out, err, terminal,

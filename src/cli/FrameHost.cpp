@@ -118,8 +118,7 @@ void FrameHost::DrawProgressLine() {
   drawn_ = now;
   const std::chrono::duration<double> elapsed = now - started_;
   err_ << kClearLine
-       << ProgressLineText(told_, RowCount(), elapsed.count(), Shown(takenName_),
-                           terminal_.Columns())
+       << ProgressLineText(told_, RowCount(), elapsed.count(), takenName_, terminal_.Columns())
        << std::flush;
   progressShowing_ = true;
 }
