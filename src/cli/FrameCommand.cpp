@@ -289,15 +289,18 @@ std::vector<std::string> ReadPathList(const std::string& name, bool nulSeparated
 // The sources of the run: the PATHs, then those of the --files-from list. Standard input is
 // read once, as the picture "-" or as the list.
 std::vector<std::string> SourcePaths(const FrameArguments& parsed) {
+  const auto readsInput = [&parsed](const std::vector<std::string>& paths) {
+    return std::ranges::count(paths, "-") + (parsed.FilesFrom == "-" ? 1 : 0) > 1;
+  };
+  const std::string twice = "standard input is read once: give - as one PATH or as --files-from";
+  // Checked before the list is read too, so that a list on a terminal is not waited for.
+  if (readsInput(parsed.Paths)) throw UsageError(twice);
   std::vector<std::string> sources = parsed.Paths;
   if (parsed.FilesFrom) {
     std::ranges::move(ReadPathList(*parsed.FilesFrom, parsed.NulSeparated),
                       std::back_inserter(sources));
   }
-  const auto readsInput = std::ranges::count(sources, "-") + (parsed.FilesFrom == "-" ? 1 : 0);
-  if (readsInput > 1) {
-    throw UsageError("standard input is read once: give - as one PATH or as --files-from");
-  }
+  if (readsInput(sources)) throw UsageError(twice);
   return sources;
 }
 
