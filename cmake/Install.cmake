@@ -8,9 +8,10 @@ set(FRAMARA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/framara)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Both programs answer --version with the project's version.
-foreach(program framara framara-cli)
-  target_compile_definitions(${program} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
+# Both programs answer --version with the project's version: the window in its main, the
+# command line in each of its commands.
+foreach(target framara framara_cli_lib)
+  target_compile_definitions(${target} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
 endforeach()
 
 install(TARGETS framara framara-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

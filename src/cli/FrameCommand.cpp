@@ -13,11 +13,13 @@
 #include "cli/FrameHost.h"
 #include "cli/PipeFolder.h"
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/WorkerPool.h"
 #include "settings/IniFile.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingValues.h"
 
 namespace framara::cli {
 
@@ -34,13 +36,17 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    stdin.jpg (held in a temporary file in $TMPDIR, removed at the end).
   --settings FILE  the settings file to use (default: the window's own, named at the
                    end). Its main sections are taken as the window takes them at
-                   start-up; CONFIG is read by the run.
+                   start-up; CONFIG is read by the run. A key it lacks, or whose value
+                   is not of its kind (a number that is none), reads as the key's
+                   default; a value not understood is named on standard error.
   --set SECTION.KEY=VALUE
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once. RESIZE.FILTER takes lanczos (the
-                   default) or bilinear.
+                   A value the setting does not take (a switch but 0 or 1, a number
+                   outside its range, a name it does not know) is bad usage. May be
+                   given more than once. RESIZE.FILTER takes lanczos (the default) or
+                   bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -73,7 +79,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
   -v, --verbose    a line for each picture written: its source, its output path and its
                    size in bytes, on standard output (on standard error with
                    "--output -").
-  --help           show this text.
+  -h, --help       show this text.
+  --version        show the version.
 
 An existing output file, and an existing HTML page photo.html, is replaced when
 OVERWRITE is on in the settings file or --overwrite is given. Otherwise the question is
@@ -125,6 +132,7 @@ struct FrameArguments {
   bool Overwrite = false;
   int Jobs = CoreCount();
   bool Help = false;
+  bool Version = false;
   std::vector<std::string> Paths;
   // How much is told, whether anything is written, and how the sources are found.
   Verbosity Level = Verbosity::Normal;
@@ -210,8 +218,8 @@ SettingOverride OverrideOf(const std::string& text) {
                    });
   const std::string name = setting.Section + "." + setting.Key;
   if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
-  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
-    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+  if (!settings::AcceptsValue(*key, setting.Value)) {
+    throw UsageError("setting " + name + " takes " + settings::ValueRule(*key) + ", not '" +
                      setting.Value + "'");
   }
   return setting;
@@ -249,6 +257,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       parsed.Help = true;
+    } else if (argument == "--version") {
+      parsed.Version = true;
     } else if (argument == "--overwrite") {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
@@ -261,7 +271,7 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option " + argument);
     }
   }
-  if (!parsed.Help && parsed.Paths.empty() && !parsed.FilesFrom) {
+  if (!parsed.Help && !parsed.Version && parsed.Paths.empty() && !parsed.FilesFrom) {
     throw UsageError("no PATH given");
   }
   if (parsed.NulSeparated && !parsed.FilesFrom) throw UsageError("option -0 needs --files-from");
@@ -329,24 +339,22 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
-// Says once for each key of the settings file whose value it does not take what the run uses
-// instead.
+// Says once for each key of the settings file whose value its reads do not take, and what
+// the run uses instead.
 void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
   for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
     const settings::SettingKey& key = *unknown.Key;
     err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
-        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
-        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+        << key.Key << " takes " << settings::ValueRule(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.Default << " is used\n";
   }
 }
 
 // The settings file with the --set overrides in the text held in memory, read by the file's
-// own rules. A file without any section frames with the built-in values, so an override goes
-// into those: it changes its own setting and no other.
+// own rules.
 settings::IniFile SettingsWithOverrides(const std::string& settingsPath,
                                         const std::vector<SettingOverride>& overrides) {
   settings::IniFile file(settingsPath);
-  if (!overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
   for (const SettingOverride& setting : overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
@@ -448,6 +456,10 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     parsed = Parse(arguments);
     if (parsed.Help) {
       out << kFrameUsage << "  " << defaultSettings << "\n";
+      return 0;
+    }
+    if (parsed.Version) {
+      out << kVersionLine;
       return 0;
     }
     if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {

@@ -53,7 +53,7 @@ FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings
                      const std::string& outputDirectory, const settings::IniFile& settings,
                      FrameHostOptions options, std::ostream& err, Terminal& terminal)
     : rows_(std::move(rows)),
-      advanced_(AdvancedOptionsOf(settings::ReadRunConfig(settings))),
+      advanced_(AdvancedOptionsOf(settings::LoadConfigSettings(settings))),
       options_(std::move(options)),
       err_(err),
       terminal_(terminal) {
