@@ -47,14 +47,18 @@ class CommandLineHabitsTest : public CliFolder {
     return ran;
   }
 
-  // What a terminal shows of the same command: standard output and standard error, both on
-  // a pseudo-terminal (line ends as the terminal writes them, CR LF).
-  std::string FrameOnTerminal(const std::string& arguments) {
+  // What a terminal shows of the same command (in Out): standard output and standard error,
+  // both on a pseudo-terminal (line ends as the terminal writes them, CR LF).
+  Ran FrameOnTerminal(const std::string& arguments) {
     const std::string command = "cd " + PathOf("") + " && script -qefc '" + FRAMARA_CLI +
                                 " frame --settings none.ini " + arguments +
                                 "' /dev/null </dev/null >terminal.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return Get(PathOf("terminal.txt"));
+    Ran ran;
+    const int status = std::system(command.c_str());
+    ran.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.Out = Get(PathOf("terminal.txt"));
+    fs::remove(PathOf("terminal.txt"));
+    return ran;
   }
 
   // Every file and folder below `folder` with its bytes (a folder with none).
@@ -82,7 +86,9 @@ TEST_F(CommandLineHabitsTest, AProgressLineOnATerminalOnly) {
   for (int i = 0; i < kPictures; ++i) MakeJpeg("in/p" + std::to_string(100 + i) + ".jpg", 64, 48);
 
   const auto started = std::chrono::steady_clock::now();
-  const std::string shown = FrameOnTerminal("-j 1 --output out in");
+  const Ran onTerminal = FrameOnTerminal("-j 1 --output out in");
+  EXPECT_EQ(onTerminal.Status, 0);
+  const std::string& shown = onTerminal.Out;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(shown.find("\r\033[K[0/30] 0%: p100.jpg"), 0u) << shown;
   // Redrawn in place a few times a second, not once a picture, and cleared before the summary.
@@ -90,7 +96,9 @@ TEST_F(CommandLineHabitsTest, AProgressLineOnATerminalOnly) {
   EXPECT_LE(draws, 2 + static_cast<std::size_t>(took.count() * 5)) << shown;
   EXPECT_TRUE(shown.ends_with("\r\033[K30 written, 0 skipped, 0 failed\r\n")) << shown;
 
-  EXPECT_EQ(FrameOnTerminal("--quiet --overwrite --output out in"), "");
+  const Ran quiet = FrameOnTerminal("--quiet --overwrite --output out in");
+  EXPECT_EQ(quiet.Status, 0);
+  EXPECT_EQ(quiet.Out, "");
 
   const Ran piped = Frame("--overwrite --output out in");
   EXPECT_EQ(piped.Out, "30 written, 0 skipped, 0 failed\n");
@@ -184,6 +192,15 @@ TEST_F(CommandLineHabitsTest, ADryRunTellsTheRunAndWritesNothing) {
     EXPECT_EQ(ran.Status, test.status) << ran.Err;
     EXPECT_EQ(ran.Out, test.out);
     EXPECT_TRUE(ran.Err.starts_with(test.err)) << ran.Err;
+    EXPECT_EQ(Listing(""), before);
+  }
+  // Where the question could be asked, the dry run says so instead of skipping, and asks none.
+  if (std::system("script --version >/dev/null 2>&1") == 0) {
+    const Ran asking = FrameOnTerminal("-n --output done one/b.jpg");
+    EXPECT_EQ(asking.Status, 1);
+    EXPECT_EQ(asking.Out,
+              "ask before replacing one/b.jpg -> done/b.jpg: the file exists (--overwrite "
+              "replaces it)\r\nDry run, nothing written: 0 to be written, 1 skipped, 0 failed\r\n");
     EXPECT_EQ(Listing(""), before);
   }
 }
