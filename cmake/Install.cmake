@@ -33,6 +33,9 @@ install(FILES ${FRAMARA_DATA}/copyright DESTINATION ${FRAMARA_DOC_DIR})
 # The manual pages and the changelog are installed gzipped, as Debian keeps them; -n leaves
 # the name and time out of the gzip header, so that the same sources give the same package.
 find_program(FRAMARA_GZIP gzip REQUIRED)
+# The shell's redirection writes the file, so its folder must exist before any generator runs
+# the command (Ninja makes the folders of outputs, Make does not).
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 set(FRAMARA_GZIPPED)
 foreach(document framara.1 framara-cli.1 changelog)
   set(gzipped ${CMAKE_BINARY_DIR}/packaging/${document}.gz)
