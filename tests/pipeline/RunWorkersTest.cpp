@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stop_token>
 
 #include "FakeRunHost.h"
 #include "common/UserError.h"
@@ -284,22 +285,27 @@ TEST_F(RunWorkersTest, AFreeWorkerTakesTheNextRowWhileAnEarlierOneIsFramed) {
             (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg"), Output("d.jpg")}));
 }
 
-struct Interruption {};
-
-// Ended by the user (an event raises): nothing more is taken, and the pictures in hand are
-// finished, written and told; no temporary file stays.
-TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
+// Stopped while the third row is taken: nothing more is taken, the pictures in hand are
+// finished, written, told and kept in the page, the run reports no completion, and no
+// temporary file stays.
+TEST_F(RunWorkersTest, AStoppedRunFinishesThePicturesInHand) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) AddRow(name);
   host_.Workers = 4;
-  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
-    if (host.Events.back() == "show d.jpg 4 / 6") throw Interruption{};
+  std::stop_source stop;
+  host_.OnShow = [&stop](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show c.jpg 3 / 6") stop.request_stop();
   };
-  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
   EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg")}));
   EXPECT_EQ(host_.ProgressAdvanced, 3);
+  EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "finish"), 0);
+  EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "sound"), 0);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
+  EXPECT_EQ(ReadFileBytes(Output("photo.html")),
+            "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n"
+            "<img src=\"http://c.jpg\"><br><br>\r\n");
 }
 
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.
