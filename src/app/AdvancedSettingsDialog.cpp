@@ -10,13 +10,16 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/ControlNames.h"
 #include "app/Dialogs.h"
 #include "app/WindowParts.h"
+#include "settings/SettingKeys.h"
 
 namespace framara::app {
 namespace {
@@ -33,6 +36,10 @@ constexpr ChromaChoice kChromaChoices[] = {
     {"420", "4:2:0 (작은 파일)"},
     {"444", "4:4:4 (선명한 색 테두리)"},
 };
+
+// The texts the filter box shows for the RESIZE.FILTER values, in their order.
+constexpr const char* kResizeFilterTexts[] = {"Lanczos 3 (선명함, 권장)", "Bilinear (이전 방식)"};
+static_assert(std::size(kResizeFilterTexts) == std::size(settings::kResizeFilterChoices));
 
 // The banner: a framed picture mark and the program's name on a soft gradient, 258 x 39.
 QPixmap BannerPicture() {
@@ -66,7 +73,7 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs,
       settingsPath_(std::move(settingsPath)) {
   setWindowTitle("고급설정");
   setFont(InterfaceFont());
-  setFixedSize(330, 530);
+  setFixedSize(330, 610);
   BuildControls();
   NameControls(*this, ControlNames::kAdvancedSettings, ControlNames::kAdvancedSettingsControls);
   settings::IniFile file(settingsPath_);
@@ -126,6 +133,20 @@ void AdvancedSettingsDialog::BuildControls() {
   privacy->setContentsMargins(18, 0, 0, 0);
   qualityLines->addWidget(privacy);
 
+  resizeFilter_ = new QComboBox;
+  for (const char* text : kResizeFilterTexts) resizeFilter_->addItem(text);
+  sharpenAfterResize_ = new QSpinBox;
+  sharpenAfterResize_->setRange(0, 100);
+  sharpenAfterResize_->setSuffix(" %");
+  sharpenAfterResize_->setToolTip("0 이면 선명하게 하지 않습니다.");
+  auto* resize = new QGroupBox("Resize 품질");
+  auto* resizeLines = new QVBoxLayout(resize);
+  resizeLines->setSpacing(6);
+  resizeLines->addLayout(Row({new QLabel("Resize 필터"), resizeFilter_}));
+  auto* sharpen = Row({new QLabel("Resize 후 선명하게 (Unsharp)"), sharpenAfterResize_});
+  sharpen->insertStretch(1);
+  resizeLines->addLayout(sharpen);
+
   banner_ = new QToolButton;
   banner_->setFixedSize(261, 41);
   banner_->setIconSize(QSize(258, 39));
@@ -147,6 +168,7 @@ void AdvancedSettingsDialog::BuildControls() {
   window->setContentsMargins(6, 6, 6, 8);
   window->addWidget(group, 1);
   window->addWidget(quality);
+  window->addWidget(resize);
   window->addWidget(banner_, 0, Qt::AlignHCenter);
   window->addLayout(buttons);
 }
@@ -170,10 +192,14 @@ void AdvancedSettingsDialog::LoadControls(const settings::ConfigSettings& values
   for (int index = 0; index < chroma_->count(); ++index) {
     if (values.Chroma == kChromaChoices[index].Setting) chroma_->setCurrentIndex(index);
   }
+  // A stored filter that names none reads as Lanczos, as the run reads it.
+  resizeFilter_->setCurrentIndex(static_cast<int>(
+      settings::ChoiceIndex(settings::kResizeFilterChoices, values.ResizeFilter).value_or(0)));
+  sharpenAfterResize_->setValue(values.SharpenAfterResize);
 }
 
-settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() const {
-  settings::ConfigSettings values;
+settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls(
+    settings::ConfigSettings values) const {
   values.Grayscale = grayscale_->isChecked();
   values.AutoCreateHtml = createHtml_->isChecked();
   values.AutoSrcUrl = htmlAddressPrefix_->text().toStdString();
@@ -186,6 +212,8 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
   values.KeepIcc = keepColourProfile_->isChecked();
   values.Chroma = kChromaChoices[chroma_->currentIndex()].Setting;
   values.KeepExif = keepCameraData_->isChecked();
+  values.ResizeFilter = settings::kResizeFilterChoices[resizeFilter_->currentIndex()];
+  values.SharpenAfterResize = sharpenAfterResize_->value();
   return values;
 }
 
@@ -193,7 +221,9 @@ settings::ConfigSettings AdvancedSettingsDialog::ConfigSettingsFromControls() co
 void AdvancedSettingsDialog::SaveAndClose() {
   RunReaction(dialogs_, [this] {
     settings::IniFile file(settingsPath_);
-    settings::SaveConfigSettings(file, ConfigSettingsFromControls());
+    // The memory budget has no control: it keeps what the file holds.
+    settings::SaveConfigSettings(file,
+                                 ConfigSettingsFromControls(settings::LoadConfigSettings(file)));
     accept();
   });
 }

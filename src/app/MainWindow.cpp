@@ -113,6 +113,8 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
   connect(progress_, &ProgressWindow::CancelRequested, this, [this] { run_->RequestStop(); });
   // A saved grayscale or turn changes the preview's pixels.
   connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::AdvancedSettingsSaved);
+  connect(advancedSettings_, &QDialog::accepted, this, &MainWindow::ShowResizeFilter);
+  ShowResizeFilter();
   FitToScreen();
 }
 
@@ -264,10 +266,10 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   resizeWidth_ = NumberField();
   noUpscale_ = new QCheckBox("지정너비 > 이미지너비 이면 Resize 하지않음  (권장)");
   portraitByHeight_ = new QCheckBox("세로 > 가로 이면, 지정너비를 높이로 간주 (권장)");
-  auto* bicubic = Text("* Resize using bicubic interpolation algorithm");
-  QPalette red = bicubic->palette();
+  resizeFilter_ = new QLabel;
+  QPalette red = resizeFilter_->palette();
   red.setColor(QPalette::WindowText, Qt::red);
-  bicubic->setPalette(red);
+  resizeFilter_->setPalette(red);
   sharpenBeforeResize_ = new QCheckBox("Sharpen 필터 적용후에 Resize");
   sharpenStrength_ = SpinEdit(10);
   blurAfterResize_ = new QCheckBox("Resize 후 가우시안 Blur 적용");
@@ -295,7 +297,7 @@ QGroupBox* MainWindow::BuildPictureGroup() {
   resizeOptions->setSpacing(2);
   resizeOptions->addWidget(noUpscale_);
   resizeOptions->addWidget(portraitByHeight_);
-  resizeOptions->addWidget(bicubic);
+  resizeOptions->addWidget(resizeFilter_);
   // The two filters with a strength, their spin edits one above the other.
   auto* strengths = new QGridLayout;
   strengths->setVerticalSpacing(2);
@@ -713,6 +715,13 @@ void MainWindow::SaveSettings() {
     settings::SaveMainSettings(file, MainSettingsFromControls());
     dialogs_.Message(TextOf(Message::SettingsSaved), kApplicationTitle);
   });
+}
+
+// The filter as the next run reads it from the settings file.
+void MainWindow::ShowResizeFilter() {
+  const bool lanczos = AdvancedOptionsOfFile(settingsPath_).Filter == ResizeFilter::Lanczos;
+  resizeFilter_->setText(lanczos ? "* Resize using Lanczos 3 resampling"
+                                 : "* Resize using bilinear interpolation");
 }
 
 void MainWindow::ShowAdvancedSettings() {

@@ -1,25 +1,25 @@
 #include "app/PictureThumbnail.h"
 
-#include <QImageIOHandler>
-#include <QImageReader>
+#include <QFile>
 #include <QPixmap>
 #include <QtConcurrentRun>
+#include <exception>
+
+#include "pipeline/PreviewSource.h"
 
 namespace framara::app {
 
+// The picture comes from the run's own reduced-scale decode and resampler.
 QImage ThumbnailImage(const QString& path, QSize box) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize stored = reader.size();
-  if (!stored.isValid()) return {};
-  // The scaled size applies to the stored picture, before it is turned upright.
-  const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-  const QSize fitted =
-      stored.scaled(turned ? box.transposed() : box, Qt::KeepAspectRatio).expandedTo({1, 1});
-  // The JPEG reader decodes at a fraction of the size for a scaled size (DCT scaling), so
-  // the full-size pixels are never made.
-  if (fitted.width() < stored.width()) reader.setScaledSize(fitted);
-  return reader.read();
+  try {
+    const TPixelBuffer picture =
+        FittedPicture(QFile::encodeName(path).toStdString(), {box.width(), box.height()});
+    return QImage(picture.PixelData, picture.Width, picture.Height, picture.RowStride,
+                  QImage::Format_BGR888)
+        .copy();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 PictureThumbnail::PictureThumbnail(QWidget* parent) : QLabel(parent) {

@@ -18,7 +18,7 @@ namespace framara::cli {
 
 const char* const kFrameUsage =
     R"(Usage: framara-cli frame [--settings FILE] [--set SECTION.KEY=VALUE]... [--output DIR]
-                          [--overwrite] [--jobs N] PATH...
+                          [--overwrite] [--jobs N] [--memory MB] PATH...
 
 Frames JPEG pictures and writes them as the Framara window does with the same settings.
 
@@ -32,7 +32,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once.
+                   May be given more than once. RESIZE.FILTER takes lanczos (the
+                   default) or bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -43,6 +44,10 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    the number of cores). Names, numbers, the page, the questions and
                    every line shown keep the order of the pictures, and the files are
                    those one job writes.
+  --memory MB      let the pictures framed at once hold at most MB MiB of memory, as
+                   CONFIG.MEMORY_MB does (default: a quarter of the physical memory). A
+                   picture that would pass it waits until others are done; one that
+                   alone needs more fails.
   --help           show this text.
 
 An existing output file, and an existing HTML page photo.html, is replaced when
@@ -78,6 +83,7 @@ class UsageError : public std::runtime_error {
 };
 
 constexpr int kMostJobs = 1024;
+constexpr int kMostMemory = 1 << 24;  // 16 TiB
 
 // One --set: a key of the settings file and the text it is given.
 struct SettingOverride {
@@ -137,6 +143,19 @@ bool TakeJobs(const std::vector<std::string>& arguments, std::size_t& at, int& j
   return true;
 }
 
+// The value of --memory, a whole number of MiB from 1 to kMostMemory, as the setting it
+// stands for.
+SettingOverride MemoryOf(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 7 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const int megabytes = digits ? std::stoi(text) : 0;
+  if (megabytes < 1 || megabytes > kMostMemory) {
+    throw UsageError("option --memory needs a number of MB from 1 to " +
+                     std::to_string(kMostMemory) + ", not '" + text + "'");
+  }
+  return {"CONFIG", "MEMORY_MB", std::to_string(megabytes)};
+}
+
 // "SECTION.KEY=VALUE" naming a key of the settings file (letter case as the file ignores it).
 SettingOverride OverrideOf(const std::string& text) {
   const std::size_t dot = text.find('.');
@@ -152,11 +171,17 @@ SettingOverride OverrideOf(const std::string& text) {
   };
   SettingOverride setting{upper(text.substr(0, dot)), upper(text.substr(dot + 1, equals - dot - 1)),
                           text.substr(equals + 1)};
-  const bool known = std::any_of(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
-                                 [&](const settings::SettingKey& key) {
-                                   return key.Section == setting.Section && key.Key == setting.Key;
-                                 });
-  if (!known) throw UsageError("unknown setting " + setting.Section + "." + setting.Key);
+  const auto key =
+      std::find_if(settings::kSettingKeys.begin(), settings::kSettingKeys.end(),
+                   [&](const settings::SettingKey& candidate) {
+                     return candidate.Section == setting.Section && candidate.Key == setting.Key;
+                   });
+  const std::string name = setting.Section + "." + setting.Key;
+  if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
+  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
+    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+                     setting.Value + "'");
+  }
   return setting;
 }
 
@@ -175,6 +200,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
       parsed.Overrides.push_back(OverrideOf(*setting));
+    } else if (std::optional<std::string> memory; TakeValue(arguments, at, "--memory", memory)) {
+      parsed.Overrides.push_back(MemoryOf(*memory));
     } else if (!TakeValue(arguments, at, "--settings", parsed.SettingsFile) &&
                !TakeValue(arguments, at, "--output", parsed.OutputDirectory) &&
                !TakeJobs(arguments, at, parsed.Jobs)) {
@@ -196,6 +223,17 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
+// Says once for each key of the settings file whose value it does not take what the run uses
+// instead.
+void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
+  for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
+    const settings::SettingKey& key = *unknown.Key;
+    err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
+        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+  }
+}
+
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
@@ -207,6 +245,7 @@ int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
+  WarnOfUnknownValues(file, err);
   const settings::MainSettings loaded = settings::LoadMainSettings(file);
   const std::string outputDirectory =
       FrameOutputDirectory(loaded, parsed.OutputDirectory, parsed.Paths.back());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec/ColourConversion.h"
+#include "codec/ColourProfiles.h"
 #include "codec/JpegMarkers.h"
 #include "codec/PictureLimits.h"
 #include "common/RegularFile.h"
@@ -157,6 +158,15 @@ void CopyVisible(const JSAMPLE* decoded, int width, bool gray, std::uint8_t* tar
   }
 }
 
+std::vector<JpegMarker> SavedMarkers(const jpeg_decompress_struct& info) {
+  std::vector<JpegMarker> markers;
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    markers.push_back({static_cast<std::uint8_t>(marker->marker),
+                       {reinterpret_cast<const char*>(marker->data), marker->data_length}});
+  }
+  return markers;
+}
+
 // Blue-green-red pixels into one luminance byte each, in place at the row's start, with the
 // weights the library's own gray output uses.
 void ToLuminance(JSAMPROW row, int width) {
@@ -181,10 +191,16 @@ struct JpegDecoder::State {
   // The size the header declared and the size check passed. The library rewrites its own
   // size fields from a second frame header before it rejects one, so they are not read again.
   int Width = 0, Height = 0;
-  // A CMYK or YCCK picture is read as CMYK into this row and turned into pixels here.
+  int ScaleEighths = 8;
+  // A CMYK or YCCK picture is read as CMYK, and a picture converted through its profile in
+  // its own samples, into this row and turned into pixels here.
   bool Cmyk = false;
   CmykConvention Convention = CmykConvention::Plain;
-  std::vector<JSAMPLE> CmykRow;
+  std::vector<JSAMPLE> SourceRow;
+  // How the file's colours reach the pixels, planned once the output is known.
+  OutputColour Colour = OutputColour::Keep;
+  bool GrayOutput = false;
+  std::optional<PictureColours> Colours;
   // The rows of a row decode: gray or colour, and a row for what does not fit the target.
   bool Grayscale = false;
   std::vector<JSAMPLE> Scratch;
@@ -207,10 +223,25 @@ struct JpegDecoder::State {
     return true;
   }
 
-  bool Start(bool grayscale) {
+  // The full size is asked for as 1/1, as it always was.
+  void SetScale() {
+    const bool full = ScaleEighths == 8;
+    Info.scale_num = full ? 1 : static_cast<unsigned>(ScaleEighths);
+    Info.scale_denom = full ? 1 : 8;
+  }
+
+  // The output size at the scale asked for, as the decode will give it.
+  bool CalculateScaledSize() {
     if (setjmp(Error.Jump)) return false;
-    Info.out_color_space = Cmyk ? JCS_CMYK : grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    Info.scale_num = Info.scale_denom = 1;
+    SetScale();
+    jpeg_calc_output_dimensions(&Info);
+    return true;
+  }
+
+  bool Start(J_COLOR_SPACE space) {
+    if (setjmp(Error.Jump)) return false;
+    Info.out_color_space = space;
+    SetScale();
     Info.do_fancy_upsampling = TRUE;
     Info.dct_method = JDCT_DEFAULT;
     jpeg_start_decompress(&Info);
@@ -239,32 +270,56 @@ struct JpegDecoder::State {
     if (!succeeded) ThrowDecodeFailure(Info, Error, Path);
   }
 
+  const PictureColours& Plan() {
+    if (!Colours) {
+      const int components = Cmyk ? 4 : Info.jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;
+      Colours = PlanPictureColours(SavedMarkers(Info), components, Colour, GrayOutput);
+    }
+    return *Colours;
+  }
+
+  bool ConvertsSamples() const { return Cmyk || Colours->Conversion; }
+
+  // What the library decodes into: the file's own samples where they are converted here.
+  J_COLOR_SPACE DecodedSpace(bool grayscale) const {
+    if (Cmyk) return JCS_CMYK;
+    if (Colours->Conversion) {
+      return Colours->Samples == DecodedSamples::Gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    }
+    return grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  }
+
   // The next row as the caller asked for it: blue, green and red, or with `grayscale` one
   // luminance byte a pixel.
   void ReadPixels(JSAMPROW row, bool grayscale) {
-    if (!Cmyk) {
+    if (!ConvertsSamples()) {
       Check(ReadRow(row));
       return;
     }
-    Check(ReadRow(CmykRow.data()));
-    const std::size_t pixels = static_cast<std::size_t>(Width);
-    CmykRowToBgr(CmykRow, {row, 3 * pixels}, Convention);
+    Check(ReadRow(SourceRow.data()));
+    if (Colours->Conversion) {
+      Colours->Conversion->ToBgr(SourceRow.data(), row, Width);
+    } else {
+      CmykRowToBgr(SourceRow, {row, 3 * static_cast<std::size_t>(Width)}, Convention);
+    }
     if (grayscale) ToLuminance(row, Width);
   }
 
   // The next row decoded as the library gives it and dropped.
-  void DropRow() { Check(ReadRow(Cmyk ? CmykRow.data() : Scratch.data())); }
+  void DropRow() { Check(ReadRow(ConvertsSamples() ? SourceRow.data() : Scratch.data())); }
 
   // The library skips rows exactly only in whole row groups (the rows the upsampling makes in
   // one step, as many as the largest vertical sampling factor): a skip that starts or ends
   // inside one gives wrong rows after it for some samplings. The rows it skips are still
   // entropy-decoded, so data that ends early or is corrupt is found as in a decode; but a skip
   // that reaches the last row would end the reading of the data there, so the last row is
-  // always decoded.
+  // always decoded. A scaled decode drops every row it passes over: its row groups are not
+  // those of the full size.
   void SkipRows(JDIMENSION count) {
     const JDIMENSION end = std::min(Info.output_scanline + count, Info.output_height);
     const JDIMENSION group = static_cast<JDIMENSION>(Info.max_v_samp_factor);
-    const JDIMENSION skipEnd = std::min(end, Info.output_height - 1) / group * group;
+    const JDIMENSION skipEnd =
+        ScaleEighths == 8 ? std::min(end, Info.output_height - 1) / group * group : 0;
     while (Info.output_scanline < end) {
       if (Info.output_scanline % group == 0 && Info.output_scanline < skipEnd) {
         Check(SkipScanlines(skipEnd - Info.output_scanline));
@@ -299,28 +354,60 @@ void JpegDecoder::Begin(std::FILE* file) {
   const J_COLOR_SPACE space = state_->Info.jpeg_color_space;
   state_->Cmyk = space == JCS_CMYK || space == JCS_YCCK;
   if (state_->Cmyk) {
-    state_->CmykRow.resize(4 * static_cast<std::size_t>(Width()));
     state_->Convention =
         UsesInvertedCmyk(Markers()) ? CmykConvention::Inverted : CmykConvention::Plain;
   }
 }
 
 std::vector<JpegMarker> JpegDecoder::Markers() const {
-  std::vector<JpegMarker> markers;
-  for (jpeg_saved_marker_ptr marker = state_->Info.marker_list; marker; marker = marker->next) {
-    markers.push_back({static_cast<std::uint8_t>(marker->marker),
-                       {reinterpret_cast<const char*>(marker->data), marker->data_length}});
-  }
-  return markers;
+  return SavedMarkers(state_->Info);
+}
+
+void JpegDecoder::SetOutputColour(OutputColour colour, bool grayOutput) {
+  state_->Colour = colour;
+  state_->GrayOutput = grayOutput;
+  state_->Colours.reset();
+}
+
+const std::optional<std::string>& JpegDecoder::PixelProfile() const {
+  return state_->Plan().PixelProfile;
 }
 
 JpegDecoder::~JpegDecoder() = default;
+
+// The size check and the rows the decoder keeps follow the scaled size.
+void JpegDecoder::ScaleTo(int eighths) {
+  state_->ScaleEighths = std::clamp(eighths, 1, 8);
+  state_->Check(state_->CalculateScaledSize());
+  state_->Width = static_cast<int>(state_->Info.output_width);
+  state_->Height = static_cast<int>(state_->Info.output_height);
+  RequireFramableSize(Width(), Height());
+}
 
 int JpegDecoder::Width() const {
   return state_->Width;
 }
 int JpegDecoder::Height() const {
   return state_->Height;
+}
+
+// A single scan is decoded an MCU row at a time into sample rows kept three row groups deep
+// (the context of the fancy upsampling); several scans keep every block's 64 coefficients of
+// two bytes each, in whole MCUs.
+std::int64_t JpegDecoder::WorkingBytes() const {
+  jpeg_decompress_struct& info = state_->Info;
+  const bool wholePicture = jpeg_has_multiple_scans(&info);
+  std::int64_t bytes = 0;
+  for (int component = 0; component < info.num_components; ++component) {
+    const jpeg_component_info& plane = info.comp_info[component];
+    const std::int64_t columns = std::int64_t{plane.width_in_blocks} + plane.h_samp_factor;
+    bytes += columns * DCTSIZE * 3 * DCTSIZE * plane.v_samp_factor;
+    if (wholePicture) {
+      const std::int64_t rows = std::int64_t{plane.height_in_blocks} + plane.v_samp_factor;
+      bytes += columns * rows * DCTSIZE2 * std::int64_t{sizeof(JCOEF)};
+    }
+  }
+  return bytes;
 }
 
 std::string JpegDecoder::Warning() const {
@@ -341,7 +428,9 @@ void JpegDecoder::DecodeInto(TPixelGrid& target, int x, int y, bool grayscale) {
 void JpegDecoder::StartRows(bool grayscale) {
   state_->Scratch.resize(3 * static_cast<std::size_t>(Width()));
   state_->Grayscale = grayscale;
-  state_->Check(state_->Start(grayscale));
+  state_->Plan();
+  if (state_->ConvertsSamples()) state_->SourceRow.resize(4 * static_cast<std::size_t>(Width()));
+  state_->Check(state_->Start(state_->DecodedSpace(grayscale)));
 }
 
 void JpegDecoder::ReadRow(std::uint8_t* row) {
@@ -461,15 +550,16 @@ struct JpegEncoder::State {
       Info.raw_data_in = TRUE;
       Planes.emplace(Width, Height, Info.num_components);
     }
+    Info.optimize_coding = UsesOptimisedTables(settings, Width, Height) ? TRUE : FALSE;
+    if (settings.Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
     WriteMarkers(settings);
     return true;
   }
 
-  // The Exif block follows the library's JFIF marker; a colour picture's profile follows it.
+  // The Exif block follows the library's JFIF marker; the profile follows it.
   void WriteMarkers(const EncodeSettings& settings) {
     if (!settings.ExifPayload.empty()) WriteMarker(JPEG_APP0 + 1, settings.ExifPayload);
-    if (settings.Grayscale) return;
     for (const std::string& chunk : settings.IccChunks) WriteMarker(JPEG_APP0 + 2, chunk);
   }
 
@@ -522,6 +612,31 @@ void JpegEncoder::WriteRows(std::uint8_t* const* rows, int count) {
 
 void JpegEncoder::Finish() {
   state_->Check(state_->Finish());
+}
+
+std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height) {
+  // The luminance at the sampling's factors, the two colour components at 1 x 1 of them.
+  const auto blocks = [](std::int64_t pixels, int factor) {
+    return (pixels + 8 * factor - 1) / (8 * factor);
+  };
+  const ChromaSampling luminance = settings.Grayscale ? ChromaSampling{1, 1} : settings.Sampling;
+  std::int64_t total = blocks(width, 1) * blocks(height, 1);
+  if (!settings.Grayscale) {
+    total += 2 * blocks(width, luminance.Horizontal) * blocks(height, luminance.Vertical);
+  }
+  return total * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+}
+
+bool UsesOptimisedTables(const EncodeSettings& settings, int width, int height) {
+  switch (settings.Tables) {
+    case HuffmanTables::Standard:
+      return false;
+    case HuffmanTables::Optimised:
+      return true;
+    case HuffmanTables::BySize:
+      return CoefficientBytes(settings, width, height) <= kMaxOptimisedTableBytes;
+  }
+  return false;
 }
 
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings) {

@@ -1,6 +1,7 @@
 #include "common/RowBands.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -11,7 +12,12 @@ void InRowBands(int height, const std::function<void(int top, int bottom)>& work
   const int rowsPerBand = std::max(1, (height + bands - 1) / bands);
   std::vector<std::jthread> threads;
   for (int top = 0; top < height; top += rowsPerBand) {
-    threads.emplace_back(work, top, std::min(height, top + rowsPerBand));
+    const int bottom = std::min(height, top + rowsPerBand);
+    try {
+      threads.emplace_back(work, top, bottom);
+    } catch (const std::system_error&) {
+      work(top, bottom);  // no thread to be had: the band is done on this one
+    }
   }
 }
 

@@ -8,7 +8,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 41> kTexts = {
+constexpr std::array<std::string_view, 43> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -43,6 +43,8 @@ constexpr std::array<std::string_view, 41> kTexts = {
   "The output %s would replace %s, another source of this run",
   "The output %s of %s was already written from %s in this run",
   "The source %s was written from %s in this run",
+  "%s worker threads could be started: fewer pictures are framed at once",
+  "The picture needs more memory than the run may hold at once: %s",
   "%s 파일을 변환하지 못했습니다.",
   "이 사진을 건너뛰고 계속하시겠습니까?",
   "JPEG 그림으로 읽을 수 없습니다. 파일이 손상되었거나 JPEG 파일이 아닙니다.",

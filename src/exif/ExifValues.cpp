@@ -1,9 +1,13 @@
 #include "exif/ExifValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+
+#include "exif/TextBytes.h"
 
 namespace framara {
 
@@ -222,6 +226,26 @@ std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool 
                        entry.BigEndian);
   }
   return routine != nullptr ? routine(text) : MakePrintable(text);
+}
+
+std::string UserCommentText(const DirectoryEntry& entry) {
+  constexpr std::size_t kCodeBytes = 8;
+  constexpr std::string_view kUnicode{"UNICODE\0", kCodeBytes};
+  constexpr std::string_view kKnownCodes[] = {
+      {"ASCII\0\0\0", kCodeBytes}, {"JIS\0\0\0\0\0", kCodeBytes}, {"\0\0\0\0\0\0\0\0", kCodeBytes}};
+  const std::string_view code = entry.Value.substr(0, kCodeBytes);
+  std::string_view body = entry.Value.substr(code.size());
+  std::string text;
+  if (code == kUnicode) {
+    if (body.size() % 2 != 0 && body.back() == '\0') body.remove_suffix(1);
+    text = Utf16AsUtf8(body, entry.BigEndian);
+  } else if (std::ranges::find(kKnownCodes, code) != std::end(kKnownCodes)) {
+    text = body;
+  } else {
+    text = entry.Value;  // a comment written without the header
+  }
+  text.erase(text.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  return text;
 }
 
 double EntryNumber(const DirectoryEntry& entry) {

@@ -1,8 +1,36 @@
 #include "frontend/RunOptions.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "settings/SettingKeys.h"
+
 namespace framara {
+namespace {
+
+// The texts of the keys with choices; any other text reads as the built-in value, as the key
+// table says.
+OutputColour OutputColourOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kOutputColourChoices, text);
+  return index == std::size_t{1} ? OutputColour::Srgb : OutputColour::Keep;
+}
+
+HuffmanTables HuffmanTablesOf(const std::string& text) {
+  const std::optional<std::size_t> index = settings::ChoiceIndex(settings::kOptimizeChoices, text);
+  if (index == std::size_t{1}) return HuffmanTables::Standard;
+  if (index == std::size_t{2}) return HuffmanTables::Optimised;
+  return HuffmanTables::BySize;
+}
+
+}  // namespace
+
+ResizeFilter ResizeFilterOf(const std::string& text) {
+  const std::optional<std::size_t> index =
+      settings::ChoiceIndex(settings::kResizeFilterChoices, text);
+  return index == std::size_t{1} ? ResizeFilter::Bilinear : ResizeFilter::Lanczos;
+}
 
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory) {
   ControlValues values;
@@ -47,7 +75,13 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .AutoRotate = config.AutoRotate,
           .KeepIcc = config.KeepIcc,
           .Chroma = config.Chroma,
-          .KeepExif = config.KeepExif};
+          .KeepExif = config.KeepExif,
+          .Filter = ResizeFilterOf(config.ResizeFilter),
+          .SharpenAfterResize = std::clamp(config.SharpenAfterResize, 0, 100),
+          .MemoryMb = config.MemoryMb,
+          .OutputColours = OutputColourOf(config.OutputColour),
+          .Tables = HuffmanTablesOf(config.Optimize),
+          .Progressive = config.Progressive};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

@@ -59,27 +59,45 @@ bool SwapsSides(int orientation) {
 }
 
 TPixelBuffer TurnUpright(const TPixelGrid& picture, int orientation) {
-  orientation = NormalizedOrientation(orientation);
   const bool swap = SwapsSides(orientation);
   TPixelBuffer upright(swap ? picture.Height : picture.Width,
                        swap ? picture.Width : picture.Height);
-  if (upright.Width == 0 || upright.Height == 0) return upright;
-  const SourceWalk walk = WalkFor(picture, orientation);
-  for (int tileY = 0; tileY < upright.Height; tileY += kTile) {
-    const int endY = std::min(tileY + kTile, upright.Height);
-    for (int tileX = 0; tileX < upright.Width; tileX += kTile) {
-      const int endX = std::min(tileX + kTile, upright.Width);
+  PlaceTurnedBand(picture, 0, picture.Height, orientation, upright);
+  return upright;
+}
+
+void PlaceTurnedBand(const TPixelGrid& band, int top, int storedHeight, int orientation,
+                     TPixelGrid& upright) {
+  orientation = NormalizedOrientation(orientation);
+  if (band.Width == 0 || band.Height == 0) return;
+  // The band turned is a rectangle of the upright picture, at the corner where the band's
+  // first stored row lands: rows counted from the bottom for 3 and 4, columns from the right
+  // for 6 and 7.
+  const int fromBottom = storedHeight - top - band.Height;
+  const int left = orientation == 5 || orientation == 8   ? top
+                   : orientation == 6 || orientation == 7 ? fromBottom
+                                                          : 0;
+  const int first = orientation == 1 || orientation == 2   ? top
+                    : orientation == 3 || orientation == 4 ? fromBottom
+                                                           : 0;
+  const bool swap = SwapsSides(orientation);
+  const int width = swap ? band.Height : band.Width;
+  const int height = swap ? band.Width : band.Height;
+  const SourceWalk walk = WalkFor(band, orientation);
+  for (int tileY = 0; tileY < height; tileY += kTile) {
+    const int endY = std::min(tileY + kTile, height);
+    for (int tileX = 0; tileX < width; tileX += kTile) {
+      const int endX = std::min(tileX + kTile, width);
       for (int y = tileY; y < endY; ++y) {
         const std::uint8_t* from =
-            picture.PixelData + walk.origin + walk.rowStep * y + walk.columnStep * tileX;
-        std::uint8_t* to = upright.Rows[y] + 3 * std::ptrdiff_t{tileX};
+            band.PixelData + walk.origin + walk.rowStep * y + walk.columnStep * tileX;
+        std::uint8_t* to = upright.Rows[first + y] + 3 * std::ptrdiff_t{left + tileX};
         for (int x = tileX; x < endX; ++x, from += walk.columnStep, to += 3) {
           std::memcpy(to, from, 3);
         }
       }
     }
   }
-  return upright;
 }
 
 }  // namespace framara

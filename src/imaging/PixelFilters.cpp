@@ -73,6 +73,17 @@ void SharpenRowByLeftNeighbour(std::uint8_t* row, const std::int16_t* base, std:
   for (int i = 0; i < 3 * width; ++i) row[i] = static_cast<std::uint8_t>(results[i]);
 }
 
+// The weights 1 2 1 across one row, clamped at its ends: at most 4 * 255 a byte.
+void BinomialRow(const std::uint8_t* row, int width, std::int32_t* sums) {
+  ForEachByte(width, 1,
+              [&](int i, int left, int right) { sums[i] = row[left] + 2 * row[i] + row[right]; });
+}
+
+// `value` divided by `divisor`, rounded to the nearest, halves away from zero.
+int DivideRounded(int value, int divisor) {
+  return value >= 0 ? (value + divisor / 2) / divisor : -((-value + divisor / 2) / divisor);
+}
+
 }  // namespace
 
 void Invert(TPixelGrid& grid) {
@@ -153,6 +164,31 @@ void Emboss(TPixelGrid& grid) {
     const std::uint8_t* next = RowBelow(grid, y, 1);
     for (int i = 0; i < lastPixel; ++i) row[i] = embossed(row[i], next[i + 3]);
     for (int i = lastPixel; i < lastPixel + 3; ++i) row[i] = embossed(row[i], next[i]);
+  }
+}
+
+// Row by row from the top: the row sums of the rows above, at and below the current one are
+// taken from the original bytes before the current row is written, and kept in a ring of
+// three rows.
+void UnsharpMask(TPixelGrid& grid, int amount) {
+  amount = std::clamp(amount, 0, 100);
+  if (amount == 0 || grid.Width < 1 || grid.Height < 1) return;
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(grid.Width);
+  std::vector<std::int32_t> ring(3 * rowBytes);
+  const auto sums = [&](int y) { return ring.data() + (y % 3) * rowBytes; };
+  BinomialRow(grid.Rows[0], grid.Width, sums(0));
+  for (int y = 0; y < grid.Height; ++y) {
+    const int below = std::min(y + 1, grid.Height - 1);
+    if (below > y) BinomialRow(grid.Rows[below], grid.Width, sums(below));
+    const std::int32_t* upper = sums(std::max(y - 1, 0));
+    const std::int32_t* middle = sums(y);
+    const std::int32_t* lower = sums(below);
+    std::uint8_t* row = grid.Rows[y];
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const int blurred16 = upper[i] + 2 * middle[i] + lower[i];  // 16 times the blur
+      const int change = DivideRounded(amount * (16 * row[i] - blurred16), 1600);
+      row[i] = static_cast<std::uint8_t>(std::clamp(row[i] + change, 0, 255));
+    }
   }
 }
 

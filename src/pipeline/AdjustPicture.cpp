@@ -7,18 +7,32 @@
 #include "codec/PictureLimits.h"
 #include "common/UserError.h"
 #include "imaging/PixelFilters.h"
+#include "imaging/Resample.h"
 
 namespace framara {
 
 namespace {
 
-// The computed side of a resize: the factor F / fixedSide is held as the nearest double and
-// multiplied in extended precision, truncated toward zero. The double is often a little
-// below the true quotient, so an exact 600 comes out as 599.
-int ScaledSide(int side, int fixedWidth, int fixedSide) {
+// The computed side of a bilinear resize: the factor F / fixedSide is held as the nearest
+// double and multiplied in extended precision, truncated toward zero. The double is often a
+// little below the true quotient, so an exact 600 comes out as 599.
+int TruncatedSide(int side, int fixedWidth, int fixedSide) {
   const double factor = static_cast<double>(fixedWidth) / fixedSide;
   const long double product = std::trunc(static_cast<long double>(side) * factor);
   return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
+}
+
+// The computed side of a Lanczos resize: side * fixedWidth / fixedSide rounded to the nearest
+// pixel, a half up, in exact integers (both products stay below 2^63).
+int RoundedSide(int side, int fixedWidth, int fixedSide) {
+  const std::int64_t twice = 2 * std::int64_t{side} * fixedWidth;
+  const std::int64_t rounded = (twice + fixedSide) / (2 * std::int64_t{fixedSide});
+  return rounded >= INT_MAX ? INT_MAX : static_cast<int>(rounded);
+}
+
+int ScaledSide(int side, int fixedWidth, int fixedSide, ResizeFilter filter) {
+  return filter == ResizeFilter::Bilinear ? TruncatedSide(side, fixedWidth, fixedSide)
+                                          : RoundedSide(side, fixedWidth, fixedSide);
 }
 
 // A target beyond the picture limit fails like an allocation that cannot be had, before any
@@ -31,21 +45,29 @@ TPixelBuffer ResizeTarget(int newWidth, int newHeight) {
   return TPixelBuffer(newWidth, newHeight);
 }
 
-// The filters that follow the resize, in their order: blur, invert, emboss.
-void FilterResized(TPixelBuffer& adjusted, unsigned flags, int blurLevel) {
-  if (flags & AdjustBlur) GaussianBlur(adjusted, blurLevel);
-  if (flags & AdjustInvert) Invert(adjusted);
-  if (flags & AdjustEmboss) Emboss(adjusted);
+void Resize(const TPixelBuffer& picture, TPixelBuffer& adjusted, ResizeFilter filter) {
+  if (filter == ResizeFilter::Bilinear) {
+    picture.SmoothResize(adjusted);
+  } else {
+    LanczosResize(picture, adjusted);
+  }
+}
+
+// The filters that follow the resize, in their order: the unsharp mask, blur, invert, emboss.
+void FilterResized(TPixelBuffer& adjusted, const AdjustSteps& steps) {
+  if (steps.SharpenAfter > 0) UnsharpMask(adjusted, steps.SharpenAfter);
+  if (steps.Flags & AdjustBlur) GaussianBlur(adjusted, steps.BlurLevel);
+  if (steps.Flags & AdjustInvert) Invert(adjusted);
+  if (steps.Flags & AdjustEmboss) Emboss(adjusted);
 }
 
 // The adjustment proper; any failure leaves it by an exception. The target is allocated
 // before the sharpen, so that a target too large to have leaves the picture untouched.
-TPixelBuffer Adjust(TPixelBuffer& picture, int newWidth, int newHeight, unsigned flags,
-                    int sharpLevel, int blurLevel) {
-  TPixelBuffer adjusted = ResizeTarget(newWidth, newHeight);
-  if (flags & AdjustSharpen) Sharpen(picture, sharpLevel);
-  picture.SmoothResize(adjusted);
-  FilterResized(adjusted, flags, blurLevel);
+TPixelBuffer Adjust(TPixelBuffer& picture, PictureSize target, const AdjustSteps& steps) {
+  TPixelBuffer adjusted = ResizeTarget(target.Width, target.Height);
+  if (steps.Flags & AdjustSharpen) Sharpen(picture, steps.SharpLevel);
+  Resize(picture, adjusted, steps.Filter);
+  FilterResized(adjusted, steps);
   return adjusted;
 }
 
@@ -57,42 +79,64 @@ void ReportFailure(MessageSink& messages) {
 
 // A fixed width of zero or below, or a picture without pixels, leaves the picture at its own
 // size, so that the run does not adjust it.
-PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight) {
+PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight,
+                       ResizeFilter filter) {
   if (fixedWidth <= 0 || picture.Width <= 0 || picture.Height <= 0) return picture;
   if (portraitByHeight && picture.Height > picture.Width) {
     if (noUpscale && picture.Height <= fixedWidth) return picture;
-    return {ScaledSide(picture.Width, fixedWidth, picture.Height), fixedWidth};
+    return {ScaledSide(picture.Width, fixedWidth, picture.Height, filter), fixedWidth};
   }
   if (noUpscale && picture.Width <= fixedWidth) return picture;
-  return {fixedWidth, ScaledSide(picture.Height, fixedWidth, picture.Width)};
+  return {fixedWidth, ScaledSide(picture.Height, fixedWidth, picture.Width, filter)};
 }
 
-std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, int newWidth, int newHeight,
-                                          unsigned flags, int sharpLevel, int blurLevel,
-                                          MessageSink& messages) {
+// The library scales by M / 8 and rounds each side up.
+int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSteps& steps) {
+  constexpr int kFull = 8;
+  const auto keeps = [&](int eighths) {
+    const auto scaled = [eighths](int side) { return (std::int64_t{side} * eighths + 7) / 8; };
+    return scaled(picture.Width) >= 2 * std::int64_t{target.Width} &&
+           scaled(picture.Height) >= 2 * std::int64_t{target.Height};
+  };
+  if (steps.Filter != ResizeFilter::Lanczos || (steps.Flags & AdjustSharpen) || target.Width < 1 ||
+      target.Height < 1 || !keeps(kFull)) {
+    return kFull;
+  }
+  int eighths = 1;
+  while (!keeps(eighths)) ++eighths;
+  return eighths;
+}
+
+std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, PictureSize target,
+                                          const AdjustSteps& steps, MessageSink& messages) {
   try {
-    return Adjust(picture, newWidth, newHeight, flags, sharpLevel, blurLevel);
+    return Adjust(picture, target, steps);
   } catch (const std::exception&) {
     ReportFailure(messages);
     return std::nullopt;
   }
 }
 
-bool CanAdjustRows(PictureSize picture, unsigned flags) {
-  return !(flags & AdjustSharpen) && picture.Width >= 2;
+bool CanAdjustRows(PictureSize picture, const AdjustSteps& steps) {
+  if (steps.Flags & AdjustSharpen) return false;
+  return steps.Filter != ResizeFilter::Bilinear || picture.Width >= 2;
 }
 
 // The steps of Adjust without the sharpen, with the source read row by row. The errors of
 // the source are its reader's and pass through; a failure of the adjustment's own work is
 // reported as AdjustPicture reports it.
 std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
-                                              int newWidth, int newHeight, unsigned flags,
-                                              int blurLevel, MessageSink& messages) {
+                                              PictureSize target, const AdjustSteps& steps,
+                                              MessageSink& messages) {
   std::optional<TPixelBuffer> adjusted;
   try {
-    adjusted = ResizeTarget(newWidth, newHeight);
-    SmoothResizeRows(picture.Width, picture.Height, rows, *adjusted);
-    FilterResized(*adjusted, flags, blurLevel);
+    adjusted = ResizeTarget(target.Width, target.Height);
+    if (steps.Filter == ResizeFilter::Bilinear) {
+      SmoothResizeRows(picture.Width, picture.Height, rows, *adjusted);
+    } else {
+      LanczosResizeRows(picture.Width, picture.Height, rows, *adjusted);
+    }
+    FilterResized(*adjusted, steps);
   } catch (const UserError&) {
     throw;
   } catch (const std::exception&) {

@@ -16,34 +16,62 @@
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/GrayConversion.h"
+#include "pipeline/PictureMemory.h"
+#include "pipeline/UprightDecode.h"
 
 namespace framara {
-namespace {
 
-unsigned AdjustFlagsOf(const ConversionOptions& options) {
-  return (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
-         (options.GaussianBlurAfterResize ? AdjustBlur : 0u) |
-         (options.EmbossAfterResize ? AdjustEmboss : 0u) |
-         (options.InvertAfterResize ? AdjustInvert : 0u);
+AdjustSteps StepsOf(const ConversionOptions& options) {
+  return {.Flags = (options.SharpenBeforeResize ? AdjustSharpen : 0u) |
+                   (options.GaussianBlurAfterResize ? AdjustBlur : 0u) |
+                   (options.EmbossAfterResize ? AdjustEmboss : 0u) |
+                   (options.InvertAfterResize ? AdjustInvert : 0u),
+          .SharpLevel = options.SharpLevel,
+          .BlurLevel = options.BlurLevel,
+          .Filter = options.Filter,
+          .SharpenAfter = options.SharpenAfterResize};
 }
-
-}  // namespace
 
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options) {
   if (!options.UseAutoResize) return std::nullopt;
-  const PictureSize target =
-      TargetSize(picture, options.FixedWidth, options.NoUpscale, options.PortraitByHeight);
+  const PictureSize target = TargetSize(picture, options.FixedWidth, options.NoUpscale,
+                                        options.PortraitByHeight, options.Filter);
   if (target.Width <= 0 || target.Height <= 0 || target.Width == picture.Width) {
     return std::nullopt;
   }
   return target;
 }
 
+PictureSize UprightSize(const JpegDecoder& decoder, int orientation) {
+  return SwapsSides(orientation) ? PictureSize{decoder.Height(), decoder.Width()}
+                                 : PictureSize{decoder.Width(), decoder.Height()};
+}
+
+// An upright picture is decoded straight into its buffer; a turned one is turned as it is
+// decoded, so it is never held twice.
+TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation) {
+  if (!IsUpright(orientation)) return DecodeUpright(decoder, orientation);
+  TPixelBuffer decoded(decoder.Width(), decoder.Height());
+  decoder.DecodeInto(decoded, 0, 0, false);
+  return decoded;
+}
+
+int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options) {
+  return ReducedDecodeEighths(upright, target, StepsOf(options));
+}
+
+bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+                    const ConversionOptions& options) {
+  const int eighths = ReducedScaleFor(upright, target, options);
+  if (eighths == 8) return false;
+  decoder.ScaleTo(eighths);
+  return true;
+}
+
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
                                         const ConversionOptions& options, MessageSink& messages) {
   try {
-    return AdjustPicture(picture, target.Width, target.Height, AdjustFlagsOf(options),
-                         options.SharpLevel, options.BlurLevel, messages);
+    return AdjustPicture(picture, target, StepsOf(options), messages);
   } catch (const std::exception&) {
     messages.ShowMessage(FormatMessage(Message::ResizingFailed), FormatMessage(Message::Title));
     return std::nullopt;
@@ -52,21 +80,21 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 
 namespace {
 
-// The picture decoded in colour and adjusted, or none when the adjustment failed. Without
-// the sharpen the resize takes the rows as they are decoded and skips those it never uses,
-// so the full-size picture is never held; the file is still read and checked to its end, as
-// a whole decode does.
+// The picture decoded in colour and adjusted, or none when the adjustment failed. A large
+// reduction is decoded at a reduced scale. Without the sharpen the resize takes the rows as
+// they are decoded (the bilinear one skips those it never uses), so the decoded picture is
+// never held; the file is still read and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
                                             const ConversionOptions& options, MessageSink& messages,
                                             std::string& decodeWarning) {
+  ScaleForTarget(decoder, {decoder.Width(), decoder.Height()}, target, options);
   const PictureSize source{decoder.Width(), decoder.Height()};
-  const unsigned flags = AdjustFlagsOf(options);
-  if (CanAdjustRows(source, flags)) {
+  const AdjustSteps steps = StepsOf(options);
+  if (CanAdjustRows(source, steps)) {
     decoder.StartRows();
     const RowSource rows{[&decoder](std::uint8_t* row) { decoder.ReadRow(row); },
                          [&decoder](int count) { decoder.SkipRows(count); }};
-    std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
-        source, rows, target.Width, target.Height, flags, options.BlurLevel, messages);
+    std::optional<TPixelBuffer> adjusted = AdjustPictureRows(source, rows, target, steps, messages);
     if (adjusted) decoder.FinishRows();
     decodeWarning = decoder.Warning();
     return adjusted;
@@ -89,9 +117,15 @@ CameraInfo CaptionCameraInfo(std::FILE* file, const std::string& path,
   return camera;
 }
 
-SourceMetadata MetadataOf(std::span<const JpegMarker> markers, const ConversionOptions& options) {
+// The decoder's colours planned for the output the options ask for.
+void PlanColours(JpegDecoder& decoder, const ConversionOptions& options) {
+  decoder.SetOutputColour(options.OutputColours, options.Grayscale);
+}
+
+SourceMetadata MetadataOf(const JpegDecoder& decoder, std::span<const JpegMarker> markers,
+                          const ConversionOptions& options) {
   SourceMetadata metadata;
-  if (options.KeepIcc) metadata.IccProfile = AssembleIccProfile(markers);
+  if (options.KeepIcc) metadata.IccProfile = decoder.PixelProfile();
   if (options.KeepExif) {
     if (const std::optional<std::string_view> exif = FindExifPayload(markers)) {
       metadata.ExifPayload = std::string(*exif);
@@ -104,41 +138,53 @@ int OrientationOf(std::span<const JpegMarker> markers, const ConversionOptions& 
   return options.AutoRotate ? ExifOrientation(markers) : 1;
 }
 
-// A picture stored sideways or mirrored: decoded whole, turned upright, and only then given
-// to the resize rule, so that the portrait rule sees the sides a viewer shows.
-TPixelBuffer DecodeUpright(std::FILE* file, const std::string& path, int orientation,
-                           std::string& decodeWarning) {
+// A picture stored sideways or mirrored, decoded afresh at its full size and turned upright.
+TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientation,
+                         const ConversionOptions& options, std::string& decodeWarning) {
   std::rewind(file);
   JpegDecoder decoder(file, path);
-  TPixelBuffer decoded(decoder.Width(), decoder.Height());
-  decoder.DecodeInto(decoded, 0, 0, false);
+  PlanColours(decoder, options);
+  TPixelBuffer upright = DecodeWholeUpright(decoder, orientation);
   decodeWarning = decoder.Warning();
-  return TurnUpright(decoded, orientation);
+  return upright;
 }
 
-// A picture stored sideways or mirrored, upright and adjusted.
+// A picture stored sideways or mirrored, upright and adjusted: the resize rule sees the sides
+// a viewer shows, and a large reduction is decoded at a reduced scale.
 TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
                            const ConversionOptions& options, MessageSink& messages,
                            std::string& decodeWarning) {
-  TPixelBuffer upright = DecodeUpright(file, path, orientation, decodeWarning);
-  const std::optional<PictureSize> target = AdjustTarget({upright.Width, upright.Height}, options);
-  if (!target) return upright;
-  std::optional<TPixelBuffer> adjusted = AdjustWhole(upright, *target, options, messages);
-  // The adjustment may have changed the pixels before it failed: decode afresh.
-  if (!adjusted) return DecodeUpright(file, path, orientation, decodeWarning);
-  return std::move(*adjusted);
+  std::rewind(file);
+  JpegDecoder decoder(file, path);
+  PlanColours(decoder, options);
+  const PictureSize upright = UprightSize(decoder, orientation);
+  const std::optional<PictureSize> target = AdjustTarget(upright, options);
+  if (target) ScaleForTarget(decoder, upright, *target, options);
+  TPixelBuffer turned = DecodeWholeUpright(decoder, orientation);
+  decodeWarning = decoder.Warning();
+  if (!target) return turned;
+  std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, messages);
+  if (adjusted) return std::move(*adjusted);
+  // The adjustment may have changed the pixels before it failed: decode afresh, the changed
+  // picture let go first.
+  turned = TPixelBuffer(0, 0);
+  return ReadUpright(file, path, orientation, options, decodeWarning);
 }
 
 }  // namespace
 
 SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& options,
-                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages)
+                         const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
+                         MemoryBudget::Turn* memoryTurn)
     : options_(options), signature_(signature), file_(OpenRegularFileOrThrow(path)) {
   caption_ = {CaptionCameraInfo(file_.get(), path, options), &font};
   decoder_.emplace(file_.get(), path);
+  PlanColours(*decoder_, options);
   const std::vector<JpegMarker> markers = decoder_->Markers();
-  source_ = MetadataOf(markers, options);
+  source_ = MetadataOf(*decoder_, markers, options);
   const int orientation = OrientationOf(markers, options);
+  if (memoryTurn)
+    memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
     decoder_.reset();
     held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);
@@ -150,6 +196,7 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.
       std::rewind(file_.get());
       decoder_.emplace(file_.get(), path);
+      PlanColours(*decoder_, options);
     }
   }
   if (held_ && options.Grayscale) ConvertToGray(*held_);

@@ -81,14 +81,13 @@ bool FileExists(const std::string& path) {
 }
 
 // How the framed picture is written: the quality, gray or colour with the sampling of the
-// CHROMA setting, the source's colour profile, and a fresh Exif block of the source's camera
-// fields with the output's own size. Its orientation is the source's where the pixels were
-// left as stored (without AUTO_ROTATE), so that viewers still turn them; turned pixels are
-// upright.
+// CHROMA setting, the Huffman tables and the scans, the profile that describes its colours,
+// and a fresh Exif block of the source's camera fields with the output's own size. Its
+// orientation is the source's where the pixels were left as stored (without AUTO_ROTATE), so
+// that viewers still turn them; turned pixels are upright.
 EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
                                  const SourceMetadata& source, const ConversionOptions& options) {
-  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
-  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  EncodeSettings settings = PictureEncodeSettings(options);
   if (source.IccProfile) settings.IccChunks = IccProfileChunks(*source.IccProfile);
   if (options.KeepExif) {
     CameraFields camera = source.ExifPayload ? CameraFieldsOf(*source.ExifPayload) : CameraFields{};
@@ -171,6 +170,14 @@ class StreamedFile {
 
 }  // namespace
 
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options) {
+  EncodeSettings settings = EncodeSettings::Plain(options.Quality, options.Grayscale);
+  settings.Sampling = ChromaSamplingFor(options.Chroma, options.Quality);
+  settings.Tables = options.Tables;
+  settings.Progressive = options.Progressive;
+  return settings;
+}
+
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options) {
   AtomicFile file(path, Message::CannotCreateFile);
@@ -185,8 +192,9 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
 
 StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
                               const ConversionOptions& options, const TPixelBuffer* signature,
-                              CaptionFont& font, MessageSink& messages) {
-  SourceFrame frame(sourcePath, options, signature, font, messages);
+                              CaptionFont& font, MessageSink& messages,
+                              MemoryBudget::Turn* memoryTurn) {
+  SourceFrame frame(sourcePath, options, signature, font, messages, memoryTurn);
   const FrameLayout& layout = frame.Layout();
   StreamedFile file(outputPath, layout, frame.Source(), options);
   const auto make = [&](TPixelGrid& rows, std::int64_t top) {

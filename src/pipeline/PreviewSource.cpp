@@ -1,6 +1,7 @@
 #include "pipeline/PreviewSource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "common/UserError.h"
 #include "exif/ExifReader.h"
 #include "imaging/Orientation.h"
+#include "imaging/Resample.h"
 #include "pipeline/CameraCaption.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/FrameSource.h"
@@ -49,32 +51,86 @@ void ConvertCanvasToGray(TPixelBuffer& canvas) {
   });
 }
 
+// side * numerator / denominator rounded to the nearest, and at least 1.
+int RoundedRatio(int side, int numerator, int denominator) {
+  const std::int64_t twice = 2 * std::int64_t{side} * numerator;
+  return static_cast<int>(std::max<std::int64_t>(1, (twice + denominator) / (2 * denominator)));
+}
+
 }  // namespace
 
 ConversionOptions PreviewOptions(const ControlValues& controls, const AdvancedOptions& advanced) {
   return GatherOptions(controls, advanced, StartOptionsOf(controls));
 }
 
+TPixelBuffer FittedPicture(const std::string& path, PictureSize box) {
+  JpegDecoder decoder(path);
+  const int orientation = ExifOrientation(decoder.Markers());
+  const PictureSize upright = UprightSize(decoder, orientation);
+  // The side that meets the box is its own; the other is rounded.
+  const bool byWidth =
+      std::int64_t{box.Width} * upright.Height <= std::int64_t{box.Height} * upright.Width;
+  const PictureSize fitted =
+      byWidth ? PictureSize{box.Width, RoundedRatio(upright.Height, box.Width, upright.Width)}
+              : PictureSize{RoundedRatio(upright.Width, box.Height, upright.Height), box.Height};
+  const bool reduced = fitted.Width < upright.Width;
+  const int eighths = reduced ? ReducedDecodeEighths(upright, fitted, AdjustSteps{}) : 8;
+  if (eighths < 8) decoder.ScaleTo(eighths);
+  TPixelBuffer decoded = DecodeWholeUpright(decoder, orientation);
+  if (!reduced) return decoded;
+  TPixelBuffer small(fitted.Width, fitted.Height);
+  LanczosResize(decoded, small);
+  return small;
+}
+
 PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
   camera_ = CameraInfoOf(ScanExifMemory(path_, bytes_));
+  Decode();
+}
+
+void PreviewSource::Decode() {
   const FileHandle file = MemoryFile(bytes_);
   JpegDecoder decoder(file.get(), path_);
-  orientation_ = ExifOrientation(decoder.Markers());
+  const std::vector<JpegMarker> markers = decoder.Markers();
+  orientation_ = ExifOrientation(markers);
+  profiled_ = AssembleIccProfile(markers) || ExifMarksAdobeRgb(markers);
+  decoder.SetOutputColour(colours_.Colour, colours_.Gray);
   decoded_ = TPixelBuffer(decoder.Width(), decoder.Height());
   decoder.DecodeInto(decoded_, 0, 0, false);
 }
 
+void PreviewSource::FollowColours(const ConversionOptions& options) {
+  const ColourKey colours{options.OutputColours, options.Grayscale};
+  if (!profiled_ || colours == colours_) return;
+  colours_ = colours;
+  pictureKey_.reset();
+  changed_.reset();
+  turned_.reset();
+  reduced_.reset();
+  luminance_.reset();
+  Decode();
+}
+
 PreviewSource::PictureKey PreviewSource::KeyOf(const ConversionOptions& options) {
-  return {options.AutoRotate,          options.Grayscale,
-          options.UseAutoResize,       options.FixedWidth,
-          options.NoUpscale,           options.PortraitByHeight,
-          options.SharpenBeforeResize, options.GaussianBlurAfterResize,
-          options.EmbossAfterResize,   options.InvertAfterResize,
-          options.SharpLevel,          options.BlurLevel};
+  return {options.AutoRotate,
+          options.Grayscale,
+          options.UseAutoResize,
+          options.FixedWidth,
+          options.NoUpscale,
+          options.PortraitByHeight,
+          options.SharpenBeforeResize,
+          options.GaussianBlurAfterResize,
+          options.EmbossAfterResize,
+          options.InvertAfterResize,
+          options.SharpLevel,
+          options.BlurLevel,
+          options.Filter,
+          options.SharpenAfterResize};
 }
 
 TPixelBuffer PreviewSource::Frame(const ConversionOptions& options, const TPixelBuffer* signature,
                                   CaptionFont& font, MessageSink& messages) {
+  FollowColours(options);
   const Caption caption{camera_, &font};
   TPixelBuffer canvas = FramePicture(Picture(options, messages), options, signature, caption);
   if (options.Grayscale) ConvertCanvasToGray(canvas);
@@ -94,10 +150,16 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
   TPixelBuffer& upright = Upright(orientation);
   if (const std::optional<PictureSize> target =
           AdjustTarget({upright.Width, upright.Height}, options)) {
-    // The sharpen works in place, on a copy; the other filters leave their source alone.
+    // The sharpen works in place, on a copy; the other filters leave their source alone. A
+    // large reduction starts from a decode at a reduced scale, as the run's does.
+    TPixelBuffer* reduced = ReducedUpright(orientation, *target, options);
     std::optional<TPixelBuffer> sharpened;
-    if (options.SharpenBeforeResize) sharpened.emplace(static_cast<const TPixelGrid&>(upright));
-    changed_ = AdjustWhole(sharpened ? *sharpened : upright, *target, options, messages);
+    if (!reduced && options.SharpenBeforeResize)
+      sharpened.emplace(static_cast<const TPixelGrid&>(upright));
+    changed_ = AdjustWhole(reduced     ? *reduced
+                           : sharpened ? *sharpened
+                                       : upright,
+                           *target, options, messages);
   }
   if (options.Grayscale && !changed_ && !IsUpright(orientation))
     changed_.emplace(static_cast<const TPixelGrid&>(upright));
@@ -105,6 +167,27 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
   picture_ = changed_ ? &*changed_ : options.Grayscale ? &Luminance() : &upright;
   pictureKey_ = key;
   return *picture_;
+}
+
+// The reduced decode is kept for the next options of the same scale; the sharpen, which would
+// change it, never works from a reduced decode.
+TPixelBuffer* PreviewSource::ReducedUpright(int orientation, PictureSize target,
+                                            const ConversionOptions& options) {
+  const PictureSize full = SwapsSides(orientation) ? PictureSize{decoded_.Height, decoded_.Width}
+                                                   : PictureSize{decoded_.Width, decoded_.Height};
+  const int eighths = ReducedScaleFor(full, target, options);
+  if (eighths == 8) return nullptr;
+  if (!reduced_ || reducedEighths_ != eighths || reducedOrientation_ != orientation) {
+    reduced_.reset();
+    const FileHandle file = MemoryFile(bytes_);
+    JpegDecoder decoder(file.get(), path_);
+    decoder.SetOutputColour(colours_.Colour, colours_.Gray);
+    decoder.ScaleTo(eighths);
+    reduced_ = DecodeWholeUpright(decoder, orientation);
+    reducedEighths_ = eighths;
+    reducedOrientation_ = orientation;
+  }
+  return &*reduced_;
 }
 
 TPixelBuffer& PreviewSource::Upright(int orientation) {
@@ -121,6 +204,7 @@ const TPixelBuffer& PreviewSource::Luminance() {
   if (!luminance_) {
     const FileHandle file = MemoryFile(bytes_);
     JpegDecoder decoder(file.get(), path_);
+    decoder.SetOutputColour(colours_.Colour, true);
     TPixelBuffer gray(decoder.Width(), decoder.Height());
     decoder.DecodeInto(gray, 0, 0, true);
     luminance_ = std::move(gray);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -106,9 +107,17 @@ class Ring {
   std::exception_ptr takeFailure_;
 };
 
-void PassOverlapped(int width, std::int64_t height, const MakeRows& make, const TakeRows& take) {
+void PassOverlapped(int width, std::int64_t height, const MakeRows& make, const TakeRows& take,
+                    const ThreadStarter& start) {
   Ring ring(width, height);
-  std::thread taker([&] { ring.Take(take); });
+  std::thread taker;
+  try {
+    taker = start([&] { ring.Take(take); });
+  } catch (const std::system_error&) {
+    // No thread to take the rows: they are passed in turn on this one.
+    PassInTurn(width, height, make, take);
+    return;
+  }
   try {
     ring.Make(make);
   } catch (...) {
@@ -123,11 +132,11 @@ void PassOverlapped(int width, std::int64_t height, const MakeRows& make, const 
 }  // namespace
 
 void PassRows(int width, std::int64_t height, bool overlap, const MakeRows& make,
-              const TakeRows& take) {
+              const TakeRows& take, const ThreadStarter& start) {
   if (height <= 0) return;
   // A picture the ring holds whole gains nothing from a second thread but its start.
   if (overlap && height > kRingWindows * kWindowRows) {
-    PassOverlapped(width, height, make, take);
+    PassOverlapped(width, height, make, take, start);
   } else {
     PassInTurn(width, height, make, take);
   }

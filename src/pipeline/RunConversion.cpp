@@ -17,6 +17,7 @@
 #include "imaging/PixelBuffer.h"
 #include "pipeline/FilesOfRun.h"
 #include "pipeline/FrameSource.h"
+#include "pipeline/MemoryBudget.h"
 #include "pipeline/OutputFiles.h"
 #include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
@@ -108,11 +109,11 @@ struct FramedFile {
 // the result, for the run's thread to report.
 FramedFile FramePictureFile(const std::string& sourcePath, const std::string& outputPath,
                             const ConversionOptions& options, const TPixelBuffer* signature,
-                            CaptionFont& font) {
+                            CaptionFont& font, MemoryBudget::Turn& memoryTurn) {
   FramedFile result;
   try {
-    StreamedPicture streamed =
-        FrameIntoFile(sourcePath, outputPath, options, signature, font, result.Notices);
+    StreamedPicture streamed = FrameIntoFile(sourcePath, outputPath, options, signature, font,
+                                             result.Notices, &memoryTurn);
     result.DecodeWarning = std::move(streamed.DecodeWarning);
     if (streamed.WriteFailure) std::rethrow_exception(streamed.WriteFailure);
     result.File.emplace(std::move(*streamed.File));
@@ -244,13 +245,18 @@ class Run {
   // each row is taken: the pictures in hand are finished and told first. When a picture's
   // error ends the run, the pictures after that one are dropped, as if never begun.
   RunEnd WriteRows(int count) {
+    budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
+    ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
     // Every source as it is before anything is written, so that none is ever written over.
     for (int row = 0; row < count; ++row) {
       if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
     }
     std::deque<PictureInHand> inHand;
+    // A stop wakes the pictures waiting for their share of memory: they are dropped, with
+    // those after them, and the pictures that hold theirs are finished.
+    const std::stop_callback stopWaitingForMemory(stop_, [this] { budget_->Stop(); });
     try {
       for (int row = 0; row < count; ++row) {
         AwaitFreeWorker(inHand, pool);
@@ -261,14 +267,32 @@ class Run {
         if (!HandOn(row, count, inHand, pool)) break;
       }
       DeliverAll(inHand);
+    } catch (const PictureNotBegun&) {
+      // Only a stop leaves a picture unbegun, here after the last row was taken.
+      AwaitWorkInHand(inHand);
+      return RunEnd::Stopped;
     } catch (...) {
+      // A picture still waiting for its share of memory is dropped, with those after it.
+      budget_->Stop();
       if (!stoppedAtPicture_) FinishInHand(inHand);
-      for (const PictureInHand& picture : inHand) {
-        if (picture.Work.valid()) picture.Work.wait();
-      }
+      AwaitWorkInHand(inHand);
       throw;
     }
     return RunEnd::Completed;
+  }
+
+  static void AwaitWorkInHand(const std::deque<PictureInHand>& inHand) {
+    for (const PictureInHand& picture : inHand) {
+      if (picture.Work.valid()) picture.Work.wait();
+    }
+  }
+
+  void ReportThreadsMissing(const WorkerPool& pool, int asked) {
+    if (pool.StartedThreads() >= asked) return;
+    const std::string started =
+        std::to_string(pool.StartedThreads()) + " of " + std::to_string(asked);
+    host_.ShowMessage(FormatMessage(Message::FewerWorkerThreads, started),
+                      FormatMessage(Message::Title));
   }
 
   // Takes a row as a one-thread run does up to its writing (the progress line, the options, the
@@ -299,9 +323,12 @@ class Run {
           PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
     }
     if (!picture.Error && !picture.Declined) {
-      picture.Work = pool.Submit(
-          [source = *path, output = picture.Place.Path, options, signature = signature_.get(),
-           &font = font_] { return FramePictureFile(source, output, options, signature, font); });
+      // Memory is given in row order: the turn is taken here, on the run's thread.
+      picture.Work = pool.Submit([source = *path, output = picture.Place.Path, options,
+                                  signature = signature_.get(), &font = font_,
+                                  turn = budget_->NextTurn()]() mutable {
+        return FramePictureFile(source, output, options, signature, font, turn);
+      });
     }
     inHand.push_back(std::move(picture));
     return true;
@@ -438,6 +465,8 @@ class Run {
   FilesOfRun files_;
   // Looked up when the first caption is drawn, then kept for every picture of the run.
   CaptionFont font_;
+  // The memory the pictures being framed may hold at once; it outlives the workers.
+  std::optional<MemoryBudget> budget_;
   bool stoppedAtPicture_ = false;
 };
 

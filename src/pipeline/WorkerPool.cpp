@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace framara {
 
@@ -16,9 +17,13 @@ int CoreCount() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-WorkerPool::WorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers, const ThreadStarter& start) {
   threads_.reserve(static_cast<std::size_t>(std::max(1, workers)));
-  for (int i = 0; i < std::max(1, workers); ++i) threads_.emplace_back([this] { Serve(); });
+  try {
+    for (int i = 0; i < std::max(1, workers); ++i) threads_.push_back(start([this] { Serve(); }));
+  } catch (const std::system_error&) {
+    // The threads started so far serve; no later one would be given either.
+  }
 }
 
 WorkerPool::~WorkerPool() {
@@ -31,6 +36,12 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(std::function<void()> task) {
+  if (threads_.empty()) {
+    task();
+    const std::lock_guard lock(mutex_);
+    ++ended_;
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));

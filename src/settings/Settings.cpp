@@ -193,6 +193,37 @@ void HoldBuiltInValues(IniFile& file) {
   }
 }
 
+std::string ChoicesText(const SettingKey& key) {
+  std::string text;
+  for (const std::string_view choice : key.Choices) {
+    text += (text.empty() ? "" : ", ") + std::string(choice);
+  }
+  return text;
+}
+
+std::vector<UnknownValue> UnknownValues(const IniFile& file) {
+  std::vector<UnknownValue> unknown;
+  if (!file.HasSections()) return unknown;
+  for (const SettingKey& key : kSettingKeys) {
+    if (key.Choices.empty()) continue;
+    std::string value = file.ReadString(std::string(key.Section), std::string(key.Key),
+                                        std::string(key.MissingDefault));
+    if (!ChoiceIndex(key.Choices, value)) unknown.push_back({&key, std::move(value)});
+  }
+  return unknown;
+}
+
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text) {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+  };
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    if (std::ranges::equal(choices[index], text, {}, {}, lower)) return index;
+  }
+  return std::nullopt;
+}
+
 ConfigSettings ReadRunConfig(const IniFile& file) {
   ConfigSettings record{};
   ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {

@@ -21,6 +21,7 @@
 #include "app/PictureThumbnail.h"
 #include "app/WindowParts.h"
 #include "support/ScopedVariable.h"
+#include "support/TestJpeg.h"
 
 namespace framara::app {
 namespace {
@@ -411,8 +412,15 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
   const QString wide = MakePicture("wide.jpg", 800, 600, "JPG");
   const QString tall = MakePicture("tall.jpg", 300, 400, "JPG");
   const QString tiny = MakePicture("tiny.jpg", 40, 20, "JPG");
+  // Stored wide, to be turned a quarter: shown tall.
+  MakePicture("stored.jpg", 800, 600, "JPG");
+  const QByteArray stored = ReadFile("stored.jpg");
+  const std::string exif = framara::testing::Segment(0xE1, framara::testing::OrientationExif(6));
+  WriteFile("turned.jpg", stored.left(2) + QByteArray::fromStdString(exif) + stored.mid(2));
   WriteFile("broken.jpg", "not a picture");
-  for (const QString& path : {wide, tall, tiny, Path("broken.jpg")}) AddFile(path);
+  for (const QString& path : {wide, tall, tiny, Path("turned.jpg"), Path("broken.jpg")}) {
+    AddFile(path);
+  }
   auto* thumbnail = Get<PictureThumbnail>("Image1");
   struct Case {
     const char* name;
@@ -423,7 +431,8 @@ TEST_F(MainWindowTest, ThumbnailShowsTheSelectedPictureUprightAndSmall) {
       {"landscape", 0, {96, 72}},
       {"portrait", 1, {54, 72}},
       {"smaller than the box", 2, {40, 20}},
-      {"unreadable", 3, {0, 0}},
+      {"turned upright by its orientation", 3, {54, 72}},
+      {"unreadable", 4, {0, 0}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QToolButton>
 #include <functional>
 
@@ -31,6 +33,9 @@ const QByteArray kBuiltInMainText =
     "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
+
+// The dialog's keys of the RESIZE section as a save writes them with the built-in values.
+const QByteArray kBuiltInResizeQualityText = "[RESIZE]\nFILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
 
 class SettingsSaveTest : public testing::WindowTest {
  protected:
@@ -140,10 +145,12 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
 
   InDialog<QComboBox>("ComboBox1")->setCurrentIndex(-1);
   OpenDialogAndPress("Button1");
-  EXPECT_EQ(SettingsText(),
-            "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
+  EXPECT_EQ(
+      SettingsText(),
+      "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
+      "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+          kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
@@ -171,15 +178,25 @@ TEST_F(SettingsSaveTest, DialogSavesTheSchemeTheBoxShows) {
 
 TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   OpenDialogAndPress("Button1");
-  EXPECT_EQ(SettingsText(),
-            "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
-            "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-            "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n");
-  EXPECT_EQ(Dialog().size(), QSize(330, 530));
+  EXPECT_EQ(
+      SettingsText(),
+      "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
+      "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+          kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
+  EXPECT_EQ(Dialog().size(), QSize(330, 610));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
   EXPECT_EQ(dialogs_.Addresses[0], QUrl(AdvancedSettingsDialog::kBannerAddress));
+}
+
+// A key without a control keeps what the file holds when the dialog saves.
+TEST_F(SettingsSaveTest, DialogSaveKeepsTheMemoryBudgetOfTheFile) {
+  OpenDialogAndPress("Button2");
+  WriteSettings("[CONFIG]\nMEMORY_MB=2048\n");
+  OpenDialogAndPress("Button1");
+  EXPECT_TRUE(SettingsText().contains("MEMORY_MB=2048\n")) << SettingsText().toStdString();
 }
 
 // The picture-quality controls show what the file holds and save what they show.
@@ -200,6 +217,55 @@ TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
   }
   AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());
   EXPECT_EQ(Find<QComboBox>(reloaded, "ComboBox2")->currentIndex(), 1);
+}
+
+// The keys the dialog shows no control for are saved as the file held them.
+TEST_F(SettingsSaveTest, DialogSaveKeepsTheKeysItHasNoControlFor) {
+  WriteSettings("[CONFIG]\nOUTPUT_COLOUR=srgb\n[SETTING]\nOPTIMIZE=1\nPROGRESSIVE=1\n");
+  OpenDialogAndPress("Button1");
+  for (const char* line : {"OUTPUT_COLOUR=srgb\n", "OPTIMIZE=1\n", "PROGRESSIVE=1\n"}) {
+    EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
+  }
+}
+
+// The filter box and the sharpen after the resize show what the file holds and save what
+// they show; the red label under auto resize names the filter of the saved settings.
+TEST_F(SettingsSaveTest, DialogResizeQualityControlsAndTheFilterLabel) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    int filterIndex, sharpen;
+    QString label;
+  };
+  const Case cases[] = {
+      {"built in", "", 0, 0, "* Resize using Lanczos 3 resampling"},
+      {"bilinear", "[RESIZE]\nFILTER=bilinear\nSHARPEN_AFTER_RESIZE=30\n", 1, 30,
+       "* Resize using bilinear interpolation"},
+      {"a name the box does not offer", "[RESIZE]\nFILTER=bicubic\n", 0, 0,
+       "* Resize using Lanczos 3 resampling"},
+      {"a strength beyond the box", "[RESIZE]\nSHARPEN_AFTER_RESIZE=250\n", 0, 100,
+       "* Resize using Lanczos 3 resampling"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    WriteSettings(row.stored);
+    MainWindow window(dialogs_, SettingsPath());
+    auto* dialog = Find<AdvancedSettingsDialog>(window, "Form2");
+    EXPECT_EQ(Find<QComboBox>(*dialog, "ComboBox3")->currentIndex(), row.filterIndex);
+    EXPECT_EQ(Find<QComboBox>(*dialog, "ComboBox3")->count(), 2);
+    EXPECT_EQ(Find<QSpinBox>(*dialog, "LMDSpinEdit1")->value(), row.sharpen);
+    EXPECT_EQ(Find<QLabel>(window, "Label12")->text(), row.label);
+  }
+  // A saved change of filter renames the label at once; a cancelled one does not.
+  WriteSettings("");
+  InDialog<QComboBox>("ComboBox3")->setCurrentIndex(1);
+  InDialog<QSpinBox>("LMDSpinEdit1")->setValue(45);
+  OpenDialogAndPress("Button2");
+  EXPECT_EQ(Find<QLabel>(Window(), "Label12")->text(), "* Resize using Lanczos 3 resampling");
+  OpenDialogAndPress("Button1");
+  EXPECT_EQ(Find<QLabel>(Window(), "Label12")->text(), "* Resize using bilinear interpolation");
+  EXPECT_TRUE(SettingsText().contains("[RESIZE]\nFILTER=bilinear\nSHARPEN_AFTER_RESIZE=45\n"))
+      << SettingsText().toStdString();
 }
 
 TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {

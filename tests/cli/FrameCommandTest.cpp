@@ -614,6 +614,9 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
+      {"the resize filter, in any letter case",
+       {"RESIZE.FILTER=BiLinear", "RESIZE.USE_AUTO_RESIZE=1", "RESIZE.FIXED_WIDTH=40"},
+       "[SETTING]\nQUALITY=70\n[RESIZE]\nFILTER=bilinear\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=40\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -646,12 +649,40 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       0);
   EXPECT_EQ(Get(PathOf("set/wide.jpg")), Get(PathOf("held/wide.jpg")));
   EXPECT_EQ(Get(PathOf("empty.ini")), "");
-  for (const char* wrong : {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY"}) {
+  for (const char* wrong :
+       {"SETTING.NO_SUCH_KEY=1", "QUALITY=90", "SETTING.QUALITY", "RESIZE.FILTER=bicubic"}) {
     SCOPED_TRACE(wrong);
     const Outcome outcome = Frame({"--settings", PathOf("base.ini"), "--set", wrong, picture});
     EXPECT_EQ(outcome.Status, 2);
     EXPECT_NE(outcome.Err.find("--help"), std::string::npos);
   }
+  const Outcome refused =
+      Frame({"--settings", PathOf("base.ini"), "--set", "resize.filter=", picture});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos, bilinear, not ''"),
+            std::string::npos)
+      << refused.Err;
+}
+
+// A value of a settings file that its key does not take is named once, and the run takes the
+// key's built-in value for it; the choices' letter case does not matter.
+TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
+  const std::string picture = MakeJpeg("a.jpg", 64, 48);
+  Put(PathOf("odd.ini"), "[CONFIG]\nCHROMA=1x1\nOUTPUT_COLOUR=sRGB\n[SETTING]\nOPTIMIZE=yes\n");
+  const Outcome odd =
+      Frame({"--settings", PathOf("odd.ini"), "--output", PathOf("odd"), "--overwrite", picture});
+  EXPECT_EQ(odd.Status, 0);
+  EXPECT_EQ(odd.Err, "framara-cli frame: " + PathOf("odd.ini") +
+                         ": CONFIG.CHROMA takes auto, 420, 444, not '1x1'; auto is used\n"
+                         "framara-cli frame: " +
+                         PathOf("odd.ini") +
+                         ": SETTING.OPTIMIZE takes auto, 0, 1, not 'yes'; auto is used\n");
+  Put(PathOf("plain.ini"), "[CONFIG]\nCHROMA=auto\n");
+  const Outcome plain = Frame({"--settings", PathOf("plain.ini"), "--output", PathOf("plain"),
+                               "--overwrite", "--set", "CONFIG.CHROMA=AUTO", picture});
+  EXPECT_EQ(plain.Status, 0);
+  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(Get(PathOf("odd/a.jpg")), Get(PathOf("plain/a.jpg")));
 }
 
 // A batch name prefix that climbs out of the output folder ends the batch before anything is
@@ -668,6 +699,36 @@ TEST_F(FrameCommandTest, APrefixThatLeavesTheOutputFolderWritesNothing) {
   EXPECT_EQ(outcome.Out, "0 written, 0 skipped, 1 failed\n");
   EXPECT_FALSE(fs::exists(PathOf("deep/er/out")));
   EXPECT_FALSE(fs::exists(PathOf("deep/x-001.jpg")));
+}
+
+// --memory stands for CONFIG.MEMORY_MB: a picture that alone needs more than the budget fails
+// with its name, and the batch goes on.
+TEST_F(FrameCommandTest, APictureBeyondTheMemoryBudgetFailsAndTheBatchGoesOn) {
+  const std::string small = MakeJpeg("1.jpg", 40, 30, 1);
+  // The sharpen holds the whole picture: 2.4 MB of pixels.
+  const std::string large = MakeJpeg("2.jpg", 1000, 800, 2);
+  Put(PathOf("none.ini"), "[RESIZE]\nUSE_AUTO_RESIZE=1\nSHARPEN_BEFORE_RESIZE=1\n");
+  const std::vector<std::string> files = {small, large};
+  for (const bool byOption : {true, false}) {
+    SCOPED_TRACE(byOption ? "--memory 1" : "--set CONFIG.MEMORY_MB=1");
+    fs::remove_all(PathOf("out"));
+    std::vector<std::string> arguments = {"--settings", PathOf("none.ini"), "--output",
+                                          PathOf("out")};
+    arguments.push_back(byOption ? "--memory" : "--set");
+    arguments.push_back(byOption ? "1" : "CONFIG.MEMORY_MB=1");
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const Outcome outcome = Frame(arguments);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Out, "1 written, 0 skipped, 1 failed\n");
+    EXPECT_NE(outcome.Err.find(large +
+                               ": The picture needs more memory than the run may hold at "
+                               "once: " +
+                               large + " ("),
+              std::string::npos)
+        << outcome.Err;
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/1.jpg")));
+    EXPECT_FALSE(fs::exists(PathOf("out/2.jpg")));
+  }
 }
 
 TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
@@ -692,9 +753,21 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        {"--jobs=1025", picture},
        "option --jobs needs a number from 1 to 1024, not '1025'"},
       {"jobs without a value", {picture, "-j"}, "option -j needs a value"},
+      {"no memory",
+       {"--memory", "0", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '0'"},
+      {"memory that is no number",
+       {"--memory=2G", picture},
+       "option --memory needs a number of MB from 1 to 16777216, not '2G'"},
       {"missing settings file",
        {"--settings", PathOf("missing.ini"), picture},
        "no such settings file: " + PathOf("missing.ini")},
+      {"a sampling the key does not take",
+       {"--set", "CONFIG.CHROMA=4:4:4", picture},
+       "setting CONFIG.CHROMA takes auto, 420, 444, not '4:4:4'"},
+      {"an empty choice",
+       {"--set", "SETTING.OPTIMIZE=", picture},
+       "setting SETTING.OPTIMIZE takes auto, 0, 1, not ''"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -711,8 +784,8 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   Outcome outcome = Frame({"--help"});
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part :
-       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "PATH", "*.jp*g",
-        "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+       {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "--memory MB", "PATH",
+        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))

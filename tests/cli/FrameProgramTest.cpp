@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "CliFolder.h"
@@ -324,8 +325,9 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
 
   // `timeout` turns a hang into a failure instead of a stuck test.
   Finished exif = RunProgram("exif " + PathOf("fifo.jpg"), PathOf("err.txt"));
-  EXPECT_EQ(exif.Status, 0);
-  EXPECT_NE(exif.Out.find("\"valid\": false"), std::string::npos) << exif.Out;
+  EXPECT_EQ(exif.Status, 1);
+  EXPECT_EQ(Get(PathOf("err.txt")),
+            "framara-cli exif: " + PathOf("fifo.jpg") + ": not a regular file\n");
 
   Finished frame = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
                                   PathOf("out") + " " + MakeJpeg("a.jpg", 8, 8),
@@ -395,6 +397,38 @@ TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
     }
     EXPECT_FALSE(HoldsTemporaryFile(PathOf("out")));
   }
+}
+
+// A limit on threads that leaves fewer than --jobs asks for: the batch goes on with the
+// workers it got, says so once, and writes every picture. The limit binds only a user without
+// the privilege to pass it, so the program runs under the limit as a user of its own.
+TEST_F(FrameProgramTest, AThreadLimitLeavesFewerWorkersAndEveryPictureWritten) {
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "running as another user under a thread limit needs root and setpriv";
+  }
+  std::string arguments;
+  for (int i = 0; i < 4; ++i)
+    arguments += " " + MakeJpeg("p" + std::to_string(i) + ".jpg", 90, 60, i);
+  Put(PathOf("framara.ini"), "");
+  fs::permissions(folder_.Root(), fs::perms::all);
+  // A user that runs nothing else, so that its count of threads is this program's alone. The
+  // leak checker's thread at exit would need one more.
+  const std::string user = std::to_string(50000 + getpid() % 10000);
+  const std::string command =
+      "setpriv --reuid=" + user + " --regid=" + user +
+      " --clear-groups bash -c 'ulimit -u 3 && ASAN_OPTIONS=detect_leaks=0 exec " + FRAMARA_CLI +
+      " frame -j 4 --settings " + PathOf("framara.ini") + " --output " + PathOf("out") + arguments +
+      "' </dev/null >" + PathOf("out.txt") + " 2>" + PathOf("err.txt");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Get(PathOf("err.txt"));
+  EXPECT_EQ(Get(PathOf("out.txt")), "4 written, 0 skipped, 0 failed\n");
+  const std::string notice = "of 4 worker threads could be started";
+  const std::string err = Get(PathOf("err.txt"));
+  EXPECT_NE(err.find(notice), std::string::npos) << err;
+  EXPECT_EQ(err.find(notice), err.rfind(notice)) << "said more than once";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/p" + std::to_string(i) + ".jpg")));
 }
 
 // A source of the longest name the file system takes is framed under that name.

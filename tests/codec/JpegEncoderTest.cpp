@@ -1,6 +1,6 @@
 // The encoder's settings reach the file: the colour sampling, and the Exif block and the
-// profile chunks after the library's own marker, with no profile in a grayscale picture. The
-// samples it makes itself give the file the library makes from the pixels.
+// profile chunks after the library's own marker. The samples it makes itself give the file the
+// library makes from the pixels.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -85,11 +85,12 @@ TEST(JpegEncoderTest, WritesTheSamplingTheExifBlockAndTheProfileChunksInOrder) {
   EXPECT_EQ(file.Vertical, 1);
 }
 
-TEST(JpegEncoderTest, AGrayscalePictureGetsNoColourProfile) {
+// Which profile suits a gray picture is the caller's choice (a gray one): it is written too.
+TEST(JpegEncoderTest, AGrayscalePictureCarriesTheProfileItIsGiven) {
   EncodeSettings settings = EncodeSettings::Plain(95, true);
   settings.ExifPayload = std::string("Exif\0\0II", 8);
   settings.IccChunks = {"ICC_PROFILE one"};
-  EXPECT_EQ(MarkerCodes(Encode(settings)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(MarkerCodes(Encode(settings)), (std::vector<int>{0, 1, 2}));
 }
 
 // The library's own encode of the pixels, row by row from blue-green-red, with its own colour
@@ -152,6 +153,99 @@ TEST(JpegEncoderTest, TheEncodersOwnSamplesGiveTheLibrarysFile) {
     settings.Sampling = row.sampling;
     EXPECT_EQ(EncodedBytes(picture, settings),
               LibraryBytes(picture, row.quality, row.gray, row.sampling));
+  }
+}
+
+// The pixels of an encoded file as the library decodes them, and whether it is progressive.
+struct DecodedFile {
+  std::vector<std::uint8_t> Pixels;
+  bool Progressive = false;
+};
+
+DecodedFile DecodeBytes(const std::string& file) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  DecodedFile decoded{{}, info.progressive_mode != 0};
+  const std::size_t rowBytes = std::size_t{info.output_width} * info.output_components;
+  decoded.Pixels.resize(rowBytes * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = decoded.Pixels.data() + info.output_scanline * rowBytes;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return decoded;
+}
+
+// Optimised tables and progressive scans change only how the coefficients are coded: the file
+// decodes to the same pixels, and optimised tables make it smaller. A small picture gets them
+// by size.
+TEST(JpegEncoderTest, OptimisedTablesAndProgressiveScansKeepThePixels) {
+  const struct {
+    const char* name;
+    bool gray;
+    ChromaSampling sampling;
+  } cases[] = {
+      {"4:4:4, the encoder's own samples", false, {1, 1}},
+      {"4:2:0, the library's samples", false, {2, 2}},
+      {"gray", true, {1, 1}},
+  };
+  TPixelBuffer picture(61, 43);
+  FillTestPattern(picture);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EncodeSettings settings = EncodeSettings::Plain(90, c.gray);
+    settings.Sampling = c.sampling;
+    const std::string standard = EncodedBytes(picture, settings);
+    settings.Tables = HuffmanTables::Optimised;
+    const std::string optimised = EncodedBytes(picture, settings);
+    settings.Tables = HuffmanTables::BySize;
+    EXPECT_EQ(EncodedBytes(picture, settings), optimised);
+    settings.Tables = HuffmanTables::Standard;
+    settings.Progressive = true;
+    const std::string progressive = EncodedBytes(picture, settings);
+
+    const DecodedFile reference = DecodeBytes(standard);
+    EXPECT_FALSE(reference.Progressive);
+    EXPECT_LT(optimised.size(), standard.size());
+    EXPECT_TRUE(DecodeBytes(optimised).Pixels == reference.Pixels);
+    const DecodedFile scans = DecodeBytes(progressive);
+    EXPECT_TRUE(scans.Progressive);
+    EXPECT_TRUE(scans.Pixels == reference.Pixels);
+  }
+}
+
+// Under BySize the tables are optimised while the whole picture's coefficients take at most
+// 24 MiB: 2048 x 2048 at full colour resolution, twice that at 4:2:0.
+TEST(JpegEncoderTest, TablesAreOptimisedBySizeWithinTheCoefficientBudget) {
+  const struct {
+    const char* name;
+    int width, height;
+    bool gray;
+    ChromaSampling sampling;
+    HuffmanTables tables;
+    bool optimised;
+  } cases[] = {
+      {"4:4:4 at the budget", 2048, 2048, false, {1, 1}, HuffmanTables::BySize, true},
+      {"4:4:4, one block row more", 2048, 2056, false, {1, 1}, HuffmanTables::BySize, false},
+      {"4:2:0 at the budget", 4096, 2048, false, {2, 2}, HuffmanTables::BySize, true},
+      {"4:2:0, one block row more", 4096, 2064, false, {2, 2}, HuffmanTables::BySize, false},
+      {"gray at the budget", 4096, 3072, true, {2, 2}, HuffmanTables::BySize, true},
+      {"a 24 MP camera picture", 6000, 4000, false, {1, 1}, HuffmanTables::BySize, false},
+      {"asked for", 6000, 4000, false, {1, 1}, HuffmanTables::Optimised, true},
+      {"refused", 64, 64, false, {1, 1}, HuffmanTables::Standard, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EncodeSettings settings = EncodeSettings::Plain(95, c.gray);
+    settings.Sampling = c.sampling;
+    settings.Tables = c.tables;
+    EXPECT_EQ(UsesOptimisedTables(settings, c.width, c.height), c.optimised);
   }
 }
 

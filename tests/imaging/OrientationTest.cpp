@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,28 @@ TEST(OrientationTest, QuarterTurnsUndoEachOther) {
   }
   const TPixelBuffer back = TurnUpright(TurnUpright(stored, 6), 8);
   EXPECT_EQ(testing::Memory(back), testing::Memory(stored));
+}
+
+// Bands of stored rows placed one after another, as a decode delivers them, give the whole
+// turn's bytes, for bands that split the turn's tiles and the picture unevenly.
+TEST(OrientationTest, BandsPlacedInTurnGiveTheWholeTurn) {
+  const TPixelBuffer stored = RandomPicture(131, 70, 11);
+  for (const int bandRows : {1, 5, 64, 70}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows, orientation " +
+                   std::to_string(orientation));
+      const TPixelBuffer whole = TurnUpright(stored, orientation);
+      TPixelBuffer placed(whole.Width, whole.Height);
+      for (int top = 0; top < stored.Height; top += bandRows) {
+        TPixelGrid band = stored;
+        band.Rows = stored.Rows + top;
+        band.PixelData = stored.Rows[top];
+        band.Height = std::min(bandRows, stored.Height - top);
+        PlaceTurnedBand(band, top, stored.Height, orientation, placed);
+      }
+      EXPECT_EQ(testing::Memory(placed), testing::Memory(whole));
+    }
+  }
 }
 
 TEST(OrientationTest, AnEmptyPictureStaysEmpty) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -83,6 +84,33 @@ void ReferenceInvert(TPixelGrid& grid) {
   }
 }
 
+// Each byte against the 1 2 1 by 1 2 1 blur of an unchanged copy, the change rounded to the
+// nearest with halves away from zero.
+void ReferenceUnsharpMask(TPixelGrid& grid, int amount) {
+  amount = TrimInt(amount, 0, 100);
+  const TPixelBuffer original(grid);
+  const int weights[] = {1, 2, 1};
+  for (int y = 0; y < grid.Height; ++y) {
+    for (int x = 0; x < grid.Width; ++x) {
+      for (int b = 0; b < 3; ++b) {
+        int blurred16 = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int sy = TrimInt(y + dy, 0, grid.Height - 1);
+            const int sx = TrimInt(x + dx, 0, grid.Width - 1);
+            blurred16 += weights[dy + 1] * weights[dx + 1] * original.Rows[sy][3 * sx + b];
+          }
+        }
+        const int value = original.Rows[y][3 * x + b];
+        const double change = amount * (16.0 * value - blurred16) / 1600.0;
+        const int rounded =
+            static_cast<int>(change < 0 ? -std::floor(-change + 0.5) : std::floor(change + 0.5));
+        grid.Rows[y][3 * x + b] = IntToByte(value + rounded);
+      }
+    }
+  }
+}
+
 using Filter = std::function<void(TPixelGrid&)>;
 
 struct FilterPair {
@@ -99,6 +127,8 @@ std::vector<FilterPair> FiltersWithAmount(int amount) {
        [=](TPixelGrid& g) { ReferenceSplitBlur(g, amount); }},
       {"GaussianBlur", [=](TPixelGrid& g) { GaussianBlur(g, amount); },
        [=](TPixelGrid& g) { ReferenceGaussianBlur(g, amount); }},
+      {"UnsharpMask", [=](TPixelGrid& g) { UnsharpMask(g, amount); },
+       [=](TPixelGrid& g) { ReferenceUnsharpMask(g, amount); }},
       {"Emboss", Emboss, ReferenceEmboss},
       {"Invert", Invert, ReferenceInvert},
   };
@@ -110,7 +140,7 @@ std::vector<FilterPair> FiltersWithAmount(int amount) {
 TEST(PixelFiltersTest, MatchReferenceOnRandomPictures) {
   const int sizes[][2] = {{1, 1}, {1, 6},  {7, 1},   {2, 3}, {3, 2},
                           {5, 7}, {13, 9}, {37, 23}, {66, 5}};
-  const int amounts[] = {1, 2, 3, 5, 40, -2};
+  const int amounts[] = {1, 2, 3, 5, 40, 100, 250, -2};
   unsigned seed = 1;
   for (const auto& [width, height] : sizes) {
     for (const int amount : amounts) {
@@ -186,6 +216,7 @@ TEST(PixelFiltersTest, NeutralAmountsAndDoubleInvertKeepThePicture) {
       {"SplitBlur 0", [](TPixelGrid& g) { SplitBlur(g, 0); }},
       {"GaussianBlur 0", [](TPixelGrid& g) { GaussianBlur(g, 0); }},
       {"GaussianBlur -3", [](TPixelGrid& g) { GaussianBlur(g, -3); }},
+      {"UnsharpMask 0", [](TPixelGrid& g) { UnsharpMask(g, 0); }},
       {"Invert twice", [](TPixelGrid& g) { Invert(g), Invert(g); }},
   };
   for (const auto& [name, filter] : cases) {
@@ -207,6 +238,28 @@ TEST(PixelFiltersTest, UniformPictureStaysUniform) {
       pair.filter(picture);
       EXPECT_EQ(Memory(picture), before);
     }
+  }
+}
+
+// The sharpen after the resize steepens an edge: the step between the two sides grows, with
+// a dark and a light rim, and more for a larger amount; the flat parts stay as they were.
+TEST(PixelFiltersTest, UnsharpMaskRaisesTheContrastOfAnEdge) {
+  const auto edge = [] {
+    return MakePicture(8, 3, [](int x, int, int) { return x < 4 ? 80 : 160; });
+  };
+  int previousStep = 80;
+  for (const int amount : {20, 60, 100}) {
+    SCOPED_TRACE(amount);
+    TPixelBuffer picture = edge();
+    UnsharpMask(picture, amount);
+    const std::vector<int> row = RowBytes(picture, 1);
+    EXPECT_LT(row[3], 80);
+    EXPECT_GT(row[4], 160);
+    EXPECT_GT(row[4] - row[3], previousStep);
+    previousStep = row[4] - row[3];
+    EXPECT_EQ(row[0], 80);
+    EXPECT_EQ(row[7], 160);
+    EXPECT_TRUE(PaddingIntact(picture));
   }
 }
 

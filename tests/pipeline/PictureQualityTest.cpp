@@ -14,6 +14,7 @@
 #include "exif/ExifWriter.h"
 #include "imaging/Orientation.h"
 #include "pipeline/RunConversion.h"
+#include "support/ColourFixtures.h"
 #include "support/TempDir.h"
 #include "support/TestJpeg.h"
 
@@ -113,7 +114,10 @@ TEST_F(PictureQualityTest, ThePortraitRuleSeesTheUprightSides) {
 }
 
 TEST_F(PictureQualityTest, TheColourProfileIsKeptInColourOnly) {
-  const std::string profile = std::string(70000, 'p') + "end";
+  // A long RGB profile: its header says what it describes, the rest is never read.
+  std::string profile = std::string(70000, 'p') + "end";
+  profile.replace(12, 12, "mntrRGB XYZ ");
+  profile.replace(36, 4, "acsp");
   const struct {
     const char* name;
     std::string segments;
@@ -141,6 +145,54 @@ TEST_F(PictureQualityTest, TheColourProfileIsKeptInColourOnly) {
     host_.Advanced.Grayscale = false;
     host_.Advanced.KeepIcc = false;
     EXPECT_FALSE(AssembleIccProfile(OutputMarkers("profiled.jpg")));
+  }
+}
+
+// The output carries the profile of its own colours, whichever path the picture takes: decoded
+// into the canvas rows as it is, or held whole to be resized or turned.
+TEST_F(PictureQualityTest, TheOutputCarriesTheProfileOfItsColours) {
+  using testing::FileColours;
+  const std::string cmyk =
+      testing::FlatJpeg(FileColours::InvertedCmyk, {0, 255, 255, 255},
+                        testing::ProfileSegment(testing::GrayInkCmykProfile()));
+  const std::string gray = testing::FlatJpeg(FileColours::Gray, {128},
+                                             testing::ProfileSegment(testing::LinearGrayProfile()));
+  const std::string adobeRgb = testing::FlatJpeg(FileColours::Rgb, {64, 160, 64},
+                                                 testing::ColourSpaceExifSegment(0xFFFF, "R03"));
+  using enum OutputColour;
+  const std::optional<std::string> srgb = SrgbProfile(), adobe = AdobeRgbCompatibleProfile();
+  const std::optional<std::string> none;
+  const struct {
+    const char* name;
+    std::string source;
+    OutputColour colour;
+    bool keepIcc;
+    std::optional<std::string> profile;
+    Rgb centre;
+  } cases[] = {
+      {"CMYK: converted, sRGB's profile", cmyk, Keep, true, srgb, {118, 118, 118}},
+      {"CMYK without KEEP_ICC: converted, no profile", cmyk, Keep, false, none, {118, 118, 118}},
+      {"gray: converted, sRGB's profile", gray, Keep, true, srgb, {188, 188, 188}},
+      {"camera Adobe RGB: the compatible profile", adobeRgb, Keep, true, adobe, {64, 160, 64}},
+      {"camera Adobe RGB, sRGB output", adobeRgb, Srgb, true, srgb, {0, 161, 52}},
+  };
+  host_.Advanced.Overwrite = true;
+  for (const auto& c : cases) {
+    for (const bool resized : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (resized ? ", resized" : ""));
+      host_.Controls.UseAutoResize = resized;
+      host_.Controls.NoUpscale = false;
+      host_.Controls.FixedWidthText = "16";
+      host_.Advanced.OutputColours = c.colour;
+      host_.Advanced.KeepIcc = c.keepIcc;
+      testing::WriteFileBytes(dir_.Path("colours.jpg"), c.source);
+      host_.Rows = {dir_.Path("colours.jpg")};
+      EXPECT_TRUE(AssembleIccProfile(OutputMarkers("colours.jpg")) == c.profile);
+      const Rgb centre = testing::ReadTestJpeg(dir_.Path("out/colours.jpg")).At(4, 4);
+      EXPECT_NEAR(centre.Red, c.centre.Red, 3);
+      EXPECT_NEAR(centre.Green, c.centre.Green, 3);
+      EXPECT_NEAR(centre.Blue, c.centre.Blue, 3);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "pipeline/FrameSource.h"
 #include "pipeline/GrayConversion.h"
 #include "pipeline/PreviewSource.h"
+#include "support/ColourFixtures.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestJpeg.h"
@@ -116,6 +117,28 @@ TEST_F(PreviewSourceTest, EveryChangeGivesTheCanvasOfTheRun) {
       {"turned upright in gray", [](ConversionOptions& o) { o.AutoRotate = o.Grayscale = true; }},
       {"turned upright, by height",
        [](ConversionOptions& o) { o.AutoRotate = o.UseAutoResize = o.PortraitByHeight = true; }},
+      {"reduced to a third, from a reduced decode",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+       }},
+      {"the same, sharpened after the resize",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+         o.SharpenAfterResize = 50;
+       }},
+      {"the same, bilinear from the full decode",
+       [](ConversionOptions& o) {
+         o.UseAutoResize = true;
+         o.FixedWidth = 30;
+         o.Filter = ResizeFilter::Bilinear;
+       }},
+      {"turned upright, by height, from a reduced decode",
+       [](ConversionOptions& o) {
+         o.AutoRotate = o.UseAutoResize = o.PortraitByHeight = true;
+         o.FixedWidth = 30;
+       }},
       {"as stored again", nullptr},
   };
   ASSERT_TRUE(font_.Found()) << "the caption needs a font";
@@ -158,6 +181,45 @@ TEST_F(PreviewSourceTest, ACaptionOverTheGrayPictureGivesTheCanvasOfTheRun) {
     ASSERT_EQ(shown.Width, expected.Width);
     EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
   }
+}
+
+// A file that a profile describes shows the colours the run gives it for the output's colours:
+// the gray source's own levels in gray, converted to sRGB in colour or when asked.
+TEST_F(PreviewSourceTest, AProfiledPictureFollowsTheOutputsColours) {
+  const Change changes[] = {
+      {"kept", nullptr},
+      {"sRGB", [](ConversionOptions& o) { o.OutputColours = OutputColour::Srgb; }},
+      {"gray, kept", [](ConversionOptions& o) { o.Grayscale = true; }},
+      {"gray, sRGB",
+       [](ConversionOptions& o) { o.Grayscale = true, o.OutputColours = OutputColour::Srgb; }},
+      {"resized, sRGB",
+       [](ConversionOptions& o) { o.UseAutoResize = true, o.OutputColours = OutputColour::Srgb; }},
+      {"gray, kept again", [](ConversionOptions& o) { o.Grayscale = true; }},
+  };
+  std::vector<std::uint8_t> levels;
+  const std::string bytes = testing::FlatJpeg(
+      testing::FileColours::Gray, {40}, testing::ProfileSegment(testing::LinearGrayProfile()));
+  const std::string path = dir_.Path("gray.jpg");
+  testing::WriteFileBytes(path, bytes);
+  PreviewSource preview(path);
+  for (const Change& row : changes) {
+    SCOPED_TRACE(row.name);
+    ConversionOptions options = PreviewedOptions();
+    options.FixedWidth = 4;
+    if (row.change) row.change(options);
+    const TPixelBuffer expected = RunCanvas(path, options);
+    const TPixelBuffer shown = preview.Frame(options, &signature_, font_, host_);
+    ASSERT_EQ(shown.Width, expected.Width);
+    EXPECT_TRUE(testing::Memory(shown) == testing::Memory(expected));
+    const int inset = static_cast<int>(LayOutFrame(8, 8, options).PictureInset);
+    levels.push_back(shown.Rows[inset + 2][3 * (inset + 2)]);
+  }
+  // Linear 40 (a sixth of the light) is sRGB 110.
+  EXPECT_EQ(levels[0], levels[1]);
+  EXPECT_NEAR(levels[0], 110, 3);
+  EXPECT_NEAR(levels[2], 40, 3);
+  EXPECT_NEAR(levels[3], 110, 3);
+  EXPECT_NEAR(levels[5], 40, 3);
 }
 
 // A canvas the framing refuses raises, and the preview frames on after it.

@@ -60,6 +60,15 @@ class RunWorkersTest : public ::testing::Test {
     testing::WriteFileBytes(path, bytes);
     return path;
   }
+  // A row stored sideways (Orientation 6), turned upright by the run.
+  std::string AddTurnedRow(const std::string& name, int width, int height) {
+    const std::string path = AddRow(name, width, height);
+    std::string bytes = ReadFileBytes(path);
+    bytes.insert(2, testing::Segment(0xE1, testing::OrientationExif(6)));
+    testing::WriteFileBytes(path, bytes);
+    host_.Advanced.AutoRotate = true;
+    return path;
+  }
   std::string Output(const std::string& name) const { return dir_.Path("out/" + name); }
   void PutOutput(const std::string& name, const std::string& bytes) {
     fs::create_directories(dir_.Path("out"));
@@ -160,6 +169,15 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
          t.AddRow("b.jpg", 30, 16);
          t.host_.Continue = true;
        }},
+      {"a memory budget of one turned picture at a time, and a picture beyond it",
+       [](RunWorkersTest& t) {
+         for (int i = 0; i < 5; ++i) t.AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300 + i);
+         t.AddTurnedRow("huge.jpg", 1000, 800);
+         t.AddTurnedRow("last.jpg", 400, 300);
+         t.host_.Advanced.MemoryMb = 1;
+         t.host_.Advanced.Tables = HuffmanTables::Standard;  // the encoder holds no picture
+         t.host_.Continue = true;
+       }},
       {"a picture's error ends the run",
        [](RunWorkersTest& t) {
          t.AddRow("a.jpg");
@@ -211,6 +229,28 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
       EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
     }
   }
+}
+
+// Workers wait for their share of a budget that holds one picture at a time; the one picture
+// that alone needs more fails with its name, and every other is written.
+TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) {
+  for (int i = 0; i < 4; ++i) AddTurnedRow("t" + std::to_string(i) + ".jpg", 400, 300);
+  const std::string huge = AddTurnedRow("huge.jpg", 1000, 800);
+  host_.Advanced.MemoryMb = 1;
+  host_.Advanced.Tables = HuffmanTables::Standard;  // the encoder holds no picture
+  host_.Continue = true;
+  host_.Workers = 4;
+  RunConversion(host_, RunMode::Run);
+  EXPECT_EQ(host_.Written.size(), 4u);
+  const Events errors = EventsWithout("show ");
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& event) {
+                            return event.starts_with("error " + huge +
+                                                     ": The picture needs more "
+                                                     "memory than the run may hold at once: " +
+                                                     huge + " (");
+                          }),
+            1);
 }
 
 // A source that the earlier picture writes, and a second picture of one name, are refused
@@ -306,6 +346,37 @@ TEST_F(RunWorkersTest, AStoppedRunFinishesThePicturesInHand) {
   EXPECT_EQ(ReadFileBytes(Output("photo.html")),
             "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n"
             "<img src=\"http://c.jpg\"><br><br>\r\n");
+}
+
+// Stopped while pictures in hand wait for their share of memory: the waiting ones wake and
+// are dropped with those after them; the one that holds its share is finished. The first
+// picture takes long enough that the run is stopped well before it is done, once the last
+// row is taken or before.
+TEST_F(RunWorkersTest, AStoppedRunDropsThePicturesStillWaitingForMemory) {
+  AddTurnedRow("a.jpg", 3000, 2000);  // 18 MB upright
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddTurnedRow(name, 1500, 1000);
+  host_.Advanced.MemoryMb = 20;  // none of the others fits beside the first
+  host_.Workers = 4;
+  struct Case {
+    const char* name;
+    const char* stopAt;
+  };
+  const Case cases[] = {{"before the last row", "show c.jpg 3 / 4"},
+                        {"once the last row is taken", "show d.jpg 4 / 4"}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_.Path("out"));
+    host_.Written.clear();
+    std::stop_source stop;
+    host_.OnShow = [&stop, &row](testing::FakeRunHost& host) {
+      if (host.Events.back() == row.stopAt) stop.request_stop();
+    };
+    EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
+    EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
+  }
 }
 
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.

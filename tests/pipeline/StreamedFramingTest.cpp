@@ -217,51 +217,55 @@ TEST_F(StreamedFramingTest, RowByRowGivesTheFileOfTheWholeCanvas) {
   }
 }
 
-// With auto resize the decode skips the rows the resize never uses. Both ways of framing give
-// the file of a picture decoded whole, every row, then resized and framed: reduced a little
-// and a lot, enlarged, by the portrait rule, and kept by the no-upscale rule or an equal
-// width. The caption is left out, the oracle having no camera data.
+// With auto resize, under either filter, both ways of framing give the file of a picture
+// decoded whole, every row (at the reduced scale the Lanczos filter takes for a large
+// reduction), then resized and framed: reduced a little and a lot, enlarged, by the portrait
+// rule, and kept by the no-upscale rule or an equal width. The bilinear decode skips the rows
+// its resize never uses. The caption is left out, the oracle having no camera data.
 TEST_F(StreamedFramingTest, AutoResizeGivesTheFileOfADecodeOfEveryRow) {
-  const auto resize = [](int fixedWidth, bool noUpscale = false, bool portrait = false) {
-    return [=](ConversionOptions& o) {
-      o.UseAutoResize = true;
-      o.WriteExif = false;
-      o.FixedWidth = fixedWidth;
-      o.NoUpscale = noUpscale;
-      o.PortraitByHeight = portrait;
+  for (const ResizeFilter filter : {ResizeFilter::Bilinear, ResizeFilter::Lanczos}) {
+    SCOPED_TRACE(filter == ResizeFilter::Bilinear ? "bilinear" : "lanczos");
+    const auto resize = [=](int fixedWidth, bool noUpscale = false, bool portrait = false) {
+      return [=](ConversionOptions& o) {
+        o.UseAutoResize = true;
+        o.WriteExif = false;
+        o.FixedWidth = fixedWidth;
+        o.NoUpscale = noUpscale;
+        o.PortraitByHeight = portrait;
+        o.Filter = filter;
+      };
     };
-  };
-  const Case cases[] = {
-      {"4:2:0 to a tenth", {401, 307, 2, 2, false, false, ""}, resize(40)},
-      {"4:4:4 to a tenth", {401, 307, 1, 1, false, false, ""}, resize(40)},
-      {"4:2:2 reduced a little", {203, 157, 2, 1, false, false, ""}, resize(150)},
-      {"4:4:0 to a third", {203, 157, 1, 2, false, false, ""}, resize(67)},
-      {"progressive 4:2:0 to a quarter", {203, 157, 2, 2, false, true, ""}, resize(50)},
-      {"gray source to a fifth", {203, 157, 1, 1, true, false, ""}, resize(40)},
-      {"enlarged", {61, 45, 2, 2, false, false, ""}, resize(150)},
-      {"portrait rule", {157, 203, 2, 2, false, false, ""}, resize(40, false, true)},
-      {"no upscale keeps it", {61, 45, 2, 2, false, false, ""}, resize(150, true)},
-      {"equal width", {203, 157, 2, 2, false, false, ""}, resize(203)},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    const auto [whole, rows] = WriteBothWays(row);
-    ConversionOptions options = FramedOptions();
-    row.change(options);
-    JpegDecoder decoder(dir_.Path(std::string(row.name) + ".jpg"));
-    TPixelBuffer picture(decoder.Width(), decoder.Height());
-    decoder.DecodeInto(picture, 0, 0, false);
-    const PictureSize target = TargetSize({picture.Width, picture.Height}, options.FixedWidth,
-                                          options.NoUpscale, options.PortraitByHeight);
-    if (target.Width != picture.Width) {
-      picture = *AdjustPicture(picture, target.Width, target.Height, 0, 0, 0, host_);
+    const Case cases[] = {
+        {"4:2:0 to a tenth", {401, 307, 2, 2, false, false, ""}, resize(40)},
+        {"4:4:4 to a tenth", {401, 307, 1, 1, false, false, ""}, resize(40)},
+        {"4:2:2 reduced a little", {203, 157, 2, 1, false, false, ""}, resize(150)},
+        {"4:4:0 to a third", {203, 157, 1, 2, false, false, ""}, resize(67)},
+        {"progressive 4:2:0 to a quarter", {203, 157, 2, 2, false, true, ""}, resize(50)},
+        {"gray source to a fifth", {203, 157, 1, 1, true, false, ""}, resize(40)},
+        {"enlarged", {61, 45, 2, 2, false, false, ""}, resize(150)},
+        {"portrait rule", {157, 203, 2, 2, false, false, ""}, resize(40, false, true)},
+        {"no upscale keeps it", {61, 45, 2, 2, false, false, ""}, resize(150, true)},
+        {"equal width", {203, 157, 2, 2, false, false, ""}, resize(203)},
+    };
+    for (const Case& row : cases) {
+      SCOPED_TRACE(row.name);
+      const auto [whole, rows] = WriteBothWays(row);
+      ConversionOptions options = FramedOptions();
+      row.change(options);
+      JpegDecoder decoder(dir_.Path(std::string(row.name) + ".jpg"));
+      const PictureSize full{decoder.Width(), decoder.Height()};
+      const std::optional<PictureSize> target = AdjustTarget(full, options);
+      if (target) ScaleForTarget(decoder, full, *target, options);
+      TPixelBuffer picture(decoder.Width(), decoder.Height());
+      decoder.DecodeInto(picture, 0, 0, false);
+      if (target) picture = *AdjustPicture(picture, *target, {.Filter = filter}, host_);
+      const std::string expected = dir_.Path("every row.jpg");
+      EncodeFile(FramePicture(picture, options, &signature_, Caption{}), SourceMetadata{}, expected,
+                 options)
+          .Commit();
+      EXPECT_TRUE(whole == ReadFileBytes(expected));
+      EXPECT_TRUE(rows == ReadFileBytes(expected));
     }
-    const std::string expected = dir_.Path("every row.jpg");
-    EncodeFile(FramePicture(picture, options, &signature_, Caption{}), SourceMetadata{}, expected,
-               options)
-        .Commit();
-    EXPECT_TRUE(whole == ReadFileBytes(expected));
-    EXPECT_TRUE(rows == ReadFileBytes(expected));
   }
 }
 

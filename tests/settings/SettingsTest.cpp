@@ -5,6 +5,7 @@
 
 #include "SettingsFolder.h"
 #include "common/UserError.h"
+#include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "support/ScopedVariable.h"
 
@@ -32,17 +33,27 @@ constexpr const char* kBuiltInMainText =
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
+// The advanced dialog's keys of the RESIZE section, as a dialog save writes them.
+constexpr const char* kBuiltInResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
+
 constexpr const char* kBuiltInConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n";
+
+// The encoder's keys, which the dialog's record holds and which go into SETTING.
+constexpr const char* kBuiltInEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
 
 // A CONFIG record as read from a file that does not name the picture-quality keys: pictures
-// are turned upright, keep their profile and get the automatic colour sampling.
+// are turned upright, keep their profile and colours, get the automatic colour sampling and
+// Huffman tables.
 ConfigSettings WithQualityDefaults(ConfigSettings values) {
   values.AutoRotate = true;
   values.KeepIcc = true;
   values.Chroma = "auto";
+  values.OutputColour = "keep";
+  values.Optimize = "auto";
+  values.ResizeFilter = "lanczos";
   return values;
 }
 
@@ -71,17 +82,56 @@ TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\n");
+  Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\nMEMORY_MB=2048\n");
   ConfigSettings expected = BuiltInConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
+  expected.MemoryMb = 2048;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
   EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).MemoryMb, 2048);
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
+}
+
+// The resize quality keys live in RESIZE but belong to the dialog's record; a run reads their
+// built-in values from a file without sections too.
+TEST_F(SettingsTest, ResizeQualityKeysAreReadAndWritten) {
+  std::string path = PathOf("framara.ini");
+  Put(path, "[RESIZE]\nFILTER=Bilinear\nSHARPEN_AFTER_RESIZE=35\n[CONFIG]\nFILTER=lanczos\n");
+  ConfigSettings expected = BuiltInConfigSettings();
+  expected.ResizeFilter = "Bilinear";
+  expected.SharpenAfterResize = 35;
+  EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
+  EXPECT_EQ(ReadRunConfig(IniFile(path)).ResizeFilter, "Bilinear");
+  IniFile file(PathOf("saved.ini"));
+  SaveConfigSettings(file, expected);
+  EXPECT_EQ(LoadConfigSettings(file), expected);
+  EXPECT_EQ(LoadMainSettings(IniFile(path)).FixedWidth, "640") << "the main keys are untouched";
+}
+
+TEST_F(SettingsTest, ChoicesAreMatchedWithoutLetterCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::size_t> index;
+  };
+  const Case cases[] = {
+      {"first", "lanczos", 0},
+      {"second", "bilinear", 1},
+      {"capitals", "BiLinear", 1},
+      {"unknown", "bicubic", std::nullopt},
+      {"a longer text", "lanczos3", std::nullopt},
+      {"a shorter text", "lanc", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChoiceIndex(kResizeFilterChoices, c.text), c.index);
+  }
 }
 
 TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
@@ -150,7 +200,10 @@ TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   SaveMainSettings(file, BuiltInMainSettings());
   EXPECT_EQ(Get(path), kBuiltInMainText);
   SaveConfigSettings(file, BuiltInConfigSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInMainText) + kBuiltInConfigText);
+  std::string expected = std::string(kBuiltInMainText) + kBuiltInConfigText;
+  expected.insert(expected.find("[COLOR]"), kBuiltInResizeQualityText);
+  expected.insert(expected.find("[IO]"), kBuiltInEncoderText);
+  EXPECT_EQ(Get(path), expected);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
@@ -158,7 +211,16 @@ TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   IniFile file(path);
   SaveConfigSettings(file, BuiltInConfigSettings());
   SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + kBuiltInMainText);
+  // The dialog's RESIZE and SETTING keys make those sections, which the main save's keys join.
+  const std::string main = kBuiltInMainText;
+  const auto keysOf = [&](const std::string& section) {
+    const std::size_t start = main.find("[" + section + "]\n") + section.size() + 3;
+    return main.substr(start, main.find('[', start) - start);
+  };
+  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + "[RESIZE]\n" + kBuiltInResizeQualityText +
+                           keysOf("RESIZE") + "[SETTING]\n" + kBuiltInEncoderText +
+                           keysOf("SETTING") + "[USEORNOT]\n" + keysOf("USEORNOT") + "[IO]\n" +
+                           keysOf("IO") + "[COLOR]\n" + keysOf("COLOR"));
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

@@ -9,14 +9,16 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 
 namespace framara::app {
 
 class Dialogs;
 
-// The advanced settings dialog: the seven options of the CONFIG section. It reads them once,
-// when it is created, and writes all seven when saved; a cancel keeps the edited controls.
+// The advanced settings dialog: the options of the CONFIG section and the resize quality keys
+// of RESIZE. It reads them once, when it is created, and writes them all when saved; a cancel
+// keeps the edited controls.
 class AdvancedSettingsDialog : public QDialog {
  public:
   // The web address the banner opens.
@@ -29,7 +31,8 @@ class AdvancedSettingsDialog : public QDialog {
 
   void BuildControls();
   void LoadControls(const settings::ConfigSettings& values);
-  settings::ConfigSettings ConfigSettingsFromControls() const;
+  // `values` with what the controls show put in.
+  settings::ConfigSettings ConfigSettingsFromControls(settings::ConfigSettings values) const;
   void SaveAndClose();
   void OpenBannerAddress();
 
@@ -48,6 +51,9 @@ class AdvancedSettingsDialog : public QDialog {
   QCheckBox* keepColourProfile_;
   QComboBox* chroma_;
   QCheckBox* keepCameraData_;
+  // Resize quality (section RESIZE).
+  QComboBox* resizeFilter_;
+  QSpinBox* sharpenAfterResize_;
   QToolButton* banner_;
   QPushButton* saveButton_;
   QPushButton* cancelButton_;

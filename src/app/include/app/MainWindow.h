@@ -117,6 +117,7 @@ class MainWindow : public QMainWindow {
   QString WithFieldLabel(const QString& errorText) const;
   void SaveSettings();
   void ShowAdvancedSettings();
+  void ShowResizeFilter();
   void PickOutputDirectory();
   void ClearFileList();
   void PickSignature();
@@ -171,6 +172,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* resizeWidth_;
   QCheckBox* noUpscale_;
   QCheckBox* portraitByHeight_;
+  QLabel* resizeFilter_;  // names the filter the saved advanced settings resize with
   QCheckBox* sharpenBeforeResize_;
   QSpinBox* sharpenStrength_;
   QCheckBox* blurAfterResize_;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codec/ChromaSampling.h"
+#include "codec/ColourProfiles.h"
 #include "codec/JpegMarkers.h"
 #include "imaging/PixelGrid.h"
 
@@ -30,12 +32,29 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
+  // The size of the decoded picture: the file's, or its scaled size after ScaleTo.
   int Width() const;
   int Height() const;
+
+  // Decodes at eighths / 8 of the full size (1 to 8) by the library's scaled inverse DCT, each
+  // side rounded up; the file's data is still read and checked whole. Call before the decode
+  // starts. A scaled decode skips no rows' pixel work in SkipRows.
+  void ScaleTo(int eighths);
+  // The bytes the library holds while it decodes this picture, known from the header: for a
+  // file of several scans (a progressive one) the coefficients of the whole picture, read
+  // before the first row comes out; for any file the rows of samples it works on.
+  std::int64_t WorkingBytes() const;
 
   // The APP1, APP2 and APP14 markers before the picture data, in file order; their payloads
   // live as long as the decoder.
   std::vector<JpegMarker> Markers() const;
+
+  // How the decode turns the file's colours into pixels, for an output in `colour`, gray or
+  // not (PlanPictureColours): a CMYK or YCCK file and a gray one with their profile come out in
+  // sRGB by default. Set before the decode starts.
+  void SetOutputColour(OutputColour colour, bool grayOutput);
+  // The colour profile that describes the pixels the decode gives, if any.
+  const std::optional<std::string>& PixelProfile() const;
 
   // What the library warned of while reading the file, as a sentence naming the file, or
   // empty when it read the file without a warning. The picture is decoded all the same: data
@@ -78,10 +97,22 @@ class JpegDecoder {
   std::unique_ptr<State> state_;
 };
 
+// The Huffman tables of an encoded picture: the standard ones, or tables made for the picture,
+// which make the file a few per cent smaller but have the library hold the coefficients of
+// the whole picture until it ends (6 bytes a pixel in full colour resolution, 3 at 4:2:0).
+// BySize makes them while that memory stays within kMaxOptimisedTableBytes.
+enum class HuffmanTables { Standard, Optimised, BySize };
+
+// 24 MiB: optimised tables for every screen size (4 megapixels at full colour resolution,
+// 2560 x 1600 and below, 8 at 4:2:0) while a full-size camera picture, from 12 megapixels,
+// keeps the few rows a streamed encode holds.
+inline constexpr std::int64_t kMaxOptimisedTableBytes = std::int64_t{24} << 20;
+
 // How a picture is written: the quality (the library keeps it within 1..100), the grayscale
-// colour space, the colour sampling, and the markers written after the library's own: an Exif
-// block (APP1 payload) and the colour profile's APP2 chunks, which a grayscale picture never
-// gets. Empty markers are not written.
+// colour space, the colour sampling, the Huffman tables, progressive or sequential (a
+// progressive picture always has optimised tables and the whole picture's coefficients held),
+// and the markers written after the library's own: an Exif block (APP1 payload) and the colour
+// profile's APP2 chunks. Empty markers are not written.
 struct EncodeSettings {
   static EncodeSettings Plain(int quality, bool grayscale = false) {
     EncodeSettings settings;
@@ -93,13 +124,15 @@ struct EncodeSettings {
   int Quality = 0;
   bool Grayscale = false;
   ChromaSampling Sampling;
+  HuffmanTables Tables = HuffmanTables::Standard;
+  bool Progressive = false;
   std::string ExifPayload;
   std::vector<std::string> IccChunks;
 };
 
-// Encodes a picture of width x height as a baseline sequential JPEG into `stream`, row by row
-// from the top: library defaults, then the settings. A library error raises "Out of memory" or
-// "The framed picture cannot be written as a JPEG file (W x H)".
+// Encodes a picture of width x height as a JPEG into `stream`, row by row from the top: library
+// defaults, then the settings; a baseline sequential picture unless it is progressive. A library
+// error raises "Out of memory" or "The framed picture cannot be written as a JPEG file (W x H)".
 class JpegEncoder {
  public:
   JpegEncoder(std::FILE* stream, int width, int height, const EncodeSettings& settings);
@@ -117,6 +150,12 @@ class JpegEncoder {
  private:
   std::unique_ptr<State> state_;
 };
+
+// The memory of the whole-picture coefficient buffer that optimised tables or progressive
+// scans of a width x height picture take: two bytes a coefficient, 64 a block, every block of
+// each component at its sampling. And whether the settings give that picture optimised tables.
+std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height);
+bool UsesOptimisedTables(const EncodeSettings& settings, int width, int height);
 
 // The whole picture through a JpegEncoder.
 void EncodeJpeg(const TPixelGrid& picture, std::FILE* stream, const EncodeSettings& settings);

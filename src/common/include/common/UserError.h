@@ -49,6 +49,8 @@ enum class Message {
   ReplacesOtherSource,  // the output, and the other source of the run that is the same file
   OutputWrittenInRun,   // the output, the source left unwritten, the source written there
   SourceWrittenInRun,   // a source that this run wrote, and the source it was framed from
+  FewerWorkerThreads,   // "%s worker threads could be started: ...", %s as "2 of 11"
+  OverMemoryBudget,     // a picture that alone needs more memory than the run may hold at once
   // The window's questions about a failing picture and a run in progress, and the words it
   // puts to the errors whose own text says little to a photographer.
   PictureFailed,  // "%s 파일을 변환하지 못했습니다."

@@ -21,4 +21,11 @@ bool SwapsSides(int orientation);
 // its filler bytes are zero. For an upright value the result is a plain copy.
 TPixelBuffer TurnUpright(const TPixelGrid& picture, int orientation);
 
+// Puts `band`, the stored rows [top, top + band.Height) of a picture `storedHeight` rows high,
+// where TurnUpright puts them in `upright` (sized as TurnUpright sizes it). Every band of the
+// picture placed once gives TurnUpright's pixels, while only a band of the stored picture is
+// held at a time. The filler bytes of `upright` are never touched.
+void PlaceTurnedBand(const TPixelGrid& band, int top, int storedHeight, int orientation,
+                     TPixelGrid& upright);
+
 }  // namespace framara

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "imaging/PixelBuffer.h"
+#include "pipeline/ConversionOptions.h"
 #include "pipeline/MessageSink.h"
 
 namespace framara {
@@ -15,8 +16,10 @@ struct PictureSize {
 };
 
 // The size auto resize gives a picture of `picture` size under the fixed width and the
-// no-upscale and portrait rules.
-PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight);
+// no-upscale and portrait rules. The computed side is rounded to the nearest pixel for the
+// Lanczos filter and truncated, as it always was, for the bilinear one.
+PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight,
+                       ResizeFilter filter);
 
 // The filters of an adjustment; the values are those the run passes.
 enum AdjustFlags : unsigned {
@@ -26,24 +29,40 @@ enum AdjustFlags : unsigned {
   AdjustInvert = 8,
 };
 
-// Sharpens (on the full-size picture), resizes, then blurs, inverts and embosses as the
-// flags say. `picture` may be changed in place (the sharpen works on it). A failure inside
-// is reported through `messages` as "Error occurred" and gives no picture.
-std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, int newWidth, int newHeight,
-                                          unsigned flags, int sharpLevel, int blurLevel,
-                                          MessageSink& messages);
+// What an adjustment does besides the resize: the filters with their strengths, the resize
+// filter, and the amount of the unsharp mask right after the resize (0 for none).
+struct AdjustSteps {
+  unsigned Flags = 0;
+  int SharpLevel = 0;
+  int BlurLevel = 0;
+  ResizeFilter Filter = ResizeFilter::Lanczos;
+  int SharpenAfter = 0;
+};
 
-// Whether AdjustPictureRows can adjust a picture of that size with these flags: not with the
-// sharpen, which works on the whole picture in place, nor for a one-pixel-wide picture, which
-// the resize treats apart.
-bool CanAdjustRows(PictureSize picture, unsigned flags);
+// The scale, in eighths of the full size, at which a JPEG of `picture` size (upright) is best
+// decoded for a resize to `target`: the smallest that keeps at least twice the target's size
+// both ways, when the Lanczos filter reduces the picture to half or less; 8 (the full size)
+// otherwise, and always with the sharpen before the resize, which works on the full picture.
+int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSteps& steps);
 
-// AdjustPicture of a picture that is read row by row from the top, the rows the resize never
-// uses skipped, and never held whole (see SmoothResizeRows): the same result and the same
-// "Error occurred" for a failure of its own work. An error that the source raises as a
-// UserError reaches the caller unreported.
+// Sharpens (on the full-size picture), resizes, then sharpens after the resize, blurs,
+// inverts and embosses as the steps say. `picture` may be changed in place (the sharpen works
+// on it). A failure inside is reported through `messages` as "Error occurred" and gives no
+// picture.
+std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, PictureSize target,
+                                          const AdjustSteps& steps, MessageSink& messages);
+
+// Whether AdjustPictureRows can adjust a picture of that size with these steps: not with the
+// sharpen, which works on the whole picture in place, nor for a one-pixel-wide picture under
+// the bilinear filter, which treats it apart.
+bool CanAdjustRows(PictureSize picture, const AdjustSteps& steps);
+
+// AdjustPicture of a picture that is read row by row from the top and never held whole: the
+// Lanczos filter reads every row once, the bilinear one skips the rows it never uses (see
+// SmoothResizeRows). The same result and the same "Error occurred" for a failure of its own
+// work. An error that the source raises as a UserError reaches the caller unreported.
 std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
-                                              int newWidth, int newHeight, unsigned flags,
-                                              int blurLevel, MessageSink& messages);
+                                              PictureSize target, const AdjustSteps& steps,
+                                              MessageSink& messages);
 
 }  // namespace framara

@@ -3,12 +3,20 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/ColourProfiles.h"
+#include "codec/JpegCodec.h"
+
 namespace framara {
 
 // A colour as the window's swatches and the settings file hold it: 0x00BBGGRR.
 using Colour = std::uint32_t;
 
 enum class RunMode { Run = 1, Preview = 2 };
+
+// How auto resize computes its pixels: a Lanczos 3 resampler (the sides rounded to the
+// nearest pixel, a large reduction decoded at a reduced scale first), or the bilinear
+// interpolation of earlier versions, with their sizes and bytes.
+enum class ResizeFilter { Lanczos, Bilinear };
 
 struct RunDate {
   int Year = 0;
@@ -65,9 +73,17 @@ struct AdvancedOptions {
   std::string Prefix{};
   int SelIndex = 0;
   bool AutoRotate = false;  // turn the picture upright by its EXIF orientation
-  bool KeepIcc = false;     // carry the source's colour profile into the output
+  bool KeepIcc = false;     // carry the profile that describes the output's colours
   std::string Chroma{};     // the colour sampling setting
   bool KeepExif = false;    // give the output a small Exif block of the camera data
+  ResizeFilter Filter = ResizeFilter::Lanczos;
+  int SharpenAfterResize = 0;  // the unsharp mask's amount after the resize, 0 (none) to 100
+  int MemoryMb = 0;            // MiB the pictures framed at once may hold; 0 or below: the default
+  // Pictures a profile describes kept in its colours or converted to sRGB, the Huffman tables
+  // (by size unless OPTIMIZE says otherwise) and progressive scans.
+  OutputColour OutputColours = OutputColour::Keep;
+  HuffmanTables Tables = HuffmanTables::BySize;
+  bool Progressive = false;
 };
 
 // What the run takes from the controls once, at its start, and keeps for every picture.

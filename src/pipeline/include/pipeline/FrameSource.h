@@ -11,6 +11,7 @@
 #include "pipeline/CameraCaption.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/FramePicture.h"
+#include "pipeline/MemoryBudget.h"
 #include "pipeline/MessageSink.h"
 
 namespace framara {
@@ -20,15 +21,31 @@ class CaptionFont;
 // What an output carries over from its source besides the pixels, kept only when the
 // options ask for it.
 struct SourceMetadata {
-  std::optional<std::string> IccProfile;   // the colour profile, put together from its chunks
+  std::optional<std::string> IccProfile;   // the profile that describes the output's colours
   std::optional<std::string> ExifPayload;  // the source's Exif block, for the camera fields
 };
+
+// The steps of the adjustment the options ask for.
+AdjustSteps StepsOf(const ConversionOptions& options);
 
 // The size auto resize brings the picture to, or none when the picture keeps its own. A
 // fixed width of zero or below gives a size no picture can have; such a picture keeps its own
 // size rather than failing the run. A size beyond the picture limit goes on to the adjustment,
 // which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
+
+// The size of `decoder`'s picture as a viewer shows it under `orientation`.
+PictureSize UprightSize(const JpegDecoder& decoder, int orientation);
+// The picture of `decoder`, not yet started, decoded whole and turned upright.
+TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
+
+// The scale in eighths (ReducedDecodeEighths) at which a picture of `upright` size is decoded
+// for its resize to `target` under `options`; 8 for the full size.
+int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options);
+// Sets `decoder`, not yet started, to that scale; false when the picture is decoded at its
+// full size.
+bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+                    const ConversionOptions& options);
 
 // A whole picture adjusted to `target` by the options' filters, or none when the adjustment
 // failed. An error that escapes the adjustment itself is reported with the run's own text.
@@ -49,9 +66,12 @@ std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize targe
 class SourceFrame {
  public:
   // Raises a UserError for a source it cannot read and for a canvas size of zero or below or
-  // beyond the picture limit.
+  // beyond the picture limit. With a turn of a memory budget, the frame takes its share (as
+  // Turn::Take does, waiting for others) once the header is read, before any pixel memory,
+  // and holds it while it lives.
   SourceFrame(const std::string& path, const ConversionOptions& options,
-              const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages);
+              const TPixelBuffer* signature, CaptionFont& font, MessageSink& messages,
+              MemoryBudget::Turn* memoryTurn = nullptr);
   SourceFrame(const SourceFrame&) = delete;
   SourceFrame& operator=(const SourceFrame&) = delete;
 
@@ -74,6 +94,7 @@ class SourceFrame {
 
   const ConversionOptions& options_;
   const TPixelBuffer* signature_;
+  MemoryBudget::Lease memory_;  // given back once everything below has gone
   FileHandle file_;
   Caption caption_;
   SourceMetadata source_;

@@ -74,13 +74,18 @@ bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost&
 // existing one only then. Raises "Cannot create file %s" when the file cannot be written.
 // The run encodes row by row through FrameIntoFile: this is the whole-canvas path the tests
 // compare its files against.
+// How every picture is encoded under the options, its markers aside: the quality, gray or
+// colour with the CHROMA sampling, the Huffman tables and the scans.
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options);
+
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options);
 
 // The picture at `sourcePath`, framed as FrameSource frames it, encoded into the temporary
 // file of `outputPath` as its rows are made (the next rows decoded meanwhile when the process
-// has more than one processor), without ever holding the canvas. A failure of the source is
-// raised; a failure to write the file is given back instead, after the source has been read.
+// has more than one processor), without ever holding the canvas; with a turn of a memory
+// budget, within the share SourceFrame takes. A failure of the source is raised; a failure to write
+// the file is given back instead, after the source has been read.
 struct StreamedPicture {
   std::optional<AtomicFile> File;  // the encoded picture, to be put in place by Commit()
   std::exception_ptr WriteFailure;
@@ -88,6 +93,7 @@ struct StreamedPicture {
 };
 StreamedPicture FrameIntoFile(const std::string& sourcePath, const std::string& outputPath,
                               const ConversionOptions& options, const TPixelBuffer* signature,
-                              CaptionFont& font, MessageSink& messages);
+                              CaptionFont& font, MessageSink& messages,
+                              MemoryBudget::Turn* memoryTurn = nullptr);
 
 }  // namespace framara

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,6 +11,8 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
+
+#include "pipeline/ThreadStart.h"
 
 namespace framara {
 
@@ -22,13 +25,18 @@ int CoreCount();
 // each on the first worker that is free.
 class WorkerPool {
  public:
-  explicit WorkerPool(int workers);
+  // Starts `workers` threads (at least one). When the system refuses a thread, the pool runs
+  // with the threads it got; with none at all, each task runs on the caller's thread, within
+  // Submit.
+  explicit WorkerPool(int workers, const ThreadStarter& start = StartThread);
   // Runs every task handed over that has not run yet, then ends the threads.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  int Workers() const { return static_cast<int>(threads_.size()); }
+  // How many tasks run at once: the threads started, or 1 for the caller's own.
+  int Workers() const { return std::max(1, StartedThreads()); }
+  int StartedThreads() const { return static_cast<int>(threads_.size()); }
 
   // How many tasks have ended so far; AwaitEndAfter(n) waits until more than `n` have. A caller
   // reads the count first, then looks at its futures, then waits, so that a task ending in

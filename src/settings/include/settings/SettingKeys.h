@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "settings/Settings.h"
 
@@ -45,16 +48,26 @@ struct SettingKey {
   // A run reads the built-in value even from a file without any section: the picture-quality
   // keys came later than that rule, and their built-in values are what pictures need.
   bool RunReadsBuiltInWithoutSections = false;
+  // The texts a key of a few named values may hold, the built-in one first; empty for any text.
+  std::span<const std::string_view> Choices = {};
 };
 
+// The resize filters, as RESIZE.FILTER names them.
+inline constexpr std::string_view kResizeFilterChoices[] = {"lanczos", "bilinear"};
+// The colour samplings of CONFIG.CHROMA, the output colours of CONFIG.OUTPUT_COLOUR and the
+// Huffman tables of SETTING.OPTIMIZE.
+inline constexpr std::string_view kChromaChoices[] = {"auto", "420", "444"};
+inline constexpr std::string_view kOutputColourChoices[] = {"keep", "srgb"};
+inline constexpr std::string_view kOptimizeChoices[] = {"auto", "0", "1"};
+
 // Every key, in the order the loads read and the saves write: the five main sections, then
-// CONFIG.
-inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
+// the advanced dialog's keys: CONFIG, the resize quality keys of RESIZE and the encoder's keys.
+inline constexpr std::array<SettingKey, 46> kSettingKeys = [] {
   using M = MainSettings;
   using C = ConfigSettings;
   using T = KeyType;
   // clang-format off
-  return std::array<SettingKey, 40>{{
+  return std::array<SettingKey, 46>{{
     {"USEORNOT", "INNER_BORDER",               T::Boolean, &M::InnerBorderOn,           "1",        "1"},
     {"USEORNOT", "MID_BORDER",                 T::Boolean, &M::MidBorderOn,             "1",        "1"},
     {"USEORNOT", "OUTER_BORDER",               T::Boolean, &M::OuterBorderOn,           "1",        "1"},
@@ -93,10 +106,32 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys = [] {
     {"CONFIG",   "SELINDEX",                   T::Integer, &C::NumberingStyle,          "0",        "0",        std::nullopt, &C::BatchFilenameConversion},
     {"CONFIG",   "AUTO_ROTATE",                T::Boolean, &C::AutoRotate,              "1",        "1",        std::nullopt, nullptr, true},
     {"CONFIG",   "KEEP_ICC",                   T::Boolean, &C::KeepIcc,                 "1",        "1",        std::nullopt, nullptr, true},
-    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true},
+    {"CONFIG",   "CHROMA",                     T::String,  &C::Chroma,                  "auto",     "auto",     std::nullopt, nullptr, true, kChromaChoices},
     {"CONFIG",   "KEEP_EXIF",                  T::Boolean, &C::KeepExif,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "MEMORY_MB",                  T::Integer, &C::MemoryMb,                "0",        "0",        std::nullopt, nullptr, true},
+    {"CONFIG",   "OUTPUT_COLOUR",              T::String,  &C::OutputColour,            "keep",     "keep",     std::nullopt, nullptr, true, kOutputColourChoices},
+    {"RESIZE",   "FILTER",                     T::String,  &C::ResizeFilter,            "lanczos",  "lanczos",  std::nullopt, nullptr, true, kResizeFilterChoices},
+    {"RESIZE",   "SHARPEN_AFTER_RESIZE",       T::Integer, &C::SharpenAfterResize,      "0",        "0",        ControlRange{0, 100}, nullptr, true},
+    {"SETTING",  "OPTIMIZE",                   T::String,  &C::Optimize,                "auto",     "auto",     std::nullopt, nullptr, true, kOptimizeChoices},
+    {"SETTING",  "PROGRESSIVE",                T::Boolean, &C::Progressive,             "0",        "0",        std::nullopt, nullptr, true},
   }};
   // clang-format on
 }();
+
+// The place of `text` among `choices`, letter case aside; none for a text that names none.
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
+                                       std::string_view text);
+
+// The choices of a key as a message lists them: "auto, 420, 444".
+std::string ChoicesText(const SettingKey& key);
+
+// A value the file holds for a key that does not take it.
+struct UnknownValue {
+  const SettingKey* Key = nullptr;
+  std::string Value;
+};
+// The values of a file with sections that their keys do not take, in table order; a run
+// reads each of those keys as its built-in value.
+std::vector<UnknownValue> UnknownValues(const IniFile& file);
 
 }  // namespace framara::settings

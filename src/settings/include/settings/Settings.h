@@ -49,7 +49,7 @@ struct MainSettings {
   bool operator==(const MainSettings&) const = default;
 };
 
-// The advanced settings dialog's options (section CONFIG).
+// The advanced settings dialog's options (section CONFIG, and the encoder's keys in SETTING).
 struct ConfigSettings {
   bool Grayscale = false;
   bool AutoCreateHtml = false;
@@ -59,9 +59,19 @@ struct ConfigSettings {
   std::string Prefix{};
   int NumberingStyle = 0;   // 0: serial number, 1: date and serial; -1: none picked
   bool AutoRotate = false;  // turn each picture upright by its EXIF orientation
-  bool KeepIcc = false;     // write the source's colour profile into the output
+  bool KeepIcc = false;     // write the profile of the output's colours into the output
   std::string Chroma{};     // colour sampling: "auto", "420" or "444"
   bool KeepExif = false;    // write a small Exif block of the camera data into the output
+  int MemoryMb = 0;  // MiB of pictures a run holds at once; 0: a quarter of the physical memory
+  // "keep" the colours a profile describes, or convert them to "srgb".
+  std::string OutputColour{};
+  // The encoder's two keys, in SETTING: Huffman tables "auto" (optimised while the picture is
+  // small), "0" or "1", and progressive scans.
+  std::string Optimize{};
+  bool Progressive = false;
+  // Section RESIZE, though the dialog holds them.
+  std::string ResizeFilter{};  // "lanczos" or "bilinear"
+  int SharpenAfterResize = 0;  // the unsharp mask after the resize, 0 (none) to 100
 
   bool operator==(const ConfigSettings&) const = default;
 };
@@ -82,9 +92,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// Dialog load: CONFIG with its conditional reads, over the built-in values.
+// Dialog load: CONFIG with its conditional reads and the dialog's RESIZE keys, over the
+// built-in values.
 ConfigSettings LoadConfigSettings(const IniFile& file);
-// Dialog save: all CONFIG keys, written to the file at once.
+// Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 
 // Writes every key's built-in value into the text `file` holds (not into the file itself). A
@@ -93,7 +104,8 @@ void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
 void HoldBuiltInValues(IniFile& file);
 
 // Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
-// read as false, empty and 0, and the picture-quality keys as their built-in values; a text
+// read as false, empty and 0, and the picture-quality keys (the dialog's RESIZE keys among
+// them) as their built-in values; a text
 // whose switch was not read is empty.
 ConfigSettings ReadRunConfig(const IniFile& file);
 
