@@ -63,7 +63,7 @@ WindowRunHost::WindowRunHost(const RunInput& input, GuiTaskQueue& window, RunWin
     : input_(input), window_(window), windows_(windows), stop_(std::move(stop)) {}
 
 void WindowRunHost::ShowMessage(const std::string& text, const std::string& caption) {
-  window_.PostDialog([&dialogs = windows_.Questions, text, caption] {
+  window_.PostDialog([&dialogs = windows_.Seam, text, caption] {
     DialogMessages(dialogs).ShowMessage(text, caption);
   });
 }
@@ -135,7 +135,7 @@ bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& cap
     return overwriteAnswer_ == StandingAnswer::OverwriteAll;
   }
   const int answer = window_.Ask(
-      [&dialogs = windows_.Questions, text = FromUtf8(text), caption = FromUtf8(caption)] {
+      [&dialogs = windows_.Seam, text = FromUtf8(text), caption = FromUtf8(caption)] {
         return dialogs.Choose(QMessageBox::Question, text, caption, kOverwriteAnswers, kCancel);
       },
       kCancel);
@@ -154,7 +154,7 @@ void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPix
 }
 
 void WindowRunHost::PlayCompletionSound() {
-  window_.Post([&dialogs = windows_.Questions] { dialogs.PlayCompletionSound(); });
+  window_.Post([&dialogs = windows_.Seam] { dialogs.PlayCompletionSound(); });
 }
 
 bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
@@ -162,8 +162,7 @@ bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const std:
   summary_.FailedNames << NameOf(sourcePath);
   if (stop_.stop_requested()) return true;
   const int answer = window_.Ask(
-      [&dialogs = windows_.Questions,
-       question = ErrorQuestion(NameOf(sourcePath), FromUtf8(text))] {
+      [&dialogs = windows_.Seam, question = ErrorQuestion(NameOf(sourcePath), FromUtf8(text))] {
         return dialogs.Choose(QMessageBox::Warning, question, kApplicationTitle, kErrorAnswers,
                               kStopRun);
       },

@@ -327,6 +327,27 @@ TEST_F(RunFromWindowTest, CancelEndsTheRunAfterThePictureInHand) {
   }
 }
 
+// A picture in hand that fails once the run is cancelled is counted as failed without a
+// question: the user has already chosen to stop.
+TEST_F(RunFromWindowTest, AFailureAfterTheCancelAsksNothing) {
+  WriteFile("photos/a.jpg", "not a picture");
+  MakeFolder("out");
+  WriteFile("out/a.jpg", "old");
+  dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown&) {
+    PressInProgress("Button2");
+    return 0;
+  };
+  Convert();
+  ASSERT_EQ(dialogs_.Questions.size(), 1u);
+  EXPECT_EQ(dialogs_.Questions[0].Caption, "덮어쓰기 확인");
+  EXPECT_EQ(ProgressText("Label2"), "변환 취소");
+  EXPECT_TRUE(ProgressText("Label4").startsWith("저장 0 · 건너뜀 0 · 실패 1 · 미변환 1 · "))
+      << ProgressText("Label4").toStdString();
+  EXPECT_EQ(ProgressText("Label5"), "실패: a.jpg");
+  EXPECT_EQ(ReadFile("out/a.jpg"), "old");
+  EXPECT_TRUE(dialogs_.Errors.empty());
+}
+
 // The run takes the list and the options at its start. While it goes on, the controls that
 // would change them are off; a clear, a removal, a drop or a field changed from outside
 // changes neither the list nor the run, and the list still selects, its thumbnail following.

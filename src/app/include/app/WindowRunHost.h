@@ -29,7 +29,7 @@ struct RunInput {
 // Where a run of the window shows itself; each is used on the window's thread only.
 struct RunWindows {
   ProgressWindow& Progress;
-  Dialogs& Questions;
+  Dialogs& Seam;  // every box, and the sound
   LivePreview& Preview;
 };
 

@@ -12,8 +12,9 @@ enum class RunEnd { Completed, Stopped };
 
 // Frames every picture of the host's file list (run mode) or the preview target (preview
 // mode). A stop requested through `stop` is read before each row is taken: the pictures in
-// hand are finished, told and kept in the page, nothing more is taken, and the run returns
-// Stopped. An error that ends the run is thrown as a UserError for the caller to show.
+// hand are finished, told and kept in the page (those still waiting for their share of memory
+// are dropped), nothing more is taken, and the run returns Stopped. An error that ends the
+// run is thrown as a UserError for the caller to show.
 RunEnd RunConversion(RunHost& host, RunMode mode, std::stop_token stop = {});
 
 }  // namespace framara
