@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "common/RegularFile.h"
 #include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
@@ -24,6 +25,24 @@ namespace framara {
 namespace {
 
 constexpr std::string_view kExifUsage = "Usage: framara-cli exif [--listing] FILE...\n";
+
+constexpr std::string_view kExifHelp = R"(
+Prints one JSON array with an object for each FILE that is a JPEG or a TIFF file, as its
+content tells: what the EXIF reader found in it (the camera's make and model, the date,
+the exposure, the f-number, the focal length and the other recorded values, null where the
+file gives none), the picture's own pixel size, and the caption line the framing would draw
+in the margin (null when the picture has no usable camera data).
+
+A FILE that cannot be read or is neither a JPEG nor a TIFF file is left out, named on
+standard error with the reason.
+
+  --listing    add every tag read (tagListing) and the maker note's fields
+               (makerNoteListing), one string a line.
+  -h, --help   show this text.
+  --version    show the version.
+
+Exit status: 0 when every FILE was reported, 1 when one was left out, 2 for bad usage.
+)";
 
 // A JSON string of stored bytes: valid UTF-8 stays, every other byte b is the code point b.
 std::string JsonString(std::string_view bytes) {
@@ -156,6 +175,12 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
       optionsEnded = true;
     } else if (argument == "--listing") {
       listing = true;
+    } else if (argument == "--help" || argument == "-h") {
+      out << kExifUsage << kExifHelp;
+      return 0;
+    } else if (argument == "--version") {
+      out << cli::kVersionLine;
+      return 0;
     } else {
       err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n"
           << kExifUsage;

@@ -119,9 +119,12 @@ std::string RenderValue(std::string_view value, std::uint16_t format, std::strin
 }
 
 std::string DescribeValue(std::string_view values, std::string_view key) {
-  const std::string search = std::string(ExifDecodeSep) + std::string(TrimControls(key)) + ":";
-  const std::string list =
-      std::string(ExifDecodeSep) + std::string(values) + std::string(ExifDecodeSep);
+  // Appended rather than added up: GCC 12 at -O3 warns wrongly of overlapping copies in
+  // a chain of string additions.
+  std::string search(ExifDecodeSep);
+  search.append(TrimControls(key)).append(":");
+  std::string list(ExifDecodeSep);
+  list.append(values).append(ExifDecodeSep);
   const std::size_t found = list.find(search);
   if (found == std::string::npos) return {};
   const std::size_t start = found + search.size();
