@@ -55,21 +55,24 @@ void GuiTaskQueue::Close() {
   answered_.notify_all();
 }
 
+// Everything handed over so far is taken at once: a dialog's own event loop does only what
+// is handed over while it is open, so nothing taken before may wait behind it.
 void GuiTaskQueue::DoWaiting() {
   for (;;) {
-    Task task;
+    std::deque<Task> taken;
     {
       const std::lock_guard lock(mutex_);
-      if (tasks_.empty()) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      taken.swap(tasks_);
     }
-    if (task.Dialog) {
-      dialogsWaiting_.push_back(std::move(task.Do));
-      OpenWaitingDialogs();
-    } else {
-      task.Do();
+    if (taken.empty()) return;
+    for (Task& task : taken) {
+      if (task.Dialog) {
+        dialogsWaiting_.push_back(std::move(task.Do));
+      } else {
+        task.Do();
+      }
     }
+    OpenWaitingDialogs();
   }
 }
 

@@ -372,7 +372,8 @@ TEST_F(MainWindowTest, LongPreviewTargetIsCutInTheMiddleWithTheWholePathAsToolti
   EXPECT_EQ(target->text(), path);
   EXPECT_EQ(target->toolTip(), path);
   const QString shown = target->ShownText();
-  EXPECT_LT(target->fontMetrics().horizontalAdvance(shown), target->width());
+  // Elided to the label's width: a text as wide as the label fits.
+  EXPECT_LE(target->fontMetrics().horizontalAdvance(shown), target->width());
   EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
   EXPECT_TRUE(shown.startsWith(path.left(3))) << shown.toStdString();
   EXPECT_TRUE(shown.endsWith("G_0042.jpg")) << shown.toStdString();

@@ -15,7 +15,8 @@ namespace framara::app {
 //
 // A dialog (a modal box: a notice, a question, the run's end) waits until the dialog before it
 // is closed, so the boxes of a run open one at a time, in order; the other tasks (progress,
-// the preview, the sound) are done meanwhile, so the progress keeps moving under a notice.
+// the preview, the sound) are done in their order as soon as they arrive, without waiting for
+// the boxes before them, so the progress keeps moving under a notice.
 class GuiTaskQueue : public QObject {
   Q_OBJECT
 
