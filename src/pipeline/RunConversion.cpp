@@ -35,14 +35,23 @@ struct RunStart {
 };
 
 // The output directory with every missing parent (a new user's pictures folder, say). One that
-// cannot be made is named with the system's reason.
-void CreateOutputDirectory(const std::string& directory) {
+// cannot be made is named with the system's reason. A dry run makes nothing: it refuses only
+// a directory that a file in its place or in a parent's place would keep from being made.
+void CreateOutputDirectory(const std::string& directory, RunMode mode) {
   if (directory.empty()) throw UserError(Message::UnableToCreateDirectory, std::string_view{});
   std::error_code error;
   if (std::filesystem::is_directory(directory, error)) return;
-  std::filesystem::create_directories(directory, error);
+  std::filesystem::path existing = directory;
+  if (mode == RunMode::DryRun) {
+    while (!std::filesystem::exists(existing, error) && existing.has_relative_path()) {
+      existing = existing.parent_path();
+    }
+    if (existing.empty() || !std::filesystem::exists(existing, error)) return;
+  } else {
+    std::filesystem::create_directories(directory, error);
+  }
   std::error_code ignored;
-  if (!std::filesystem::is_directory(directory, ignored)) {
+  if (!std::filesystem::is_directory(existing, ignored)) {
     const std::string reason =
         error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
     throw UserError(Message::CannotCreateDirectory, directory + ": " + reason);
@@ -185,6 +194,10 @@ class Run {
       PreviewTarget(count);
       return;
     }
+    if (start_.Mode == RunMode::DryRun) {
+      PlanRows(count);
+      return;
+    }
     try {
       WriteRows(count);
     } catch (...) {
@@ -202,7 +215,8 @@ class Run {
     const ControlValues controls = host_.ReadControls();
     start_.Advanced = host_.ReadAdvancedOptions();
     RequireNamePrefix(start_.Advanced);
-    CreateOutputDirectory(controls.OutputDirectory);
+    CreateOutputDirectory(controls.OutputDirectory, start_.Mode);
+    outputDirectory_ = controls.OutputDirectory;
     if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
@@ -244,10 +258,7 @@ class Run {
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
     ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
-    // Every source as it is before anything is written, so that none is ever written over.
-    for (int row = 0; row < count; ++row) {
-      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
-    }
+    AddSources(count);
     std::deque<PictureInHand> inHand;
     try {
       for (int row = 0; row < count; ++row) {
@@ -284,18 +295,8 @@ class Run {
     host_.ProgressShow(FileNamePart(*path),
                        std::to_string(row + 1) + " / " + std::to_string(count));
     host_.ProcessEvents();
-    PictureInHand picture;
-    picture.SourcePath = *path;
     ConversionOptions options;
-    picture.Error = PictureErrorOf([&] {
-      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
-      picture.Place = OutputPlaceOf(*path, row + 1, options, start_.Date);
-    });
-    if (!picture.Error) {
-      picture.OutputEntry = EntryOf(picture.Place.Path);
-      AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
-      picture.Error = files_.RefusalOf(*path, picture.Place.Path);
-    }
+    PictureInHand picture = NameRow(row, *path, options, inHand);
     if (!picture.Error) {
       // The question comes after everything the pictures before it have to tell.
       if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
@@ -312,6 +313,59 @@ class Run {
     }
     inHand.push_back(std::move(picture));
     return true;
+  }
+
+  // Every source as it is before anything is written, so that none is ever written over.
+  void AddSources(int count) {
+    for (int row = 0; row < count; ++row) {
+      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
+    }
+  }
+
+  // The row's options, its output place and the refusal of that place, once the earlier
+  // pictures in hand have put in place what this one reads or writes.
+  PictureInHand NameRow(int row, const std::string& path, ConversionOptions& options,
+                        std::deque<PictureInHand>& inHand) {
+    PictureInHand picture;
+    picture.SourcePath = path;
+    picture.Error = PictureErrorOf([&] {
+      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
+      picture.Place = OutputPlaceOf(path, row + 1, options, start_.Date);
+    });
+    if (!picture.Error) {
+      picture.OutputEntry = EntryOf(picture.Place.Path);
+      AwaitEarlierWrites({picture.OutputEntry, EntryOf(path), ResolvedEntryOf(path)}, inHand);
+      picture.Error = files_.RefusalOf(path, picture.Place.Path);
+    }
+    return picture;
+  }
+
+  // A dry run: every row named and refused as a run would, and what would be written told,
+  // the page last. A file the run would ask about counts as not written.
+  void PlanRows(int count) {
+    AddSources(count);
+    std::deque<PictureInHand> noneInHand;
+    bool pageHasLines = false;
+    for (int row = 0; row < count; ++row) {
+      const std::optional<std::string> path = host_.RowPath(row);
+      if (!path) break;
+      ConversionOptions options;
+      const PictureInHand picture = NameRow(row, *path, options, noneInHand);
+      if (picture.Error) {
+        if (!host_.ContinueAfterError(*path, picture.Error->what())) throw *picture.Error;
+        continue;
+      }
+      const PlannedWrite write = PlannedWriteOf(picture.Place, options);
+      if (write != PlannedWrite::AskFirst) {
+        files_.AddWritten(*path, picture.Place.Path);
+        pageHasLines = true;
+      }
+      host_.PicturePlanned(*path, picture.Place.Path, write);
+    }
+    if (pageHasLines && start_.Advanced.AutoCreateHtml) {
+      const std::string page = PagePath(outputDirectory_);
+      host_.PagePlanned(page, PlannedWriteOf({FileNamePart(page), page}, start_.Advanced));
+    }
   }
 
   // Waits until a worker is free for the next row, telling meanwhile, in row order, what became
@@ -443,6 +497,7 @@ class Run {
 
   RunHost& host_;
   RunStart start_;
+  std::string outputDirectory_;
   std::unique_ptr<HtmlPage> page_;
   std::unique_ptr<TPixelBuffer> signature_;
   FilesOfRun files_;

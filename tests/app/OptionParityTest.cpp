@@ -135,7 +135,7 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     const settings::MainSettings loaded = settings::LoadMainSettings(file);
     cli::FrameHost frameHost({}, loaded,
                              cli::FrameOutputDirectory(loaded, std::nullopt, album.toStdString()),
-                             file, false, 1, err, terminal);
+                             file, cli::FrameHostOptions{}, err, terminal);
     const Fields fromCommandLine =
         FieldsOf(frameHost.ReadControls(), frameHost.ReadAdvancedOptions());
 

@@ -12,6 +12,10 @@
 
 namespace framara {
 
+// What a run would do with a file a dry run names: write it anew, replace the one there, or
+// ask first (the overwrite switch is off and a file is there).
+enum class PlannedWrite { New, Replace, AskFirst };
+
 // Everything a run needs from whoever started it: the window, the command line or a test.
 // The run never sees a widget, a terminal or the settings file.
 class RunHost : public MessageSink {
@@ -67,6 +71,12 @@ class RunHost : public MessageSink {
   }
   // The HTML page was left unwritten: a page is there, and the overwrite question was declined.
   virtual void PageSkipped(const std::string& /*pagePath*/) {}
+
+  // A dry run, in row order: what the run would write for one picture (a picture it would
+  // refuse goes to ContinueAfterError as in a run), then the page, when it would write one.
+  virtual void PicturePlanned(const std::string& /*sourcePath*/, const std::string& /*outputPath*/,
+                              PlannedWrite /*write*/) {}
+  virtual void PagePlanned(const std::string& /*pagePath*/, PlannedWrite /*write*/) {}
 };
 
 }  // namespace framara
