@@ -133,9 +133,6 @@ void FrameHost::EndProgressLine() {
   progressShowing_ = false;
 }
 
-// Nothing waits for events: the command line has no window.
-void FrameHost::ProcessEvents() {}
-
 void FrameHost::ShowMessage(const std::string& text, const std::string& /*caption*/) {
   EndProgressLine();
   err_ << Shown(text) << "\n";

@@ -53,7 +53,6 @@ class ReferenceHost : public RunHost {
   void ProgressShow(const std::string&, const std::string&) override {}
   void ProgressAdvance() override {}
   void ProgressFinish() override {}
-  void ProcessEvents() override {}
   void ShowMessage(const std::string&, const std::string&) override {}
   bool AskOverwrite(const std::string&, const std::string&) override { return false; }
   void ShowLivePreview(std::unique_ptr<PreviewSource>, TPixelBuffer) override {}

@@ -598,7 +598,7 @@ TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
   AddRow("a.jpg");
   AddRow("b.jpg");
   host_.Controls.InnerBorderText = "4";
-  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+  host_.OnShow = [](testing::FakeRunHost& host) {
     if (host.Events.back() == "show b.jpg 2 / 2") {
       host.Controls.InnerColor = 0x0000FF;
       host.Controls.InnerBorderText = "0";

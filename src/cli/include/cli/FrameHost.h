@@ -67,7 +67,6 @@ class FrameHost final : public RunHost {
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;
   void ProgressFinish() override;
-  void ProcessEvents() override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
   void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;

@@ -32,7 +32,8 @@ class RunHost : public MessageSink {
   // The local date at the start of the run, for dated output names.
   virtual RunDate Today() const = 0;
   // How many pictures a run in run mode frames at once, each on a worker thread of its own.
-  // The host itself is only ever called from the thread that started the run.
+  // The host itself is only ever called from the thread that started the run, which need not
+  // be the thread the host was made on.
   virtual int PictureWorkers() const { return 1; }
 
   // Progress of a run in run mode.
@@ -40,8 +41,6 @@ class RunHost : public MessageSink {
   virtual void ProgressShow(const std::string& fileName, const std::string& counter) = 0;
   virtual void ProgressAdvance() = 0;
   virtual void ProgressFinish() = 0;
-  // Lets pending window events be processed once.
-  virtual void ProcessEvents() = 0;
 
   // The overwrite question: true for OK, false for Cancel.
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
