@@ -601,6 +601,7 @@ TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
                               " </dev/null >/dev/null 2>&1";
   for (const testing::SignalCase& row : cases) {
     SCOPED_TRACE(row.name);
+    if (!testing::MaySendFromOutside(row.signal)) continue;
     fs::remove_all(PathOf("out"));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
