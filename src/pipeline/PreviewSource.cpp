@@ -159,7 +159,7 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
     changed_ = AdjustWhole(reduced     ? *reduced
                            : sharpened ? *sharpened
                                        : upright,
-                           *target, options, messages);
+                           *target, options, path_, messages);
   }
   if (options.Grayscale && !changed_ && !IsUpright(orientation))
     changed_.emplace(static_cast<const TPixelGrid&>(upright));
