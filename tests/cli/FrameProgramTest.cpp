@@ -535,9 +535,8 @@ TEST_F(FrameProgramTest, FramingIntoTheSourceFolderReplacesNoOriginal) {
 
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "0 written, 0 skipped, 2 failed\n");
-  EXPECT_EQ(Get(PathOf("err.txt")), PathOf("photos/a.jpg") + ": The output " +
-                                        PathOf("photos/a.jpg") + " would replace its own source\n" +
-                                        PathOf("photos/b.jpg") + ": The output " +
+  EXPECT_EQ(Get(PathOf("err.txt")), "The output " + PathOf("photos/a.jpg") +
+                                        " would replace its own source\n" + "The output " +
                                         PathOf("photos/b.jpg") + " would replace its own source\n");
   EXPECT_EQ(Get(PathOf("photos/a.jpg")), a);
   EXPECT_EQ(Get(PathOf("photos/b.jpg")), b);

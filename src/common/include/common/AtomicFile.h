@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "common/UserError.h"
 
@@ -42,12 +44,17 @@ class AtomicFile {
   void Commit();
 
  private:
+  struct Sink;
+
   void Discard();
+  // Discards the temporary file and raises `failure` with the target and the reason.
+  [[noreturn]] void Fail(std::error_code reason);
 
   std::string target_;
   std::string temporary_;
   int cleanupSlot_ = -1;  // where a signal handler finds the temporary file
   Message failure_;
+  std::unique_ptr<Sink> sink_;
   std::FILE* stream_ = nullptr;
 };
 
