@@ -26,6 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
+
+// The sanitizers' own checks open files, so under them a process that has run out of
+// descriptors cannot go on.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMayRunOutOfDescriptors = false;
+#else
+constexpr bool kMayRunOutOfDescriptors = true;
+#endif
 using testing::WriteFileBytes;
 
 class AtomicFileTest : public ::testing::Test {
@@ -140,6 +148,7 @@ TEST_F(AtomicFileTest, ALimitReachedIsToldWithTheSystemsReason) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
+    if (row.limit == RLIMIT_NOFILE && !kMayRunOutOfDescriptors) continue;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
