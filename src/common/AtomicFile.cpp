@@ -52,7 +52,8 @@ std::optional<std::error_code> WriteRefusal(const std::string& target,
   if (S_ISDIR(existing.st_mode)) return std::make_error_code(std::errc::is_a_directory);
   if (!S_ISREG(existing.st_mode)) return std::error_code{};
   if (access(target.c_str(), W_OK) != 0) return LastSystemError();
-  // The owner may write a file whose owner-write bit is clear when the owner is root.
+  // Root passes the check above for every file; one whose owner-write bit is clear is
+  // read-only all the same.
   if ((existing.st_mode & S_IWUSR) == 0) return std::make_error_code(std::errc::permission_denied);
   return std::nullopt;
 }
@@ -63,8 +64,9 @@ std::optional<std::error_code> WriteRefusal(const std::string& target,
 mode_t ModeToWrite(const std::string& target, Message failure) {
   struct stat existing {};
   if (lstat(target.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode)) return NewFileMode();
-  if (const auto refusal = WriteRefusal(target, existing))
+  if (const auto refusal = WriteRefusal(target, existing)) {
     throw UserError(failure, target, *refusal);
+  }
   return existing.st_mode & 07777;
 }
 

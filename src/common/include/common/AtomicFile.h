@@ -25,6 +25,10 @@ namespace framara {
 // read-only file, one whose owner-write bit is clear) is refused with `failure`, as a direct
 // write would be.
 //
+// Every failure is a UserError of the kind `failure` with the target's path and the system's
+// reason: that of the call that failed, for a write the first one the file's data met (a full
+// disk, a file size limit), though the stream only tells of it at the flush.
+//
 // A writer may be moved, so that a file written on one thread is put in place on another:
 // Flush() there, Commit() here.
 class AtomicFile {
