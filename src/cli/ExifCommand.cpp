@@ -112,7 +112,7 @@ std::string FileReport(const std::string& file, const ExifScan& scan, bool listi
   JsonObject object;
   object.Add("file", JsonString(file));
   object.Add("valid", record.Valid ? "true" : "false");
-  object.Add("errorText", info.ErrorText == kNoError ? "null" : JsonString(info.ErrorText));
+  object.Add("errorText", scan.Read ? "null" : JsonString(info.ErrorText));
   object.Add("make", JsonText(info.Make));
   object.Add("model", JsonText(info.Model));
   object.Add("dateTime", JsonText(info.DateTime));
