@@ -60,12 +60,10 @@ int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOpt
   return ReducedDecodeEighths(upright, target, StepsOf(options));
 }
 
-bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options) {
   const int eighths = ReducedScaleFor(upright, target, options);
-  if (eighths == 8) return false;
-  decoder.ScaleTo(eighths);
-  return true;
+  if (eighths < 8) decoder.ScaleTo(eighths);
 }
 
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,

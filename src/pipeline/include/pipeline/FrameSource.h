@@ -42,9 +42,8 @@ TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
 // The scale in eighths (ReducedDecodeEighths) at which a picture of `upright` size is decoded
 // for its resize to `target` under `options`; 8 for the full size.
 int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options);
-// Sets `decoder`, not yet started, to that scale; false when the picture is decoded at its
-// full size.
-bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+// Sets `decoder`, not yet started, to that scale.
+void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options);
 
 // A whole picture adjusted to `target` by the options' filters, or none when the adjustment
