@@ -90,13 +90,15 @@ PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool
   return {fixedWidth, ScaledSide(picture.Height, fixedWidth, picture.Width, filter)};
 }
 
-// The library scales by M / 8 and rounds each side up.
+int ReducedSide(int side, int eighths) {
+  return static_cast<int>((std::int64_t{side} * eighths + 7) / 8);
+}
+
 int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSteps& steps) {
   constexpr int kFull = 8;
   const auto keeps = [&](int eighths) {
-    const auto scaled = [eighths](int side) { return (std::int64_t{side} * eighths + 7) / 8; };
-    return scaled(picture.Width) >= 2 * std::int64_t{target.Width} &&
-           scaled(picture.Height) >= 2 * std::int64_t{target.Height};
+    return ReducedSide(picture.Width, eighths) >= 2 * std::int64_t{target.Width} &&
+           ReducedSide(picture.Height, eighths) >= 2 * std::int64_t{target.Height};
   };
   if (steps.Filter != ResizeFilter::Lanczos || (steps.Flags & AdjustSharpen) || target.Width < 1 ||
       target.Height < 1 || !keeps(kFull)) {

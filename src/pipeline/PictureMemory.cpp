@@ -24,11 +24,6 @@ std::int64_t PixelBytes(std::int64_t width, std::int64_t height) {
   return (3 * width + 3) / 4 * 4 * height;
 }
 
-// A side of a decode at `eighths` / 8 of the full size, rounded up as the library rounds it.
-int ScaledSide(int side, int eighths) {
-  return static_cast<int>((std::int64_t{side} * eighths + 7) / 8);
-}
-
 // The encoder's coefficients of the whole canvas, which it holds to the end where it makes
 // its tables for the picture or writes progressive scans.
 std::int64_t EncoderCoefficientBytes(const FrameLayout& layout, const ConversionOptions& options) {
@@ -52,7 +47,7 @@ std::int64_t PictureHeldBytes(const JpegDecoder& decoder, int orientation,
   const bool resized = target && std::int64_t{target->Width} * target->Height <= kMaxPicturePixels;
   const PictureSize framed = resized ? *target : full;
   const int eighths = resized ? ReducedScaleFor(full, *target, options) : 8;
-  const PictureSize upright{ScaledSide(full.Width, eighths), ScaledSide(full.Height, eighths)};
+  const PictureSize upright{ReducedSide(full.Width, eighths), ReducedSide(full.Height, eighths)};
   const PictureSize stored =
       SwapsSides(orientation) ? PictureSize{upright.Height, upright.Width} : upright;
   // The resize's own rows and weights, the Lanczos filter's (the larger); a turned picture's

@@ -39,6 +39,10 @@ struct AdjustSteps {
   int SharpenAfter = 0;
 };
 
+// A side of `side` pixels decoded at eighths / 8 of the full size: rounded up, as the JPEG
+// library rounds it.
+int ReducedSide(int side, int eighths);
+
 // The scale, in eighths of the full size, at which a JPEG of `picture` size (upright) is best
 // decoded for a resize to `target`: the smallest that keeps at least twice the target's size
 // both ways, when the Lanczos filter reduces the picture to half or less; 8 (the full size)
