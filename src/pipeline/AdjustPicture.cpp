@@ -22,14 +22,8 @@ int TruncatedSide(int side, int fixedWidth, int fixedSide) {
   return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
 }
 
-// The computed side of a Lanczos resize: side * fixedWidth / fixedSide rounded to the nearest
-// pixel, a half up, in exact integers (both products stay below 2^63).
-int RoundedSide(int side, int fixedWidth, int fixedSide) {
-  const std::int64_t twice = 2 * std::int64_t{side} * fixedWidth;
-  const std::int64_t rounded = (twice + fixedSide) / (2 * std::int64_t{fixedSide});
-  return rounded >= INT_MAX ? INT_MAX : static_cast<int>(rounded);
-}
-
+// The computed side under the resize filter: truncated for the bilinear one, rounded for the
+// Lanczos one.
 int ScaledSide(int side, int fixedWidth, int fixedSide, ResizeFilter filter) {
   return filter == ResizeFilter::Bilinear ? TruncatedSide(side, fixedWidth, fixedSide)
                                           : RoundedSide(side, fixedWidth, fixedSide);
@@ -76,6 +70,13 @@ void ReportFailure(MessageSink& messages) {
 }
 
 }  // namespace
+
+// Both products stay below 2^63.
+int RoundedSide(int side, int numerator, int denominator) {
+  const std::int64_t twice = 2 * std::int64_t{side} * numerator;
+  const std::int64_t rounded = (twice + denominator) / (2 * std::int64_t{denominator});
+  return rounded >= INT_MAX ? INT_MAX : static_cast<int>(rounded);
+}
 
 // A fixed width of zero or below, or a picture without pixels, leaves the picture at its own
 // size, so that the run does not adjust it.

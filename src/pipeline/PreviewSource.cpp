@@ -53,8 +53,7 @@ void ConvertCanvasToGray(TPixelBuffer& canvas) {
 
 // side * numerator / denominator rounded to the nearest, and at least 1.
 int RoundedRatio(int side, int numerator, int denominator) {
-  const std::int64_t twice = 2 * std::int64_t{side} * numerator;
-  return static_cast<int>(std::max<std::int64_t>(1, (twice + denominator) / (2 * denominator)));
+  return std::max(1, RoundedSide(side, numerator, denominator));
 }
 
 }  // namespace

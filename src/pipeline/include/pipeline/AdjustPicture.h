@@ -15,6 +15,10 @@ struct PictureSize {
   bool operator==(const PictureSize&) const = default;
 };
 
+// side * numerator / denominator (above zero) rounded to the nearest pixel, a half up,
+// in exact integers; INT_MAX for a side beyond it.
+int RoundedSide(int side, int numerator, int denominator);
+
 // The size auto resize gives a picture of `picture` size under the fixed width and the
 // no-upscale and portrait rules. The computed side is rounded to the nearest pixel for the
 // Lanczos filter and truncated, as it always was, for the bilinear one.
