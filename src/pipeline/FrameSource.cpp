@@ -147,14 +147,12 @@ TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientati
   return upright;
 }
 
-// A picture stored sideways or mirrored, upright and adjusted: the resize rule sees the sides
-// a viewer shows, and a large reduction is decoded at a reduced scale.
-TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
-                           const ConversionOptions& options, MessageSink& messages,
+// The picture of `decoder` (its header read, its colours planned), stored sideways or
+// mirrored, upright and adjusted: the resize rule sees the sides a viewer shows, and a large
+// reduction is decoded at a reduced scale. When the adjustment fails, `file` is decoded afresh.
+TPixelBuffer TurnedPicture(JpegDecoder& decoder, std::FILE* file, const std::string& path,
+                           int orientation, const ConversionOptions& options, MessageSink& messages,
                            std::string& decodeWarning) {
-  std::rewind(file);
-  JpegDecoder decoder(file, path);
-  PlanColours(decoder, options);
   const PictureSize upright = UprightSize(decoder, orientation);
   const std::optional<PictureSize> target = AdjustTarget(upright, options);
   if (target) ScaleForTarget(decoder, upright, *target, options);
@@ -184,8 +182,9 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
   if (memoryTurn)
     memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
+    held_ =
+        TurnedPicture(*decoder_, file_.get(), path, orientation, options, messages, decodeWarning_);
     decoder_.reset();
-    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);
   } else if (const std::optional<PictureSize> target =
                  AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
     held_ = DecodeAndAdjust(*decoder_, *target, options, messages, decodeWarning_);
