@@ -42,9 +42,12 @@ std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOpt
   return target;
 }
 
+PictureSize UprightSize(PictureSize stored, int orientation) {
+  return SwapsSides(orientation) ? PictureSize{stored.Height, stored.Width} : stored;
+}
+
 PictureSize UprightSize(const JpegDecoder& decoder, int orientation) {
-  return SwapsSides(orientation) ? PictureSize{decoder.Height(), decoder.Width()}
-                                 : PictureSize{decoder.Width(), decoder.Height()};
+  return UprightSize({decoder.Width(), decoder.Height()}, orientation);
 }
 
 // An upright picture is decoded straight into its buffer; a turned one is turned as it is

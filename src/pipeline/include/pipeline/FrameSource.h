@@ -34,7 +34,9 @@ AdjustSteps StepsOf(const ConversionOptions& options);
 // which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
 
-// The size of `decoder`'s picture as a viewer shows it under `orientation`.
+// The size of a picture stored at `stored` size, or of `decoder`'s picture, as a viewer shows
+// it under `orientation`.
+PictureSize UprightSize(PictureSize stored, int orientation);
 PictureSize UprightSize(const JpegDecoder& decoder, int orientation);
 // The picture of `decoder`, not yet started, decoded whole and turned upright.
 TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
