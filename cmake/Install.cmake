@@ -8,9 +8,10 @@ set(FRAMARA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/framara)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Both programs answer --version with the project's version.
-foreach(program framara framara-cli)
-  target_compile_definitions(${program} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
+# Both programs answer --version with the project's version: the window in its main, the
+# command line in each of its commands.
+foreach(target framara framara_cli_lib)
+  target_compile_definitions(${target} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
 endforeach()
 
 install(TARGETS framara framara-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -32,6 +33,9 @@ install(FILES ${FRAMARA_DATA}/copyright DESTINATION ${FRAMARA_DOC_DIR})
 # The manual pages and the changelog are installed gzipped, as Debian keeps them; -n leaves
 # the name and time out of the gzip header, so that the same sources give the same package.
 find_program(FRAMARA_GZIP gzip REQUIRED)
+# The shell's redirection writes the file, so its folder must exist before any generator runs
+# the command (Ninja makes the folders of outputs, Make does not).
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 set(FRAMARA_GZIPPED)
 foreach(document framara.1 framara-cli.1 changelog)
   set(gzipped ${CMAKE_BINARY_DIR}/packaging/${document}.gz)

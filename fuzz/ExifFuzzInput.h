@@ -6,7 +6,8 @@
 
 namespace framara {
 
-// A fuzz input is one byte that chooses the file name's extension, then the file's bytes.
+// A fuzz input is one byte that chooses the file name's extension, then the file's bytes. The
+// scan tells the kind of file by its bytes; the name stays so that the corpus keeps its form.
 inline std::string FuzzFileName(std::uint8_t choice) {
   return choice % 2 == 0 ? "fuzz.jpg" : "fuzz.tif";
 }

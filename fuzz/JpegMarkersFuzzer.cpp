@@ -2,7 +2,8 @@
 // APP2 chunks, the Orientation and the camera fields of the Exif APP1, and the Adobe APP14. The
 // input is a list of markers, each a code byte, two length bytes and that many payload bytes
 // (the last one cut where the input ends). What is read must also write back: a profile split
-// into chunks reassembles to itself, and a fresh Exif block of the fields reads back as upright.
+// into chunks reassembles to itself, and a fresh Exif block of the fields reads back with the
+// source's orientation, or upright where the pixels were turned.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,8 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(orientation >= 1 && orientation <= 8, "an orientation outside 1 to 8");
   UsesInvertedCmyk(markers);
   if (const std::optional<std::string_view> exif = FindExifPayload(markers)) {
-    const std::string written = BuildExifPayload(CameraFieldsOf(*exif), 640, 480);
-    Require(ExifOrientationOf(written) == 1, "a written Exif block is not upright");
+    CameraFields camera = CameraFieldsOf(*exif);
+    Require(ExifOrientationOf(BuildExifPayload(camera, 640, 480)) == camera.Orientation,
+            "a written Exif block does not keep the source's orientation");
+    camera.Orientation = 1;
+    Require(ExifOrientationOf(BuildExifPayload(camera, 640, 480)) == 1,
+            "a written Exif block of turned pixels is not upright");
   }
   return 0;
 }

@@ -7,13 +7,12 @@ declare -A FUZZ_SEEDS=([exif_scan]=exif_seed_corpus [jpeg_decode]=jpeg_seed_corp
                        [bmp_decode]=bmp_seed_corpus [jpeg_markers]=jpeg_markers_seed_corpus
                        [caption_font_cache]=caption_font_cache_seed_corpus)
 
-# build_fuzzers: configures the fuzz preset once and builds every fuzzer and seed program (the
-# rest of that build is instrumented for the fuzzers only).
+# build_fuzzers: configures the fuzz preset once and builds all of it: every fuzzer and seed
+# program, and the two programs over the instrumented libraries, so that the whole preset is
+# known to build.
 build_fuzzers() {
   [ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
-  local targets=() target
-  for target in "${FUZZ_TARGETS[@]}"; do targets+=("${target}_fuzzer" "${FUZZ_SEEDS[$target]}"); done
-  cmake --build build-fuzz --target "${targets[@]}" --parallel "$(nproc)"
+  cmake --build build-fuzz --parallel "$(nproc)"
 }
 
 # run_fuzzer TARGET ARGUMENTS...: the fuzzer with the sanitizers stopping at the first report.

@@ -1,11 +1,20 @@
 #include "cli/ExifCommand.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <istream>
+#include <optional>
 #include <string_view>
+#include <variant>
 
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
+#include "common/RegularFile.h"
 #include "exif/CameraInfo.h"
 #include "exif/ExifReader.h"
 #include "exif/TextBytes.h"
@@ -16,6 +25,24 @@ namespace framara {
 namespace {
 
 constexpr std::string_view kExifUsage = "Usage: framara-cli exif [--listing] FILE...\n";
+
+constexpr std::string_view kExifHelp = R"(
+Prints one JSON array with an object for each FILE that is a JPEG or a TIFF file, as its
+content tells: what the EXIF reader found in it (the camera's make and model, the date,
+the exposure, the f-number, the focal length and the other recorded values, null where the
+file gives none), the picture's own pixel size, and the caption line the framing would draw
+in the margin (null when the picture has no usable camera data).
+
+A FILE that cannot be read or is neither a JPEG nor a TIFF file is left out, named on
+standard error with the reason.
+
+  --listing    add every tag read (tagListing) and the maker note's fields
+               (makerNoteListing), one string a line.
+  -h, --help   show this text.
+  --version    show the version.
+
+Exit status: 0 when every FILE was reported, 1 when one was left out, 2 for bad usage.
+)";
 
 // A JSON string of stored bytes: valid UTF-8 stays, every other byte b is the code point b.
 std::string JsonString(std::string_view bytes) {
@@ -68,35 +95,70 @@ class JsonObject {
   std::string text_;
 };
 
-std::string FileReport(const std::string& file, bool listing) {
-  const ExifScan scan = ScanExifFile(file);
+// A text field: null when the file gave nothing.
+std::string JsonText(std::string_view bytes) {
+  return bytes.empty() ? "null" : JsonString(bytes);
+}
+std::string JsonCount(std::int32_t value) {
+  return value == kNoCount ? "null" : std::to_string(value);
+}
+std::string JsonValue(double value) {
+  return value == kNoNumber ? "null" : JsonNumber(value);
+}
+
+std::string FileReport(const std::string& file, const ExifScan& scan, bool listing) {
   const CameraInfo record = CameraInfoOf(scan);
   const ExifRecord& info = scan.Record;
+  const std::optional<std::string> caption = CameraCaptionText(record);
   JsonObject object;
   object.Add("file", JsonString(file));
   object.Add("valid", record.Valid ? "true" : "false");
-  object.Add("errorText", JsonString(info.ErrorText));
-  object.Add("make", JsonString(info.Make));
-  object.Add("model", JsonString(info.Model));
-  object.Add("dateTime", JsonString(info.DateTime));
-  object.Add("userComment", JsonString(info.UserComment));
-  object.Add("width", std::to_string(info.Width));
-  object.Add("height", std::to_string(info.Height));
-  object.Add("flash", std::to_string(info.Flash));
-  object.Add("fileSize", std::to_string(info.FileSize));
-  object.Add("focalLength", JsonNumber(info.FocalLength));
-  object.Add("exposureTime", JsonNumber(info.ExposureTime));
-  object.Add("fNumber", JsonNumber(info.FNumber));
-  object.Add("subjectDistance", JsonNumber(info.SubjectDistance));
-  object.Add("ccdWidth", JsonNumber(info.CCDWidth));
+  object.Add("errorText", info.ErrorText == kNoError ? "null" : JsonString(info.ErrorText));
+  object.Add("make", JsonText(info.Make));
+  object.Add("model", JsonText(info.Model));
+  object.Add("dateTime", JsonText(info.DateTime));
+  object.Add("userComment", JsonText(info.UserComment));
+  object.Add("width", JsonCount(info.Width));
+  object.Add("height", JsonCount(info.Height));
+  object.Add("pixelWidth", JsonCount(info.PixelWidth));
+  object.Add("pixelHeight", JsonCount(info.PixelHeight));
+  object.Add("flash", JsonCount(info.Flash));
+  object.Add("fileSize", JsonCount(info.FileSize));
+  object.Add("focalLength", JsonValue(info.FocalLength));
+  object.Add("exposureTime", JsonValue(info.ExposureTime));
+  object.Add("fNumber", JsonValue(info.FNumber));
+  object.Add("subjectDistance", JsonValue(info.SubjectDistance));
+  object.Add("ccdWidth", JsonValue(info.CCDWidth));
   object.Add("makerNoteDecoded", info.MakerNoteDecoded ? "true" : "false");
-  object.Add("makerName", JsonString(info.MakerName));
-  object.Add("caption", record.Valid ? JsonString(CameraCaptionText(record)) : "null");
+  object.Add("makerName", JsonText(info.MakerName));
+  object.Add("caption", caption ? JsonString(*caption) : "null");
   if (listing) {
     object.Add("tagListing", JsonLines(info.TagListing));
     object.Add("makerNoteListing", JsonLines(info.MakerNoteListing));
   }
   return object.Text();
+}
+
+// Why the file at `path`, which OpenRegularFile refused with `openError`, cannot be read.
+std::string OpenFailure(const std::string& path, int openError) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  return std::strerror(openError != 0 ? openError : EIO);
+}
+
+// The scan of the picture file at `path`, or why it cannot be read as one.
+std::variant<ExifScan, std::string> ScanPictureFile(const std::string& path) {
+  errno = 0;
+  const FileHandle file = OpenRegularFile(path);
+  if (!file) return OpenFailure(path, errno);
+  FileReadBuffer buffer(file.get());
+  std::istream stream(&buffer);
+  ExifScan scan = ScanExifStream(path, stream);
+  if (std::ferror(file.get())) return std::strerror(errno != 0 ? errno : EIO);
+  if (scan.Kind != PictureKind::None) return scan;
+  return std::string(scan.Record.FileSize == 0 ? "the file is empty" : "not a JPEG or TIFF file");
 }
 
 }  // namespace
@@ -113,6 +175,12 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
       optionsEnded = true;
     } else if (argument == "--listing") {
       listing = true;
+    } else if (argument == "--help" || argument == "-h") {
+      out << kExifUsage << kExifHelp;
+      return 0;
+    } else if (argument == "--version") {
+      out << cli::kVersionLine;
+      return 0;
     } else {
       err << "framara-cli exif: unknown option " << cli::PrintableText(argument) << "\n"
           << kExifUsage;
@@ -123,12 +191,22 @@ int RunExifCommand(const std::vector<std::string>& arguments, std::ostream& out,
     err << "framara-cli exif: no FILE given\n" << kExifUsage;
     return 2;
   }
-  out << "[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    out << (i == 0 ? "\n  " : ",\n  ") << FileReport(files[i], listing);
+  // The array is written whole at the end, so that the failures told on the way never stand
+  // inside it on a terminal.
+  int status = 0;
+  std::string reports;
+  for (const std::string& file : files) {
+    const std::variant<ExifScan, std::string> scan = ScanPictureFile(file);
+    if (const std::string* failure = std::get_if<std::string>(&scan)) {
+      err << "framara-cli exif: " << cli::PrintableText(file) << ": " << *failure << "\n";
+      status = 1;
+      continue;
+    }
+    reports.append(reports.empty() ? "\n  " : ",\n  ");
+    reports.append(FileReport(file, std::get<ExifScan>(scan), listing));
   }
-  out << "\n]\n";
-  return 0;
+  out << "[" << reports << "\n]\n";
+  return status;
 }
 
 }  // namespace framara

@@ -8,11 +8,13 @@
 
 #include "cli/FrameHost.h"
 #include "cli/PrintableText.h"
+#include "cli/Version.h"
 #include "frontend/PictureSources.h"
 #include "pipeline/RunConversion.h"
 #include "pipeline/WorkerPool.h"
 #include "settings/IniFile.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingValues.h"
 
 namespace framara::cli {
 
@@ -27,13 +29,17 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    of the arguments.
   --settings FILE  the settings file to use (default: the window's own, named at the
                    end). Its main sections are taken as the window takes them at
-                   start-up; CONFIG is read by the run.
+                   start-up; CONFIG is read by the run. A key it lacks, or whose value
+                   is not of its kind (a number that is none), reads as the key's
+                   default; a value not understood is named on standard error.
   --set SECTION.KEY=VALUE
                    use VALUE for that setting in this run, as if the settings file held
                    it (the file is not changed), e.g. --set SETTING.QUALITY=90 or
                    --set RESIZE.FIXED_WIDTH=1024; every other setting stays as it was.
-                   May be given more than once. RESIZE.FILTER takes lanczos (the
-                   default) or bilinear.
+                   A value the setting does not take (a switch but 0 or 1, a number
+                   outside its range, a name it does not know) is bad usage. May be
+                   given more than once. RESIZE.FILTER takes lanczos (the default) or
+                   bilinear.
   --output DIR     the output directory. Without it: with SAVE_TO_OUTPUT on, "output"
                    inside the last PATH when it is a directory, or beside it when it is
                    a file; with SAVE_TO_OUTPUT off, OUTPUT_DIRECTORY (by default
@@ -48,7 +54,8 @@ Frames JPEG pictures and writes them as the Framara window does with the same se
                    CONFIG.MEMORY_MB does (default: a quarter of the physical memory). A
                    picture that would pass it waits until others are done; one that
                    alone needs more fails.
-  --help           show this text.
+  -h, --help       show this text.
+  --version        show the version.
 
 An existing output file, and an existing HTML page photo.html, is replaced when
 OVERWRITE is on in the settings file or --overwrite is given. Otherwise the question is
@@ -99,6 +106,7 @@ struct FrameArguments {
   bool Overwrite = false;
   int Jobs = CoreCount();
   bool Help = false;
+  bool Version = false;
   std::vector<std::string> Paths;
 };
 
@@ -178,8 +186,8 @@ SettingOverride OverrideOf(const std::string& text) {
                    });
   const std::string name = setting.Section + "." + setting.Key;
   if (key == settings::kSettingKeys.end()) throw UsageError("unknown setting " + name);
-  if (!key->Choices.empty() && !settings::ChoiceIndex(key->Choices, setting.Value)) {
-    throw UsageError("setting " + name + " takes " + settings::ChoicesText(*key) + ", not '" +
+  if (!settings::AcceptsValue(*key, setting.Value)) {
+    throw UsageError("setting " + name + " takes " + settings::ValueRule(*key) + ", not '" +
                      setting.Value + "'");
   }
   return setting;
@@ -196,6 +204,8 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       parsed.Help = true;
+    } else if (argument == "--version") {
+      parsed.Version = true;
     } else if (argument == "--overwrite") {
       parsed.Overwrite = true;
     } else if (std::optional<std::string> setting; TakeValue(arguments, at, "--set", setting)) {
@@ -208,7 +218,9 @@ FrameArguments Parse(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option " + argument);
     }
   }
-  if (!parsed.Help && parsed.Paths.empty()) throw UsageError("no PATH given");
+  if (!parsed.Help && !parsed.Version && parsed.Paths.empty()) {
+    throw UsageError("no PATH given");
+  }
   return parsed;
 }
 
@@ -223,25 +235,22 @@ std::string BatchErrorText(const std::string& text, const settings::MainSettings
   return text + ": " + loaded.SignatureFile;
 }
 
-// Says once for each key of the settings file whose value it does not take what the run uses
-// instead.
+// Says once for each key of the settings file whose value its reads do not take, and what
+// the run uses instead.
 void WarnOfUnknownValues(const settings::IniFile& file, std::ostream& err) {
   for (const settings::UnknownValue& unknown : settings::UnknownValues(file)) {
     const settings::SettingKey& key = *unknown.Key;
     err << "framara-cli frame: " << PrintableText(file.Path()) << ": " << key.Section << "."
-        << key.Key << " takes " << settings::ChoicesText(key) << ", not '"
-        << PrintableText(unknown.Value) << "'; " << key.BuiltIn << " is used\n";
+        << key.Key << " takes " << settings::ValueRule(key) << ", not '"
+        << PrintableText(unknown.Value) << "'; " << key.Default << " is used\n";
   }
 }
 
 // Frames the rows in run mode; the exit status as RunFrameCommand gives it.
 int FrameRows(std::vector<std::string> rows, const FrameArguments& parsed, std::ostream& out,
               std::ostream& err, Terminal& terminal, const std::string& settingsPath) {
-  // The overrides change the text held in memory and are read by the file's own rules. A file
-  // without any section frames with the built-in values, so an override goes into those: it
-  // changes its own setting and no other.
+  // The overrides change the text held in memory and are read by the file's own rules.
   settings::IniFile file(settingsPath);
-  if (!parsed.Overrides.empty() && !file.HasSections()) settings::HoldBuiltInValues(file);
   for (const SettingOverride& setting : parsed.Overrides) {
     file.WriteString(setting.Section, setting.Key, setting.Value);
   }
@@ -289,6 +298,10 @@ int RunFrameCommand(const std::vector<std::string>& arguments, std::ostream& out
     parsed = Parse(arguments);
     if (parsed.Help) {
       out << kFrameUsage << "  " << defaultSettings << "\n";
+      return 0;
+    }
+    if (parsed.Version) {
+      out << kVersionLine;
       return 0;
     }
     if (parsed.SettingsFile && !IsRegularFile(*parsed.SettingsFile)) {

@@ -21,7 +21,7 @@ FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings
                      const std::string& outputDirectory, const settings::IniFile& settings,
                      bool overwrite, int jobs, std::ostream& err, Terminal& terminal)
     : rows_(std::move(rows)),
-      advanced_(AdvancedOptionsOf(settings::ReadRunConfig(settings))),
+      advanced_(AdvancedOptionsOf(settings::LoadConfigSettings(settings))),
       overwrite_(overwrite),
       jobs_(jobs),
       err_(err),

@@ -9,6 +9,7 @@
 #include "cli/FrameCommand.h"
 #include "cli/PrintableText.h"
 #include "cli/Terminal.h"
+#include "cli/Version.h"
 #include "common/StandardStreams.h"
 #include "common/TemporaryFiles.h"
 #include "frontend/SettingsLocation.h"
@@ -22,7 +23,8 @@ Commands:
           (framara-cli frame --help tells more)
   exif    print the EXIF data a picture carries as JSON
 
-framara-cli --help shows this text, framara-cli --version the version.
+framara-cli --help shows this text, framara-cli --version the version; each command
+takes --help and --version as well.
 
 Without --settings, frame reads the window's settings file: framara.ini beside the
 programs when one is there already (a portable copy) or they run from their build
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     return WithOutputChecked(0);
   }
   if (command == "--version") {
-    std::cout << "framara-cli " FRAMARA_VERSION "\n";
+    std::cout << framara::cli::kVersionLine;
     return WithOutputChecked(0);
   }
   if (command == "frame") RunFrame(rest);

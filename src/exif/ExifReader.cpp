@@ -10,6 +10,7 @@
 #include <streambuf>
 
 #include "exif/ByteReader.h"
+#include "exif/ExifPayload.h"
 #include "exif/ExifValues.h"
 #include "exif/MakerNotes.h"
 
@@ -28,22 +29,19 @@ constexpr int kMaxSubDirectoryEntries = 8192;
 constexpr std::size_t kTiffDataLength = 2042;
 constexpr std::int64_t kJpegBase = 8;
 constexpr std::int64_t kTiffBase = -8;
-constexpr std::int32_t kMaxSegments = 20;
 
-enum class PictureKind { None, Jpeg, Tiff };
+constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kEndOfImage = 0xD9;
+constexpr std::uint8_t kApp0 = 0xE0;
+constexpr std::uint8_t kApp1 = 0xE1;
+constexpr std::uint8_t kApp13 = 0xED;
+constexpr std::uint8_t kComment = 0xFE;
+// A frame header holds the sample precision, the height and the width, then the components.
+constexpr std::size_t kFrameSizeBytes = 5;
 
-PictureKind KindOfName(const std::string& fileName) {
-  const std::size_t slash = fileName.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) return PictureKind::None;
-  std::string extension = fileName.substr(dot);
-  for (char& letter : extension) {
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-  }
-  if (extension == ".jpg" || extension == ".jpeg") return PictureKind::Jpeg;
-  if (extension == ".tif" || extension == ".tiff") return PictureKind::Tiff;
-  return PictureKind::None;
+// SOF0 to SOF15 but DHT (0xC4), JPG (0xC8) and DAC (0xCC), which share the range.
+bool IsFrameHeader(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // Reads a picture's bytes in order; a byte that is not there is an error.
@@ -62,6 +60,11 @@ class ScanInput {
     stream_.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(stream_.gcount()));
     return bytes;
+  }
+  // Passes over up to `count` bytes; false when the file ends first.
+  bool Skip(std::size_t count) {
+    stream_.ignore(static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(stream_.gcount()) == count;
   }
   std::string ExactBytes(std::size_t count) {
     std::string bytes = Bytes(count);
@@ -121,15 +124,16 @@ class ScanPass {
 
   // Everything of the scan after the file information, for a file already open. Errors end
   // the scan as "Illegal Exif construction".
-  bool Scan(const std::string& fileName, std::istream& stream) {
+  bool Scan(std::istream& stream) {
     try {
       record_.ErrorText = kNotExifFile;
-      const PictureKind kind = KindOfName(fileName);
-      if (kind == PictureKind::None) return false;
       if (!stream) throw ExifDataError{};
       ScanInput input(stream);
-      state_.TiffFile = kind == PictureKind::Tiff;
-      const bool read = state_.TiffFile ? ReadTiffHeader(input) : WalkJpegSegments(input);
+      const std::string start = input.ExactBytes(2);
+      state_.Kind = KindOfStart(start, input);
+      bool read = false;
+      if (state_.Kind == PictureKind::Jpeg) read = WalkJpegSegments(input);
+      if (state_.Kind == PictureKind::Tiff) read = ReadTiffHeader(input, start);
       if (!read) return false;
       record_.ErrorText = kNoError;
       record_.MakerNoteDecoded = ListMakerNote(record_, state_);
@@ -141,63 +145,68 @@ class ScanPass {
   }
 
  private:
+  // The kind of file that begins with `start`; a TIFF byte order is checked against the
+  // number 42 that follows it.
+  static PictureKind KindOfStart(std::string_view start, ScanInput& input) {
+    if (start == "\xFF\xD8") return PictureKind::Jpeg;
+    if (start != "II" && start != "MM") return PictureKind::None;
+    const std::string magic = input.Bytes(2);
+    return magic == (start == "II" ? std::string_view("*\0", 2) : std::string_view("\0*", 2))
+               ? PictureKind::Tiff
+               : PictureKind::None;
+  }
+
+  // Walks the segments after the start of image up to the picture data. The first APP1 that
+  // carries the Exif header is decoded, wherever it stands; the frame header gives the size.
   bool WalkJpegSegments(ScanInput& input) {
-    if (input.Byte() != 0xFF || input.Byte() != 0xD8) return false;
-    state_.SegmentCount = 0;
     while (true) {
       std::uint8_t marker = input.Byte();
       while (marker == 0xFF) marker = input.Byte();
-      ++state_.SegmentCount;
-      const std::uint8_t high = input.Byte();
-      const std::uint8_t low = input.Byte();
-      const std::int32_t size = high * 256 + low;
+      if (marker == kEndOfImage) break;
+      const std::int32_t number = ++state_.SegmentCount;
+      const std::string length = input.ExactBytes(2);
+      const std::int32_t size =
+          static_cast<std::uint8_t>(length[0]) * 256 + static_cast<std::uint8_t>(length[1]);
       if (size < 2) throw ExifDataError{};
-      JpegSegment& segment = state_.Slot(state_.SegmentCount);
-      segment.marker = marker;
-      segment.size = size;
-      segment.data = std::string{static_cast<char>(high), static_cast<char>(low)};
-      const std::string payload = input.Bytes(static_cast<std::size_t>(size - 2));
-      segment.data += payload;
-      if (payload.size() != static_cast<std::size_t>(size - 2)) return true;
-      if (marker == 0xD9 || marker == 0xDA) break;
-      switch (marker) {
-        case 0xE0:
-          state_.HeaderSegment = state_.SegmentCount;
-          break;
-        case 0xE1:
-          if (state_.SegmentCount <= 2) {
-            state_.ExifSegment = state_.SegmentCount;
-            DecodeExifSegment();
-          } else {
-            --state_.SegmentCount;
-          }
-          break;
-        case 0xED:
-          state_.IPTCSegment = state_.SegmentCount;
-          break;
-        case 0xFE:
-          state_.CommentSegment = state_.SegmentCount;
-          break;
-        default:
-          break;
+      const std::size_t payloadSize = static_cast<std::size_t>(size - 2);
+      const bool wanted = (marker == kApp1 && state_.ExifSegment < 0) || IsFrameHeader(marker);
+      if (!wanted) {
+        if (!input.Skip(payloadSize)) return true;
+      } else {
+        const std::string payload = input.Bytes(payloadSize);
+        if (payload.size() != payloadSize) return true;
+        if (marker == kApp1 && payload.starts_with(kExifPayloadHeader)) {
+          state_.ExifSegment = number;
+          DecodeExifSegment(length + payload);
+        } else if (IsFrameHeader(marker)) {
+          StoreFrameSize(payload);
+        }
       }
-      if (state_.SegmentCount >= kMaxSegments) break;
+      if (marker == kStartOfScan) break;
+      if (marker == kApp0) state_.HeaderSegment = number;
+      if (marker == kApp13) state_.IPTCSegment = number;
+      if (marker == kComment) state_.CommentSegment = number;
     }
     return state_.ExifSegment >= 0 || state_.CommentSegment >= 0 || state_.IPTCSegment >= 0;
   }
 
-  bool ReadTiffHeader(ScanInput& input) {
-    const std::string order = input.ExactBytes(2);
-    if (order != "II" && order != "MM") return false;
-    input.ExactBytes(6);
-    JpegSegment& segment = state_.Slot(1);
-    segment.data = input.ExactBytes(kTiffDataLength);
-    segment.size = static_cast<std::int32_t>(kTiffDataLength);
-    segment.marker = 0;
-    state_.SegmentCount = 1;
+  // The size of the first frame header; a height of 0 (given later in the file) stays unknown.
+  void StoreFrameSize(std::string_view payload) {
+    if (record_.PixelWidth != kNoCount || payload.size() < kFrameSizeBytes) return;
+    const ByteReader header(payload, true);
+    const std::int32_t height = header.U16(1);
+    const std::int32_t width = header.U16(3);
+    if (width > 0) record_.PixelWidth = width;
+    if (width > 0 && height > 0) record_.PixelHeight = height;
+  }
+
+  // The TIFF path after the byte order and the number 42: the first directory's offset is not
+  // read, the next bytes are the data, whose index i holds file offset i + 8.
+  bool ReadTiffHeader(ScanInput& input, std::string_view order) {
+    input.ExactBytes(4);
     state_.ExifSegment = 1;
     record_.TagListing.clear();
-    state_.ExifData = segment.data;
+    state_.ExifData = input.ExactBytes(kTiffDataLength);
     state_.BigEndian = order == "MM";
     ResetFocalPlane();
     DecodeDirectory(0, kTiffBase, kTiffDataLength, ExifTagTable);
@@ -205,15 +214,10 @@ class ScanPass {
     return true;
   }
 
-  void DecodeExifSegment() {
-    record_.Flash = 0;
+  // Decodes the Exif APP1 whose length bytes and payload are `data`.
+  void DecodeExifSegment(std::string data) {
     ResetFocalPlane();
-    const JpegSegment& segment = state_.Slot(state_.ExifSegment);
-    const ByteReader bytes(segment.data, true);
-    if (bytes.Substring(2, 5) != validHeader) {
-      record_.ErrorText = "Incorrect Exif header";
-      return;
-    }
+    const ByteReader bytes(data, true);
     const std::string_view order = bytes.Substring(8, 2);
     if (order != "II" && order != "MM") {
       record_.ErrorText = "Invalid Exif alignment marker";
@@ -221,8 +225,9 @@ class ScanPass {
     }
     state_.BigEndian = order == "MM";
     record_.TagListing.clear();
-    state_.ExifData = segment.data;
-    DecodeDirectory(16, kJpegBase, static_cast<std::int64_t>(segment.size) - 6, ExifTagTable);
+    const std::int64_t length = static_cast<std::int64_t>(data.size()) - 6;
+    state_.ExifData = std::move(data);
+    DecodeDirectory(16, kJpegBase, length, ExifTagTable);
     ComputeCcdWidth();
   }
 
@@ -276,6 +281,12 @@ class ScanPass {
   void StoreValue(const ByteReader& data, const DirectoryEntry& entry, std::int64_t base,
                   std::int64_t length, int depth) {
     switch (entry.Tag) {
+      case 0x0100:
+        if (IsTiffFirstDirectory(depth)) record_.PixelWidth = RoundedNumber(entry);
+        break;
+      case 0x0101:
+        if (IsTiffFirstDirectory(depth)) record_.PixelHeight = RoundedNumber(entry);
+        break;
       case 0x010F:
         record_.Make = Cut(TextBytes(entry), kMakeCapacity);
         break;
@@ -315,7 +326,7 @@ class ScanPass {
         state_.MakerNoteIndex = entry.ValueIndex;
         break;
       case 0x9286:
-        record_.UserComment = TrimmedText(entry);
+        record_.UserComment = UserCommentText(entry);
         break;
       case 0xA002:
         record_.Width = state_.ExifImageWidth = RoundedNumber(entry);
@@ -339,6 +350,12 @@ class ScanPass {
       default:
         break;
     }
+  }
+
+  // The first directory of a TIFF file describes the picture itself; that of a JPEG's Exif
+  // data may describe anything.
+  bool IsTiffFirstDirectory(int depth) const {
+    return depth == 0 && state_.Kind == PictureKind::Tiff;
   }
 
   ExifRecord& record_;
@@ -401,14 +418,14 @@ bool ExifScanner::ProcessFile(const std::string& fileName) {
     return false;
   }
   std::ifstream file(fileName, std::ios::in | std::ios::binary);
-  return ScanPass(record_, state_).Scan(fileName, file);
+  return ScanPass(record_, state_).Scan(file);
 }
 
 bool ExifScanner::ProcessStream(const std::string& fileName, std::istream& stream) {
   record_ = ExifRecord();
   state_ = ExifScanState();
   record_.SetFileInfo(fileName);
-  return ScanPass(record_, state_).Scan(fileName, stream);
+  return ScanPass(record_, state_).Scan(stream);
 }
 
 bool ExifScanner::ProcessMemory(const std::string& fileName, std::string_view bytes) {
@@ -418,25 +435,30 @@ bool ExifScanner::ProcessMemory(const std::string& fileName, std::string_view by
   record_.FileSize = ClampedSize(bytes.size());
   MemoryBuffer buffer(bytes);
   std::istream stream(&buffer);
-  return ScanPass(record_, state_).Scan(fileName, stream);
+  return ScanPass(record_, state_).Scan(stream);
 }
+
+namespace {
+
+ExifScan ScanResult(ExifScanner& scanner, bool read) {
+  return {read, scanner.TakeRecord(), scanner.State().Kind};
+}
+
+}  // namespace
 
 ExifScan ScanExifFile(const std::string& path) {
   ExifScanner scanner;
-  const bool read = scanner.ProcessFile(path);
-  return {read, scanner.TakeRecord()};
+  return ScanResult(scanner, scanner.ProcessFile(path));
 }
 
 ExifScan ScanExifStream(const std::string& fileName, std::istream& stream) {
   ExifScanner scanner;
-  const bool read = scanner.ProcessStream(fileName, stream);
-  return {read, scanner.TakeRecord()};
+  return ScanResult(scanner, scanner.ProcessStream(fileName, stream));
 }
 
 ExifScan ScanExifMemory(const std::string& fileName, std::string_view bytes) {
   ExifScanner scanner;
-  const bool read = scanner.ProcessMemory(fileName, bytes);
-  return {read, scanner.TakeRecord()};
+  return ScanResult(scanner, scanner.ProcessMemory(fileName, bytes));
 }
 
 }  // namespace framara

@@ -1,9 +1,13 @@
 #include "exif/ExifValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+
+#include "exif/TextBytes.h"
 
 namespace framara {
 
@@ -115,9 +119,12 @@ std::string RenderValue(std::string_view value, std::uint16_t format, std::strin
 }
 
 std::string DescribeValue(std::string_view values, std::string_view key) {
-  const std::string search = std::string(ExifDecodeSep) + std::string(TrimControls(key)) + ":";
-  const std::string list =
-      std::string(ExifDecodeSep) + std::string(values) + std::string(ExifDecodeSep);
+  // Appended rather than added up: GCC 12 at -O3 warns wrongly of overlapping copies in
+  // a chain of string additions.
+  std::string search(ExifDecodeSep);
+  search.append(TrimControls(key)).append(":");
+  std::string list(ExifDecodeSep);
+  list.append(values).append(ExifDecodeSep);
   const std::size_t found = list.find(search);
   if (found == std::string::npos) return {};
   const std::size_t start = found + search.size();
@@ -222,6 +229,26 @@ std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool 
                        entry.BigEndian);
   }
   return routine != nullptr ? routine(text) : MakePrintable(text);
+}
+
+std::string UserCommentText(const DirectoryEntry& entry) {
+  constexpr std::size_t kCodeBytes = 8;
+  constexpr std::string_view kUnicode{"UNICODE\0", kCodeBytes};
+  constexpr std::string_view kKnownCodes[] = {
+      {"ASCII\0\0\0", kCodeBytes}, {"JIS\0\0\0\0\0", kCodeBytes}, {"\0\0\0\0\0\0\0\0", kCodeBytes}};
+  const std::string_view code = entry.Value.substr(0, kCodeBytes);
+  std::string_view body = entry.Value.substr(code.size());
+  std::string text;
+  if (code == kUnicode) {
+    if (body.size() % 2 != 0 && body.back() == '\0') body.remove_suffix(1);
+    text = Utf16AsUtf8(body, entry.BigEndian);
+  } else if (std::ranges::find(kKnownCodes, code) != std::end(kKnownCodes)) {
+    text = body;
+  } else {
+    text = entry.Value;  // a comment written without the header
+  }
+  text.erase(text.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  return text;
 }
 
 double EntryNumber(const DirectoryEntry& entry) {

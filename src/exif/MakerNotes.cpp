@@ -214,7 +214,8 @@ void ListMakerNoteDirectory(std::string& listing, const ByteReader& note,
 bool ListMakerNote(ExifRecord& record, const ExifScanState& state) {
   const MakerLayout* layout = FindLayout(record.Make, record.MakerNote);
   if (layout == nullptr) return false;
-  const std::int64_t noteIndex = state.MakerNoteIndex + (state.TiffFile ? kTiffToJpegOffset : 0);
+  const std::int64_t noteIndex =
+      state.MakerNoteIndex + (state.Kind == PictureKind::Tiff ? kTiffToJpegOffset : 0);
   const std::int64_t noteOffset = noteIndex - kJpegBase;
   try {
     const ByteReader note(record.MakerNote, layout->LittleEndian ? false : state.BigEndian);

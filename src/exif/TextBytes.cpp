@@ -30,7 +30,59 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
   return code >= lowest && code <= 0x10FFFF && !surrogate ? length : 0;
 }
 
+void AppendUtf8(std::string& text, char32_t code) {
+  const auto byte = [](char32_t value) { return static_cast<char>(value); };
+  if (code < 0x80) {
+    text += byte(code);
+  } else if (code < 0x800) {
+    text += {byte(0xC0 | code >> 6), byte(0x80 | (code & 0x3F))};
+  } else if (code < 0x10000) {
+    text += {byte(0xE0 | code >> 12), byte(0x80 | (code >> 6 & 0x3F)), byte(0x80 | (code & 0x3F))};
+  } else {
+    text += {byte(0xF0 | code >> 18), byte(0x80 | (code >> 12 & 0x3F)),
+             byte(0x80 | (code >> 6 & 0x3F)), byte(0x80 | (code & 0x3F))};
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kByteOrderMark = 0xFEFF;
+constexpr char32_t kSwappedByteOrderMark = 0xFFFE;
+
+bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
+
+std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<std::uint8_t>(bytes[i]);
+    const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+  }
+  std::size_t at = 0;
+  if (!units.empty() && (units[0] == kByteOrderMark || units[0] == kSwappedByteOrderMark)) {
+    if (units[0] == kSwappedByteOrderMark) {
+      for (char16_t& unit : units) unit = static_cast<char16_t>(unit << 8 | unit >> 8);
+    }
+    at = 1;
+  }
+  std::string text;
+  for (; at < units.size(); ++at) {
+    const char32_t unit = units[at];
+    if (IsHighSurrogate(unit) && at + 1 < units.size() && IsLowSurrogate(units[at + 1])) {
+      AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[++at] - 0xDC00));
+    } else {
+      AppendUtf8(text, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
+    }
+  }
+  if (bytes.size() % 2 != 0) AppendUtf8(text, kReplacement);
+  return text;
+}
 
 std::string TextBytesAsUtf8(std::string_view bytes) {
   std::string text;
@@ -42,8 +94,7 @@ std::string TextBytesAsUtf8(std::string_view bytes) {
       text.append(bytes.substr(i, length));
       i += length;
     } else {
-      text += static_cast<char>(0xC0 | (byte >> 6));
-      text += static_cast<char>(0x80 | (byte & 0x3F));
+      AppendUtf8(text, byte);
       ++i;
     }
   }

@@ -12,7 +12,8 @@
 namespace framara {
 namespace {
 
-constexpr std::string_view kPicturePattern = "*.jp*g";
+// The window's pattern "*.jp*g", and the two other JPEG extensions it misses.
+constexpr std::string_view kPicturePatterns[] = {"*.jp*g", "*.jpe", "*.jfif"};
 
 char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -67,7 +68,8 @@ class ListedFiles {
 }  // namespace
 
 bool MatchesPicturePattern(std::string_view name) {
-  return WildcardMatch(kPicturePattern, name);
+  return std::ranges::any_of(
+      kPicturePatterns, [name](std::string_view pattern) { return WildcardMatch(pattern, name); });
 }
 
 bool ComesBeforeInDirectoryOrder(std::string_view a, std::string_view b) {

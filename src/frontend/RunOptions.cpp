@@ -9,7 +9,7 @@
 namespace framara {
 namespace {
 
-// The texts of the keys with choices; any other text reads as the built-in value, as the key
+// The texts of the keys with choices; any other text reads as the default, as the key
 // table says.
 OutputColour OutputColourOf(const std::string& text) {
   const std::optional<std::size_t> index =
@@ -85,7 +85,7 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {
-  return AdvancedOptionsOf(settings::ReadRunConfig(settings::IniFile(settingsPath)));
+  return AdvancedOptionsOf(settings::LoadConfigSettings(settings::IniFile(settingsPath)));
 }
 
 }  // namespace framara

@@ -44,25 +44,33 @@ std::string ModelText(const std::string& model) {
   return text;
 }
 
+// "E : 1/n \"", or the seconds with one decimal for long exposures and those without an n.
+std::string ExposurePart(double exposure) {
+  const std::optional<int> denominator = ExposureDenominator(exposure);
+  return exposure >= kLongestFractionExposure || !denominator
+             ? FormatCaption("E : %.1f \"", exposure)
+             : FormatCaption("E : 1/%d \"", *denominator);
+}
+
 }  // namespace
 
-std::string CameraCaptionText(const CameraInfo& info) {
-  const std::string model = ModelText(info.Model);
-  const double exposure = info.ExposureTime;
-  const std::optional<int> denominator = ExposureDenominator(exposure);
-  std::string text =
-      exposure >= kLongestFractionExposure || !denominator
-          ? FormatCaption("%s ( E : %.1f \" , A : %.1f )", model.c_str(), exposure, info.FNumber)
-          : FormatCaption("%s ( E : 1/%d \" , A : %.1f )", model.c_str(), *denominator,
-                          info.FNumber);
+std::optional<std::string> CameraCaptionText(const CameraInfo& info) {
+  if (!info.Valid || (!info.ExposureTime && !info.FNumber)) return std::nullopt;
+  std::string text = ModelText(info.Model) + " ( ";
+  if (info.ExposureTime) text += ExposurePart(*info.ExposureTime);
+  if (info.ExposureTime && info.FNumber) text += " , ";
+  if (info.FNumber) text += FormatCaption("A : %.1f", *info.FNumber);
+  text += " )";
   if (text.size() > kCaptionTextLimit) text.resize(kCaptionTextLimit);
   return text;
 }
 
 void DrawCameraCaption(TPixelGrid& canvas, const Caption& caption, const CaptionPlace& place) {
-  if (!caption.Font || !caption.Camera.Valid || canvas.Width <= 0 || canvas.Height <= 0) return;
+  if (!caption.Font || canvas.Width <= 0 || canvas.Height <= 0) return;
+  const std::optional<std::string> line = CameraCaptionText(caption.Camera);
+  if (!line) return;
   CaptionFont& font = *caption.Font;
-  const std::string text = TextBytesAsUtf8(CameraCaptionText(caption.Camera));
+  const std::string text = TextBytesAsUtf8(*line);
   const int x = place.HasSignature && place.LeftAlign
                     ? (place.CanvasWidth - place.Inset) - font.HorizontalAdvance(text) - 2
                     : place.Inset + 1;

@@ -45,24 +45,6 @@ std::string_view Limited(std::string_view text) {
   return text.substr(0, length);
 }
 
-// The file's own integer rule: hexadecimal after "$", or after "0x"/"0X" when the value is
-// longer than two characters; otherwise decimal digits with an optional sign.
-std::optional<int> FileInteger(std::string_view text) {
-  bool zeroX = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (zeroX) {
-    // Built by appending: GCC 12 at -O3 warns falsely about "$" + std::string.
-    std::string hexadecimal = "$";
-    hexadecimal.append(text.substr(2));
-    return ParseInteger(hexadecimal);
-  }
-  if (text.starts_with('$')) return ParseInteger(text);
-  std::string_view digits = text.starts_with('-') || text.starts_with('+') ? text.substr(1) : text;
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return ParseInteger(text);
-}
-
 // A line break inside a value would end its line and turn the rest into lines of their own.
 std::string OnOneLine(std::string_view value) {
   std::string line(value);
@@ -91,15 +73,16 @@ IniFile::IniFile(std::string path) : path_(std::move(path)), text_("") {
   }
 }
 
-bool IniFile::HasSections() const {
-  return text_.HasSections();
+std::optional<std::string> IniFile::ReadText(const std::string& section,
+                                             const std::string& key) const {
+  auto raw = text_.RawValue(section, key);
+  if (!raw) return std::nullopt;
+  return std::string(Limited(WithoutQuotes(WithoutBlanks(*raw))));
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-  auto raw = text_.RawValue(section, key);
-  if (!raw) return fallback;
-  return std::string(Limited(WithoutQuotes(WithoutBlanks(*raw))));
+  return ReadText(section, key).value_or(fallback);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
@@ -133,6 +116,22 @@ void IniFile::Save() {
   const std::string bytes = text_.Text();
   std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
   file.Commit();
+}
+
+std::optional<int> FileInteger(std::string_view text) {
+  bool zeroX = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (zeroX) {
+    // Built by appending: GCC 12 at -O3 warns falsely about "$" + std::string.
+    std::string hexadecimal = "$";
+    hexadecimal.append(text.substr(2));
+    return ParseInteger(hexadecimal);
+  }
+  if (text.starts_with('$')) return ParseInteger(text);
+  std::string_view digits = text.starts_with('-') || text.starts_with('+') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return ParseInteger(text);
 }
 
 std::string SettingsFilePath() {

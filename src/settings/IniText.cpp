@@ -69,11 +69,6 @@ std::string IniText::Text() const {
   return text;
 }
 
-bool IniText::HasSections() const {
-  return std::ranges::any_of(
-      lines_, [](const Line& line) { return SectionName(line.Content).has_value(); });
-}
-
 std::optional<IniText::Section> IniText::FindSection(std::string_view name) const {
   for (std::size_t at = 0; at < lines_.size(); ++at) {
     auto found = SectionName(lines_[at].Content);

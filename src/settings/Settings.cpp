@@ -63,27 +63,27 @@ void SetFromTable(std::string_view text, std::string& value) {
 }
 
 template <typename Record>
-Record BuiltIn() {
+Record Defaults() {
   Record record;
   ForEachKeyOf<Record>(
-      [&](const SettingKey& key, auto member) { SetFromTable(key.BuiltIn, record.*member); });
+      [&](const SettingKey& key, auto member) { SetFromTable(key.Default, record.*member); });
   return record;
 }
 
 void ReadValue(const IniFile& file, const SettingKey& key, bool& value) {
-  value = file.ReadBool(std::string(key.Section), std::string(key.Key),
-                        TableNumber(key.MissingDefault) != 0);
+  value =
+      file.ReadBool(std::string(key.Section), std::string(key.Key), TableNumber(key.Default) != 0);
 }
 
 void ReadValue(const IniFile& file, const SettingKey& key, int& value) {
-  value = file.ReadInteger(std::string(key.Section), std::string(key.Key),
-                           TableNumber(key.MissingDefault));
+  value =
+      file.ReadInteger(std::string(key.Section), std::string(key.Key), TableNumber(key.Default));
 }
 
 // A hand-edited colour beyond 24 bits keeps its red, green and blue bytes.
 void ReadValue(const IniFile& file, const SettingKey& key, std::uint32_t& value) {
-  int read = file.ReadInteger(std::string(key.Section), std::string(key.Key),
-                              TableNumber(key.MissingDefault));
+  int read =
+      file.ReadInteger(std::string(key.Section), std::string(key.Key), TableNumber(key.Default));
   value = static_cast<std::uint32_t>(read) & 0xFFFFFFu;
 }
 
@@ -94,8 +94,7 @@ void ReadValue(const IniFile& file, const SettingKey& key, std::string& value) {
     ReadValue(file, key, number);
     value = std::to_string(number);
   } else {
-    value = file.ReadString(std::string(key.Section), std::string(key.Key),
-                            TableText(key.MissingDefault));
+    value = file.ReadString(std::string(key.Section), std::string(key.Key), TableText(key.Default));
   }
 }
 
@@ -127,11 +126,11 @@ bool SkippedAfterSwitch(const SettingKey&, const MainSettings&) {
   return false;
 }
 
-// Without any section every value keeps what `record` holds; otherwise each key is read in
-// table order with its missing-key default.
+// Each key in table order: a key the file lacks reads its default, and one read only after
+// a switch that is off keeps it.
 template <typename Record>
-Record Read(const IniFile& file, Record record) {
-  if (!file.HasSections()) return record;
+Record Read(const IniFile& file) {
+  Record record = Defaults<Record>();
   ForEachKeyOf<Record>([&](const SettingKey& key, auto member) {
     if (!SkippedAfterSwitch(key, record)) ReadValue(file, key, record.*member);
   });
@@ -154,16 +153,16 @@ void Write(IniFile& file, const Record& record) {
 
 }  // namespace
 
-MainSettings BuiltInMainSettings() {
-  return BuiltIn<MainSettings>();
+MainSettings DefaultMainSettings() {
+  return Defaults<MainSettings>();
 }
 
-ConfigSettings BuiltInConfigSettings() {
-  return BuiltIn<ConfigSettings>();
+ConfigSettings DefaultConfigSettings() {
+  return Defaults<ConfigSettings>();
 }
 
 MainSettings LoadMainSettings(const IniFile& file) {
-  return Read(file, BuiltInMainSettings());
+  return Read<MainSettings>(file);
 }
 
 MainSettings ClampedToControls(MainSettings values) {
@@ -180,37 +179,11 @@ void SaveMainSettings(IniFile& file, const MainSettings& values) {
 }
 
 ConfigSettings LoadConfigSettings(const IniFile& file) {
-  return Read(file, BuiltInConfigSettings());
+  return Read<ConfigSettings>(file);
 }
 
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values) {
   Write(file, values);
-}
-
-void HoldBuiltInValues(IniFile& file) {
-  for (const SettingKey& key : kSettingKeys) {
-    file.WriteString(std::string(key.Section), std::string(key.Key), TableText(key.BuiltIn));
-  }
-}
-
-std::string ChoicesText(const SettingKey& key) {
-  std::string text;
-  for (const std::string_view choice : key.Choices) {
-    text += (text.empty() ? "" : ", ") + std::string(choice);
-  }
-  return text;
-}
-
-std::vector<UnknownValue> UnknownValues(const IniFile& file) {
-  std::vector<UnknownValue> unknown;
-  if (!file.HasSections()) return unknown;
-  for (const SettingKey& key : kSettingKeys) {
-    if (key.Choices.empty()) continue;
-    std::string value = file.ReadString(std::string(key.Section), std::string(key.Key),
-                                        std::string(key.MissingDefault));
-    if (!ChoiceIndex(key.Choices, value)) unknown.push_back({&key, std::move(value)});
-  }
-  return unknown;
 }
 
 std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices,
@@ -222,14 +195,6 @@ std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices
     if (std::ranges::equal(choices[index], text, {}, {}, lower)) return index;
   }
   return std::nullopt;
-}
-
-ConfigSettings ReadRunConfig(const IniFile& file) {
-  ConfigSettings record{};
-  ForEachKeyOf<ConfigSettings>([&](const SettingKey& key, auto member) {
-    if (key.RunReadsBuiltInWithoutSections) SetFromTable(key.BuiltIn, record.*member);
-  });
-  return Read(file, record);
 }
 
 }  // namespace framara::settings

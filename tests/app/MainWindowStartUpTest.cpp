@@ -25,8 +25,8 @@ void ExpectShown(const QObject& window, const std::vector<Shown>& expected) {
   }
 }
 
-// What a start without any usable section shows: the built-in values.
-const std::vector<Shown> kBuiltIn = {
+// What a start without a settings file shows: the key table's defaults.
+const std::vector<Shown> kDefaults = {
     {"CheckBox1", "checked", true},
     {"CheckBox2", "checked", true},
     {"CheckBox3", "checked", true},
@@ -68,19 +68,9 @@ TEST_F(MainWindowStartUpTest, ControlsShowTheLoadedValues) {
     std::vector<Shown> shown;
   };
   const Case cases[] = {
-      {"no settings file", nullptr, kBuiltIn},
-      {"only the dialog's section gives the missing-key defaults",
-       "[CONFIG]\nGRAYSCALE=1\n",
-       {{"CheckBox5", "checked", false},
-        {"Edit12", "enabled", false},
-        {"CheckBox6", "enabled", false},
-        {"CheckBox11", "enabled", false},
-        {"LMDSpinEdit1", "enabled", false},
-        {"LMDSpinEdit2", "enabled", false},
-        {"CheckBox6", "checked", true},
-        {"CheckBox12", "checked", false},
-        {"LMDTrackBar1", "value", 95},
-        {"CheckBox13", "checked", true}}},
+      {"no settings file", nullptr, kDefaults},
+      {"only the dialog's section, as its first save leaves it: as without a file",
+       "[CONFIG]\nGRAYSCALE=1\n", kDefaults},
       {"out of range, negative and hexadecimal values",
        "[USEORNOT]\nBOTTOM_SPACE=2\n[SETTING]\nINNER_BORDER=-5\nQUALITY=150\nWRITE_EXIF=1\n"
        "SAVE_TO_OUTPUT=0\n[IO]\nDIRECTORY_SELECT=0\nOUTPUT_DIRECTORY=/srv/out\n"

@@ -80,8 +80,8 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     std::string settings;  // empty: no settings file
   };
   const Case cases[] = {
-      {"no settings file: the built-in values", ""},
-      {"only another section: the missing-key defaults", "[CONFIG]\nGRAYSCALE=1\n"},
+      {"no settings file: the defaults", ""},
+      {"only another section: the defaults for the rest", "[CONFIG]\nGRAYSCALE=1\n"},
       {"every switch off",
        "[USEORNOT]\nINNER_BORDER=0\nMID_BORDER=0\nOUTER_BORDER=0\nBOTTOM_SPACE=0\n"
        "[SETTING]\nLEFT_ALIGN=0\nWRITE_EXIF=0\nSAVE_TO_OUTPUT=0\n"

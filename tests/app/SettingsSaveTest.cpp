@@ -21,7 +21,7 @@ namespace {
 
 using testing::Find;
 
-// The main sections as a save from nothing writes them with the built-in values.
+// The main sections as a save from nothing writes them with the defaults.
 const QByteArray kBuiltInMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
@@ -34,7 +34,7 @@ const QByteArray kBuiltInMainText =
     "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
-// The dialog's keys of the RESIZE section as a save writes them with the built-in values.
+// The dialog's keys of the RESIZE section as a save writes them with the defaults.
 const QByteArray kBuiltInResizeQualityText = "[RESIZE]\nFILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
 
 class SettingsSaveTest : public testing::WindowTest {
@@ -70,10 +70,10 @@ TEST_F(SettingsSaveTest, MainSaveKeepsLoadedValuesAndOtherLinesAndStoresTheFixed
   EXPECT_EQ(SettingsText(),
             "; hand-written\n[CONFIG]\nGRAYSCALE=1\n[SETTING]\nQUALITY=100\n"
             "INNER_BORDER=-5\nOTHER=kept\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\n"
-            "SIGNATURE_FILE=\nLEFT_ALIGN=0\nWRITE_EXIF=0\nSAVE_TO_OUTPUT=1\n"
+            "SIGNATURE_FILE=\nLEFT_ALIGN=0\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
             "[IO]\nOUTPUT_DIRECTORY=/srv/framed\nDIRECTORY_SELECT=1\n"
             "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
-            "[RESIZE]\nUSE_AUTO_RESIZE=0\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
+            "[RESIZE]\nUSE_AUTO_RESIZE=1\nFIXED_WIDTH=640\nOPTION1=1\nOPTION2=1\n"
             "SHARPEN_BEFORE_RESIZE=0\nGAUSSIAN_BLUR_AFTER_RESIZE=0\nEMBOSS_AFTER_RESIZE=0\n"
             "INVERT_AFTER_RESIZE=0\nSHARP_LEVEL=0\nBLUR_LEVEL=0\n"
             "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n");
@@ -149,7 +149,7 @@ TEST_F(SettingsSaveTest, DialogSaveWritesEveryKeyAndCancelKeepsTheControls) {
       SettingsText(),
       "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nGRAYSCALE=1\nOVERWRITE=0\n"
       "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=-1\n"
-      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
           kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(dialogs_.ModalCount, 2);
   EXPECT_TRUE(dialogs_.Messages.empty());
@@ -182,7 +182,7 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
       SettingsText(),
       "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
       "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
+      "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n" +
           kBuiltInResizeQualityText + "[SETTING]\nOPTIMIZE=auto\nPROGRESSIVE=0\n");
   EXPECT_EQ(Dialog().size(), QSize(330, 610));
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
@@ -212,7 +212,8 @@ TEST_F(SettingsSaveTest, DialogPictureQualityControls) {
   InDialog<QCheckBox>("CheckBox5")->setChecked(false);
   InDialog<QComboBox>("ComboBox2")->setCurrentIndex(1);
   OpenDialogAndPress("Button1");
-  for (const char* line : {"AUTO_ROTATE=0\n", "KEEP_ICC=1\n", "CHROMA=420\n", "KEEP_EXIF=0\n"}) {
+  // KEEP_EXIF, which the file lacks, shows and saves its default: the camera data kept.
+  for (const char* line : {"AUTO_ROTATE=0\n", "KEEP_ICC=1\n", "CHROMA=420\n", "KEEP_EXIF=1\n"}) {
     EXPECT_TRUE(SettingsText().contains(line)) << line << SettingsText().toStdString();
   }
   AdvancedSettingsDialog reloaded(nullptr, dialogs_, SettingsPath());

@@ -41,27 +41,28 @@ class ExifCommandTest : public CliFolder {
   std::ostringstream err_;
 };
 
-TEST_F(ExifCommandTest, ReportsEveryFileInOrder) {
+// Every readable file in order, a value the file does not give as null; a file that cannot be
+// read is told on the error stream and fails the command.
+TEST_F(ExifCommandTest, ReportsEveryReadableFileInOrder) {
   const std::string camera = PathOf("camera.JPG");
   Put(camera, CameraJpeg());
   const std::string missing = PathOf("missing.jpg");
-  ASSERT_EQ(Run({camera, missing}), 0);
-  EXPECT_EQ(out_.str(),
-            "[\n  {\"file\": \"" + camera +
-                "\", \"valid\": true, \"errorText\": \"<none>\", \"make\": \"Canon\", "
-                "\"model\": \"M\xC2\xB0\\u0000\", \"dateTime\": \"\", \"userComment\": \"\", "
-                "\"width\": -1, \"height\": -1, \"flash\": 0, \"fileSize\": " +
-                std::to_string(CameraJpeg().size()) +
-                ", \"focalLength\": -1, \"exposureTime\": 0.008, \"fNumber\": 2.8, "
-                "\"subjectDistance\": -1, \"ccdWidth\": -1, \"makerNoteDecoded\": false, "
-                "\"makerName\": \"\", \"caption\": \"M\xC2\xB0 ( E : 1/125 \\\" , A : 2.8 )\"},"
-                "\n  {\"file\": \"" +
-                missing +
-                "\", \"valid\": false, \"errorText\": \"<none>\", \"make\": \"\", \"model\": "
-                "\"\", \"dateTime\": \"\", \"userComment\": \"\", \"width\": -1, \"height\": -1, "
-                "\"flash\": -1, \"fileSize\": -1, \"focalLength\": -1, \"exposureTime\": -1, "
-                "\"fNumber\": -1, \"subjectDistance\": -1, \"ccdWidth\": -1, "
-                "\"makerNoteDecoded\": false, \"makerName\": \"\", \"caption\": null}\n]\n");
+  const std::string again = PathOf("again");
+  Put(again, CameraJpeg());
+  const std::string report =
+      "\"valid\": true, \"errorText\": null, \"make\": \"Canon\", "
+      "\"model\": \"M\xC2\xB0\\u0000\", \"dateTime\": null, \"userComment\": null, "
+      "\"width\": null, \"height\": null, \"pixelWidth\": null, \"pixelHeight\": null, "
+      "\"flash\": null, \"fileSize\": " +
+      std::to_string(CameraJpeg().size()) +
+      ", \"focalLength\": null, \"exposureTime\": 0.008, \"fNumber\": 2.8, "
+      "\"subjectDistance\": null, \"ccdWidth\": null, \"makerNoteDecoded\": false, "
+      "\"makerName\": null, \"caption\": \"M\xC2\xB0 ( E : 1/125 \\\" , A : 2.8 )\"}";
+  ASSERT_EQ(Run({camera, missing, again}), 1);
+  EXPECT_EQ(out_.str(), "[\n  {\"file\": \"" + camera + "\", " + report + ",\n  {\"file\": \"" +
+                            again + "\", " + report + "\n]\n");
+  EXPECT_EQ(err_.str(), "framara-cli exif: " + missing + ": No such file or directory\n");
+  ASSERT_EQ(Run({camera}), 0);
   EXPECT_EQ(err_.str(), "");
 }
 
@@ -94,8 +95,8 @@ TEST_F(ExifCommandTest, BadUsage) {
     EXPECT_NE(err_.str().find("Usage: framara-cli exif [--listing] FILE..."), std::string::npos);
   }
   // After "--" a name that looks like an option is a file.
-  EXPECT_EQ(Run({"--", "--listing"}), 0);
-  EXPECT_NE(out_.str().find("\"file\": \"--listing\", \"valid\": false"), std::string::npos);
+  EXPECT_EQ(Run({"--", "--listing"}), 1);
+  EXPECT_EQ(err_.str(), "framara-cli exif: --listing: No such file or directory\n");
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ class ReferenceHost : public RunHost {
 
 // The controls of a window that started without a settings file.
 ControlValues WindowDefaults() {
-  return ControlValuesOf(settings::BuiltInMainSettings(), "");
+  return ControlValuesOf(settings::DefaultMainSettings(), "");
+}
+
+// The advanced options a run reads without a settings file.
+AdvancedOptions AdvancedDefaults() {
+  return AdvancedOptionsOf(settings::DefaultConfigSettings());
 }
 
 struct Outcome {
@@ -92,9 +97,9 @@ class FrameCommandTest : public CliFolder {
   }
 
   // The files the run writes for `rows` with these controls, by name.
-  std::map<std::string, std::string> ReferenceOutput(const std::vector<std::string>& rows,
-                                                     ControlValues controls,
-                                                     AdvancedOptions advanced = {}) {
+  std::map<std::string, std::string> ReferenceOutput(
+      const std::vector<std::string>& rows, ControlValues controls,
+      AdvancedOptions advanced = AdvancedDefaults()) {
     controls.OutputDirectory = PathOf("reference");
     ReferenceHost host(rows, controls, advanced);
     RunConversion(host, RunMode::Run);
@@ -179,16 +184,12 @@ TEST_F(FrameCommandTest, ConfigReachesTheRunThroughTheSettingsFile) {
   Outcome outcome = Frame({"--settings", settings, "--output", PathOf("out"), second, first});
 
   EXPECT_EQ(outcome.Status, 0) << outcome.Err;
-  ControlValues window = WindowDefaults();
-  window.UseAutoResize = false;
-  window.WriteExif = false;
+  AdvancedOptions advanced = AdvancedDefaults();
+  advanced.Grayscale = advanced.AutoCreateHtml = advanced.BatchFilenameConversion = true;
+  advanced.AutoSrcUrl = "http://x/";
+  advanced.Prefix = "img_";
   std::map<std::string, std::string> written = FilesIn(PathOf("out"));
-  EXPECT_EQ(written, ReferenceOutput({second, first}, window,
-                                     {.Grayscale = true,
-                                      .AutoCreateHtml = true,
-                                      .AutoSrcUrl = "http://x/",
-                                      .BatchFilenameConversion = true,
-                                      .Prefix = "img_"}));
+  EXPECT_EQ(written, ReferenceOutput({second, first}, WindowDefaults(), advanced));
   EXPECT_EQ(written.count("img_001.jpg") + written.count("img_002.jpg"), 2u);
 }
 
@@ -611,7 +612,7 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
       {"two keys",
        {"SETTING.QUALITY=90", "resize.fixed_width=32"},
        "[SETTING]\nQUALITY=90\n[RESIZE]\nFIXED_WIDTH=32\n"},
-      {"a value the file's rules do not take", {"SETTING.QUALITY=abc"}, "[SETTING]\nQUALITY=abc\n"},
+      {"a number in the file's hexadecimal", {"SETTING.QUALITY=$5A"}, "[SETTING]\nQUALITY=90\n"},
       {"an advanced setting",
        {"CONFIG.GRAYSCALE=1"},
        "[SETTING]\nQUALITY=70\n[CONFIG]\nGRAYSCALE=1\n"},
@@ -634,9 +635,8 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
     EXPECT_EQ(Get(PathOf("set/a.jpg")), Get(PathOf("held/a.jpg")));
     EXPECT_EQ(Get(PathOf("base.ini")), "[SETTING]\nQUALITY=70\n");
   }
-  // A file without any section frames with the built-in values, auto resize on among them;
-  // --set changes its own setting and leaves those, rather than turning to the values a file
-  // with sections has for keys it lacks.
+  // A file without any section frames with the defaults, auto resize on among them; --set
+  // changes its own setting and leaves those.
   const std::string wide = MakeJpeg("wide.jpg", 800, 60);
   Put(PathOf("empty.ini"), "");
   ASSERT_EQ(Frame({"--settings", PathOf("empty.ini"), "--output", PathOf("set"), "--overwrite",
@@ -660,13 +660,13 @@ TEST_F(FrameCommandTest, SetOverridesASettingForOneRun) {
   const Outcome refused =
       Frame({"--settings", PathOf("base.ini"), "--set", "resize.filter=", picture});
   EXPECT_EQ(refused.Status, 2);
-  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos, bilinear, not ''"),
+  EXPECT_NE(refused.Err.find("setting RESIZE.FILTER takes lanczos or bilinear, not ''"),
             std::string::npos)
       << refused.Err;
 }
 
 // A value of a settings file that its key does not take is named once, and the run takes the
-// key's built-in value for it; the choices' letter case does not matter.
+// key's default for it; the choices' letter case does not matter.
 TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
   const std::string picture = MakeJpeg("a.jpg", 64, 48);
   Put(PathOf("odd.ini"), "[CONFIG]\nCHROMA=1x1\nOUTPUT_COLOUR=sRGB\n[SETTING]\nOPTIMIZE=yes\n");
@@ -674,10 +674,10 @@ TEST_F(FrameCommandTest, ASettingsFileValueTheKeyDoesNotTakeIsNamed) {
       Frame({"--settings", PathOf("odd.ini"), "--output", PathOf("odd"), "--overwrite", picture});
   EXPECT_EQ(odd.Status, 0);
   EXPECT_EQ(odd.Err, "framara-cli frame: " + PathOf("odd.ini") +
-                         ": CONFIG.CHROMA takes auto, 420, 444, not '1x1'; auto is used\n"
+                         ": CONFIG.CHROMA takes auto, 420 or 444, not '1x1'; auto is used\n"
                          "framara-cli frame: " +
                          PathOf("odd.ini") +
-                         ": SETTING.OPTIMIZE takes auto, 0, 1, not 'yes'; auto is used\n");
+                         ": SETTING.OPTIMIZE takes auto, 0 or 1, not 'yes'; auto is used\n");
   Put(PathOf("plain.ini"), "[CONFIG]\nCHROMA=auto\n");
   const Outcome plain = Frame({"--settings", PathOf("plain.ini"), "--output", PathOf("plain"),
                                "--overwrite", "--set", "CONFIG.CHROMA=AUTO", picture});
@@ -765,10 +765,10 @@ TEST_F(FrameCommandTest, BadUsageExitsWithTwoAndSaysWhy) {
        "no such settings file: " + PathOf("missing.ini")},
       {"a sampling the key does not take",
        {"--set", "CONFIG.CHROMA=4:4:4", picture},
-       "setting CONFIG.CHROMA takes auto, 420, 444, not '4:4:4'"},
+       "setting CONFIG.CHROMA takes auto, 420 or 444, not '4:4:4'"},
       {"an empty choice",
        {"--set", "SETTING.OPTIMIZE=", picture},
-       "setting SETTING.OPTIMIZE takes auto, 0, 1, not ''"},
+       "setting SETTING.OPTIMIZE takes auto, 0 or 1, not ''"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

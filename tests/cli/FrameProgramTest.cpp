@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "CliFolder.h"
+#include "exif/ExifWriter.h"
 #include "support/TerminatedAmid.h"
 #include "support/TestJpeg.h"
 
@@ -92,6 +93,188 @@ TEST_F(FrameProgramTest, CommandWords) {
   // The build folder can be written, so the settings file is the one beside the programs.
   const std::string beside = fs::path(FRAMARA_CLI).parent_path().string() + "/framara.ini";
   EXPECT_TRUE(RunProgram("--help", PathOf("err.txt")).Out.ends_with("  " + beside + "\n"));
+}
+
+// Both programs and each command answer --help and --version without a display, before the
+// window's toolkit starts; the help ends with the settings file's path.
+TEST_F(FrameProgramTest, HelpAndVersionNeedNoDisplay) {
+  const std::string build = fs::path(FRAMARA_CLI).parent_path().string();
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* arguments;
+    std::string begins;
+    std::string ends;
+  };
+  const Case cases[] = {
+      {"window help", FRAMARA_WINDOW, "--help", "Usage: framara ",
+       "Here that is\n  " + build + "/framara.ini\n"},
+      {"window help among paths", FRAMARA_WINDOW, "a.jpg -h", "Usage: framara ", ".ini\n"},
+      {"window version", FRAMARA_WINDOW, "--version", "framara 1.", "\n"},
+      {"command line version", FRAMARA_CLI, "--version", "framara-cli 1.", "\n"},
+      {"frame help", FRAMARA_CLI, "frame -h", "Usage: framara-cli frame ",
+       "Here that is\n  " + build + "/framara.ini\n"},
+      {"frame version", FRAMARA_CLI, "frame --version", "framara-cli 1.", "\n"},
+      {"exif help", FRAMARA_CLI, "exif --help", "Usage: framara-cli exif ", "2 for bad usage.\n"},
+      {"exif short help", FRAMARA_CLI, "exif -h a.jpg", "Usage: framara-cli exif ",
+       "2 for bad usage.\n"},
+      {"exif version", FRAMARA_CLI, "exif --version", "framara-cli 1.", "\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Finished finished = RunProgram(row.arguments, PathOf("err.txt"), "", row.program);
+    EXPECT_EQ(finished.Status, 0);
+    EXPECT_EQ(Get(PathOf("err.txt")), "");
+    EXPECT_TRUE(finished.Out.starts_with(row.begins)) << finished.Out;
+    EXPECT_TRUE(finished.Out.ends_with(row.ends)) << finished.Out;
+  }
+}
+
+// A value --set gives that its setting does not take is bad usage, named with its key, and
+// nothing is written: it would otherwise be read as the setting's default without a word.
+TEST_F(FrameProgramTest, ASetValueTheSettingDoesNotTakeIsBadUsage) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("framara.ini"), "");
+  struct Case {
+    const char* name;
+    const char* setting;
+    const char* rule;
+  };
+  const Case cases[] = {
+      {"a width with its unit", "SETTING.MID_BORDER=20px",
+       "SETTING.MID_BORDER takes a whole number from -2147483648 to 2147483647, not '20px'"},
+      {"a word", "setting.mid_border=abc", "a whole number from -2147483648 to 2147483647"},
+      {"a number in exponent form", "SETTING.MID_BORDER=1e3", "not '1e3'"},
+      {"a number beyond 32 bits", "SETTING.MID_BORDER=99999999999", "not '99999999999'"},
+      {"no value", "RESIZE.FIXED_WIDTH=", "RESIZE.FIXED_WIDTH takes a whole number"},
+      {"beyond the control's range", "SETTING.QUALITY=101",
+       "SETTING.QUALITY takes a whole number from 0 to 100, not '101'"},
+      {"a switch but 0 or 1", "USEORNOT.BOTTOM_SPACE=yes",
+       "USEORNOT.BOTTOM_SPACE takes 0 or 1, not 'yes'"},
+      {"a colour beyond 24 bits", "COLOR.COLOR1=$1000000",
+       "COLOR.COLOR1 takes a colour number from 0 to 16777215, not '$1000000'"},
+      {"a name the key does not know", "RESIZE.FILTER=bicubic",
+       "RESIZE.FILTER takes lanczos or bilinear, not 'bicubic'"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Finished run = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
+                                        PathOf("out") + " --set '" + row.setting + "' " + picture,
+                                    PathOf("err.txt"));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    const std::string err = Get(PathOf("err.txt"));
+    EXPECT_TRUE(err.starts_with("framara-cli frame: setting ")) << err;
+    EXPECT_NE(err.find(row.rule), std::string::npos) << err;
+    EXPECT_NE(err.find("--help"), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(PathOf("out")));
+}
+
+// A value in the settings file that is not of its key's kind reads as the key's default, as
+// in the window, and the command names the file and the key once, however many pictures.
+TEST_F(FrameProgramTest, ValuesTheSettingsFileDoesNotUnderstandAreNamedOnce) {
+  fs::create_directory(PathOf("trip"));
+  MakeJpeg("trip/a.jpg", 40, 30);
+  MakeJpeg("trip/b.jpg", 40, 30, 1);
+  const std::string settings = PathOf("framara.ini");
+  Put(settings,
+      "[SETTING]\nMID_BORDER=abc\nQUALITY=90\nSIGNATURE_FILE=\n"
+      "[RESIZE]\nFIXED_WIDTH=20px\nFILTER=bicubic\n[USEORNOT]\nBOTTOM_SPACE=on\n");
+  Put(PathOf("plain.ini"), "[SETTING]\nQUALITY=90\n");
+  const std::string frame = "frame -j 2 --overwrite --settings ";
+
+  const Finished run = RunProgram(
+      frame + settings + " --output " + PathOf("out") + " " + PathOf("trip"), PathOf("err.txt"));
+  EXPECT_EQ(run.Status, 0);
+  // In the order of the keys in the window, whatever their order in the file.
+  EXPECT_EQ(Get(PathOf("err.txt")),
+            "framara-cli frame: " + settings +
+                ": USEORNOT.BOTTOM_SPACE takes 0 or 1, not 'on'; 0 is used\n"
+                "framara-cli frame: " +
+                settings +
+                ": SETTING.MID_BORDER takes a whole number from -2147483648 to 2147483647, "
+                "not 'abc'; 5 is used\n"
+                "framara-cli frame: " +
+                settings +
+                ": RESIZE.FIXED_WIDTH takes a whole number from -2147483648 to 2147483647, "
+                "not '20px'; 640 is used\n"
+                "framara-cli frame: " +
+                settings +
+                ": RESIZE.FILTER takes lanczos or bilinear, not 'bicubic'; lanczos is used\n");
+  ASSERT_EQ(RunProgram(
+                frame + PathOf("plain.ini") + " --output " + PathOf("plain") + " " + PathOf("trip"),
+                PathOf("err.txt"))
+                .Status,
+            0);
+  EXPECT_EQ(Get(PathOf("err.txt")), "");
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    EXPECT_EQ(Get(PathOf(std::string("out/") + name)), Get(PathOf(std::string("plain/") + name)))
+        << name;
+  }
+}
+
+// A file that lacks a key frames as no file at all: one holding only colours, or only the
+// advanced dialog's section as its first save leaves it, resizes to the default width.
+TEST_F(FrameProgramTest, AKeyTheFileLacksFramesWithItsDefault) {
+  const std::string picture = MakeJpeg("wide.jpg", 800, 200);
+  struct Case {
+    const char* name;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"colours only", "[COLOR]\nCOLOR2=16777215\n"},
+      {"the dialog's section only", "[CONFIG]\nGRAYSCALE=0\nOVERWRITE=0\n"},
+      {"no section", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("framara.ini"), row.settings);
+    const Finished run = RunProgram("frame --overwrite --settings " + PathOf("framara.ini") +
+                                        " --output " + PathOf("out") + " " + picture,
+                                    PathOf("err.txt"));
+    ASSERT_EQ(run.Status, 0) << Get(PathOf("err.txt"));
+    // 640 wide, and the three default bands of 1, 5 and 1 pixels on each side.
+    EXPECT_EQ(testing::ReadTestJpeg(PathOf("out/wide.jpg")).Width, 654);
+  }
+}
+
+// The framed picture keeps the camera's small Exif block unless the settings turn it off:
+// the make, the model and the date, as framara-cli exif reads them back.
+TEST_F(FrameProgramTest, TheCameraDataIsKeptUnlessTurnedOff) {
+  CameraFields camera;
+  camera.Make = "Framara Optics";
+  camera.Model = "FR-100";
+  camera.DateTimeOriginal = "2024:06:16 16:03:55";
+  camera.FNumber = ExifRational{8, 1};
+  const std::string plain = Get(MakeJpeg("plain.jpg", 32, 24));
+  Put(PathOf("shot.jpg"), plain.substr(0, 2) +
+                              testing::Segment(0xE1, BuildExifPayload(camera, 32, 24)) +
+                              plain.substr(2));
+  struct Case {
+    const char* name;
+    const char* settings;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no section", "", true},
+      {"a file without the key", "[SETTING]\nQUALITY=90\n[CONFIG]\nKEEP_ICC=1\n", true},
+      {"turned off", "[CONFIG]\nKEEP_EXIF=0\n", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("framara.ini"), row.settings);
+    ASSERT_EQ(RunProgram("frame --overwrite --settings " + PathOf("framara.ini") + " --output " +
+                             PathOf("out") + " " + PathOf("shot.jpg"),
+                         PathOf("err.txt"))
+                  .Status,
+              0)
+        << Get(PathOf("err.txt"));
+    const Finished exif = RunProgram("exif " + PathOf("out/shot.jpg"), PathOf("err.txt"));
+    for (const char* field : {"Framara Optics", "FR-100", "2024:06:16 16:03:55"}) {
+      EXPECT_EQ(exif.Out.find(field) != std::string::npos, row.kept) << field << "\n" << exif.Out;
+    }
+  }
 }
 
 TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
@@ -325,8 +508,9 @@ TEST_F(FrameProgramTest, FifosAreRefusedAtOnce) {
 
   // `timeout` turns a hang into a failure instead of a stuck test.
   Finished exif = RunProgram("exif " + PathOf("fifo.jpg"), PathOf("err.txt"));
-  EXPECT_EQ(exif.Status, 0);
-  EXPECT_NE(exif.Out.find("\"valid\": false"), std::string::npos) << exif.Out;
+  EXPECT_EQ(exif.Status, 1);
+  EXPECT_EQ(Get(PathOf("err.txt")),
+            "framara-cli exif: " + PathOf("fifo.jpg") + ": not a regular file\n");
 
   Finished frame = RunProgram("frame --settings " + PathOf("framara.ini") + " --output " +
                                   PathOf("out") + " " + MakeJpeg("a.jpg", 8, 8),

@@ -37,15 +37,15 @@ TEST(CameraRecordTest, CopiesOnlyAfterASuccessfulScan) {
   EXPECT_TRUE(first.Valid);
   EXPECT_EQ(first.Model, std::string("D70\0\0", 5));  // zero bytes kept, the last one dropped
   EXPECT_EQ(first.DateTime, "2004:01:02 03:04:05");
-  EXPECT_DOUBLE_EQ(first.ExposureTime, 0.002);
-  EXPECT_DOUBLE_EQ(first.FNumber, 11.0);
+  EXPECT_DOUBLE_EQ(first.ExposureTime.value_or(0), 0.002);
+  EXPECT_DOUBLE_EQ(first.FNumber.value_or(0), 11.0);
 
   // The next scan starts from the initial values, not from the last file's.
   const CameraInfo second = CameraInfoOf(ScanExifFile(noExposure));
   EXPECT_TRUE(second.Valid);
   EXPECT_EQ(second.Model, "Second");
-  EXPECT_EQ(second.ExposureTime, -1.0);
-  EXPECT_EQ(second.FNumber, -1.0);
+  EXPECT_EQ(second.ExposureTime, std::nullopt);
+  EXPECT_EQ(second.FNumber, std::nullopt);
 
   const ExifScan brokenScan = ScanExifFile(broken);
   const CameraInfo third = CameraInfoOf(brokenScan);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "ExifFixture.h"
 #include "exif/ExifReader.h"
@@ -81,8 +83,61 @@ TEST_F(DecodeDirectoryTest, StoredTexts) {
   EXPECT_EQ(scanner.Record().Make, std::string("NIKON") + std::string(26, '\0'));
   EXPECT_EQ(scanner.Record().Model, std::string(40, 'M'));
   EXPECT_EQ(scanner.Record().DateTime, "2003:05:17 14:21:00");
-  // The comment loses the blanks and control bytes at both ends.
-  EXPECT_EQ(scanner.Record().UserComment, "hello");
+  // A comment without a character code is taken as stored, less the blanks at its end.
+  EXPECT_EQ(scanner.Record().UserComment, "  hello \x01");
+}
+
+// UTF-16 code units in the given byte order.
+std::string Utf16Bytes(std::u16string_view text, ByteOrder order) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += order == ByteOrder::Big ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// The user comment's character code is decoded and every character kept; the zero bytes and
+// blanks that pad it at the end are dropped.
+TEST_F(DecodeDirectoryTest, UserCommentByItsCharacterCode) {
+  using namespace std::string_literals;
+  const std::string unicode = "UNICODE\0"s;
+  const std::string greeting = "Grüße 日本";
+  struct Case {
+    const char* name;
+    ByteOrder order;
+    std::string value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII", ByteOrder::Little, "ASCII\0\0\0hello world"s, "hello world"},
+      {"ASCII padded", ByteOrder::Big, "ASCII\0\0\0hello world \0\0  \0"s, "hello world"},
+      {"ASCII with an inner zero", ByteOrder::Little, "ASCII\0\0\0a\0b"s, "a\0b"s},
+      {"Unicode, little-endian data", ByteOrder::Little,
+       unicode + Utf16Bytes(u"Grüße 日本", ByteOrder::Little), greeting},
+      {"Unicode, big-endian data", ByteOrder::Big,
+       unicode + Utf16Bytes(u"Grüße 日本", ByteOrder::Big), greeting},
+      {"Unicode whose byte-order mark goes against the data", ByteOrder::Little,
+       unicode + Utf16Bytes(u"\uFEFFGrüße 日本", ByteOrder::Big), greeting},
+      {"Unicode beyond 16 bits", ByteOrder::Little,
+       unicode + Utf16Bytes(u"\U0001F600!", ByteOrder::Little), "\xF0\x9F\x98\x80!"},
+      {"Unicode padded, odd count", ByteOrder::Little,
+       unicode + Utf16Bytes(u"ab  ", ByteOrder::Little) + "\0\0\0"s, "ab"},
+      {"Unicode, unpaired surrogate", ByteOrder::Big,
+       unicode + Utf16Bytes(u"\xD800x", ByteOrder::Big), "\xEF\xBF\xBDx"},
+      {"undefined code", ByteOrder::Little, "\0\0\0\0\0\0\0\0comment   "s, "comment"},
+      {"JIS as stored", ByteOrder::Little, "JIS\0\0\0\0\0\x30\x21\x30\x22"s, "\x30\x21\x30\x22"},
+      {"only padding", ByteOrder::Little, "ASCII\0\0\0"s + std::string(20, ' '), ""},
+      {"no code", ByteOrder::Little, "plain words  ", "plain words"},
+      {"shorter than a code", ByteOrder::Little, "ABC", "ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Writer w(c.order);
+    ASSERT_TRUE(ScanJpeg(w, {{w.Pointer(0x8769, {{w.Bytes(0x9286, 7, c.value)}})}}));
+    EXPECT_EQ(scanner.Record().UserComment, c.text);
+  }
 }
 
 // A text keeps its last byte unless it is the closing zero: some cameras give a count with no

@@ -1,5 +1,5 @@
-// The file scan: paths by extension, the JPEG segment walk and its slots, the TIFF header, and
-// what the scan returns for each kind of failure.
+// The file scan: paths by content, the JPEG segment walk, the frame size, the TIFF header,
+// and what the scan returns for each kind of failure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,12 +49,14 @@ TEST_F(ExifScanTest, FailureTable) {
     std::string model;
   };
   const Case cases[] = {
-      {"other extension", "picture.png", camera, false, "Not an EXIF file", ""},
       {"no start of image", "a.jpg", "\xFF\xD9" + camera.substr(2), false, "Not an EXIF file", ""},
       {"only an APP0 segment", "a.jpg", Jpeg({App(0xE0)}), false, "Not an EXIF file", ""},
       {"TIFF without byte order", "a.tif", std::string(4096, 'x'), false, "Not an EXIF file", ""},
+      {"byte order without 42", "a.tif", "II\x2B" + std::string(4096, '\0'), false,
+       "Not an EXIF file", ""},
       {"comment but no Exif", "a.jpg", Jpeg({Comment()}), true, "<none>", ""},
-      {"Exif header wrong", "a.jpg", Jpeg({Segment(0xE1, "Exig\0\0II*\0")}), true, "<none>", ""},
+      {"APP1 without the Exif header", "a.jpg", Jpeg({Segment(0xE1, "Exig\0\0II*\0")}), false,
+       "Not an EXIF file", ""},
       {"byte order mark wrong", "a.jpg", Jpeg({Segment(0xE1, std::string("Exif\0\0XX*\0", 10))}),
        true, "<none>", ""},
       {"cut inside the Exif payload", "a.jpg", exifOnlyCut, true, "<none>", ""},
@@ -112,80 +114,118 @@ TEST_F(ExifScanTest, FilesOnDiskTakeTheSamePath) {
   EXPECT_EQ(scanner.Record().ErrorText, "<none>");
 }
 
-TEST_F(ExifScanTest, ExtensionsChooseThePath) {
+// The content tells a JPEG from a TIFF file; the name plays no part.
+TEST_F(ExifScanTest, ContentChoosesThePath) {
   const std::string jpeg = Jpeg({ModelExif("X100")});
   const std::string tiff = fixture::TiffFile(kIntel.Tiff({{kIntel.Ascii(0x0110, "X100")}}));
+  const Writer big(ByteOrder::Big);
+  const std::string bigTiff = fixture::TiffFile(big.Tiff({{big.Ascii(0x0110, "X100")}}));
   struct Case {
     const char* name;
     std::string fileName;
-    bool isTiff;
-    bool read;
+    std::string bytes;
+    PictureKind kind;
   };
   const Case cases[] = {
-      {"jpg", "a.jpg", false, true},
-      {"JPG", "dir.x/A.JPG", false, true},
-      {"jpeg", "a.jpeg", false, true},
-      {"Jpeg", "a.Jpeg", false, true},
-      {"tif", "a.tif", true, true},
-      {"TIFF", "a.TIFF", true, true},
-      {"jpe", "a.jpe", false, false},
-      {"no extension", "jpg", false, false},
-      {"dot in folder only", "x.jpg/a", false, false},
+      {"jpg", "a.jpg", jpeg, PictureKind::Jpeg},
+      {"jpe", "a.jpe", jpeg, PictureKind::Jpeg},
+      {"jpgg", "c.jpgg", jpeg, PictureKind::Jpeg},
+      {"no extension", "d", jpeg, PictureKind::Jpeg},
+      {"JPEG named tif", "a.tif", jpeg, PictureKind::Jpeg},
+      {"tif", "a.tif", tiff, PictureKind::Tiff},
+      {"big-endian TIFF named jpg", "a.jpg", bigTiff, PictureKind::Tiff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(scanner.ProcessMemory(c.fileName, c.isTiff ? tiff : jpeg), c.read);
-    EXPECT_EQ(scanner.Record().Model, c.read ? "X100" : "");
-    if (c.read) {
-      EXPECT_EQ(scanner.State().TiffFile, c.isTiff);
-    }
+    EXPECT_TRUE(scanner.ProcessMemory(c.fileName, c.bytes));
+    EXPECT_EQ(scanner.State().Kind, c.kind);
+    EXPECT_EQ(scanner.Record().Model, "X100");
   }
+  EXPECT_FALSE(scanner.ProcessMemory("a.jpg", "GIF89a" + std::string(64, '\0')));
+  EXPECT_EQ(scanner.State().Kind, PictureKind::None);
+  EXPECT_EQ(scanner.Record().ErrorText, "Not an EXIF file");
 }
 
-TEST_F(ExifScanTest, SlotRules) {
+// The first APP1 with the Exif header is read wherever it stands before the picture data.
+TEST_F(ExifScanTest, TheExifBlockIsReadWhereverItStands) {
+  const std::string jfif = Segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+  const std::string icc = Segment(0xE2, std::string("ICC_PROFILE\0\x01\x01", 14) + "profile");
+  const std::string xmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
+  std::vector<std::string> many(30, App(0xE5));
+  many.push_back(ModelExif("X100"));
   struct Case {
     const char* name;
     std::vector<std::string> segments;
-    bool result;
-    std::string model;
     std::int32_t exifSegment;
-    std::int32_t commentSegment;
   };
   const Case cases[] = {
-      {"APP0 then Exif in slot 2", {App(0xE0), ModelExif("X100")}, true, "X100", 2, -1},
-      {"Exif in slot 3 is dropped", {App(0xE0), App(0xE2), ModelExif("X100")}, false, "", -1, -1},
-      {"dropped slot is reused",
-       {App(0xE0), App(0xE2), ModelExif("X100"), Comment()},
-       true,
-       "",
-       -1,
-       3},
-      {"second APP1 is checked too", {ModelExif("X100"), App(0xE1)}, true, "X100", 2, -1},
+      {"first", {ModelExif("X100")}, 1},
+      {"after JFIF", {jfif, ModelExif("X100")}, 2},
+      {"after JFIF and ICC", {jfif, icc, ModelExif("X100")}, 3},
+      {"after an XMP APP1", {jfif, xmp, ModelExif("X100")}, 3},
+      {"a later Exif APP1 is not read", {ModelExif("X100"), ModelExif("Y200")}, 1},
+      {"after thirty segments", many, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(scanner.ProcessMemory("a.jpg", Jpeg(c.segments)), c.result);
-    EXPECT_EQ(scanner.Record().Model, c.model);
+    EXPECT_TRUE(scanner.ProcessMemory("a.jpg", Jpeg(c.segments)));
+    EXPECT_EQ(scanner.Record().Model, "X100");
     EXPECT_EQ(scanner.State().ExifSegment, c.exifSegment);
-    EXPECT_EQ(scanner.State().CommentSegment, c.commentSegment);
   }
-  // The failed header check of the second APP1 still set Flash back to 0.
-  scanner.ProcessMemory("a.jpg", Jpeg({ModelExif("X100"), App(0xE1)}));
-  EXPECT_EQ(scanner.Record().Flash, 0);
-}
-
-TEST_F(ExifScanTest, WalkStopsAfterTwentySegmentsAndSkipsFillBytes) {
-  std::string bytes = "\xFF\xD8" + ModelExif("X100");
-  for (int i = 0; i < 19; ++i) bytes += App(0xE5);
-  // Nothing follows: reading one more marker would fail the scan.
-  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", bytes));
-  EXPECT_EQ(scanner.State().SegmentCount, 20);
-  EXPECT_EQ(scanner.Record().Model, "X100");
-
+  // An APP1 after the start of scan belongs to the picture data and is not read.
+  const std::string afterScan = Jpeg({jfif}) + ModelExif("X100");
+  EXPECT_FALSE(scanner.ProcessMemory("a.jpg", afterScan));
+  EXPECT_EQ(scanner.Record().Model, "");
+  // Runs of fill bytes before a marker are skipped.
   const std::string filled = "\xFF\xD8\xFF\xFF\xFF" + ModelExif("X100").substr(1);
   ASSERT_TRUE(scanner.ProcessMemory("a.jpg", filled + App(0xDA)));
   EXPECT_EQ(scanner.Record().Model, "X100");
   EXPECT_EQ(scanner.State().SegmentCount, 2);
+}
+
+// The picture's own size comes from its frame header, whichever process wrote it, and from
+// the first directory of a TIFF file; the Exif data's size is kept apart.
+TEST_F(ExifScanTest, PixelSizeFromTheFrameHeader) {
+  const auto frame = [](std::uint8_t marker, int height, int width) {
+    const std::string size{static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                           static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
+    return Segment(marker, "\x08" + size + "\x03" + std::string(9, '\x11'));
+  };
+  const std::string exifSize = fixture::ExifSegment(kIntel.Tiff(
+      {{kIntel.Pointer(0x8769, {{kIntel.Short(0xA002, {640}), kIntel.Short(0xA003, {480})}})}}));
+  const std::string huffman = Segment(0xC4, std::string(20, '\x01'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> segments;
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const Case cases[] = {
+      {"baseline", {exifSize, frame(0xC0, 48, 64)}, 64, 48},
+      {"progressive after a Huffman table",
+       {exifSize, huffman, frame(0xC2, 3000, 4000)},
+       4000,
+       3000},
+      {"arithmetic", {exifSize, frame(0xC9, 1, 65535)}, 65535, 1},
+      {"height given later", {exifSize, frame(0xC0, 0, 64)}, 64, kNoCount},
+      {"no frame header", {exifSize}, kNoCount, kNoCount},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(scanner.ProcessMemory("a.jpg", Jpeg(c.segments)));
+    EXPECT_EQ(scanner.Record().PixelWidth, c.width);
+    EXPECT_EQ(scanner.Record().PixelHeight, c.height);
+    EXPECT_EQ(scanner.Record().Width, 640);
+    EXPECT_EQ(scanner.Record().Height, 480);
+  }
+  const std::string tiff = kIntel.Tiff({{kIntel.Long(0x0100, 3008), kIntel.Short(0x0101, {2000}),
+                                         kIntel.Pointer(0x8769, {{kIntel.Long(0x0100, 160)}})}});
+  ASSERT_TRUE(scanner.ProcessMemory("a.tif", fixture::TiffFile(tiff)));
+  EXPECT_EQ(scanner.Record().PixelWidth, 3008);
+  EXPECT_EQ(scanner.Record().PixelHeight, 2000);
+  // A JPEG's Exif data that names an image size says nothing of the picture itself.
+  ASSERT_TRUE(scanner.ProcessMemory("a.jpg", Jpeg({fixture::ExifSegment(tiff)})));
+  EXPECT_EQ(scanner.Record().PixelWidth, kNoCount);
 }
 
 TEST_F(ExifScanTest, TiffPathReadsTheHeaderInEitherOrder) {
@@ -196,7 +236,7 @@ TEST_F(ExifScanTest, TiffPathReadsTheHeaderInEitherOrder) {
     ASSERT_TRUE(scanner.ProcessMemory("a.tif", fixture::TiffFile(tiff)));
     EXPECT_EQ(scanner.Record().Model, "T1");
     EXPECT_DOUBLE_EQ(scanner.Record().ExposureTime, 1.0 / 60);
-    EXPECT_EQ(scanner.Record().Flash, -1);  // not reset on the TIFF path
+    EXPECT_EQ(scanner.Record().Flash, kNoCount);
     EXPECT_EQ(scanner.State().BigEndian, order == ByteOrder::Big);
     EXPECT_EQ(scanner.State().ExifData.size(), 2042u);
   }

@@ -30,6 +30,8 @@ TEST(PictureSourcesTest, PicturePatternMatchesAnyCaseAndAnyRunBetween) {
       {"d.jpg.txt", false},   {"e.png", false},     {"jpg", false},
       {"f.jp", false},        {"g.jpgx", false},    {"h.tar.jpg", true},
       {"i.jp.old.png", true}, {"j.pjpg", false},    {"\xEC\x82\xAC\xEC\xA7\x84.jpg", true},
+      {"k.jpe", true},        {"l.JFIF", true},     {"m.jpe.txt", false},
+      {"n.jfi", false},       {"o.xjfif", false},   {"p.x.jfif", true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -6,7 +6,7 @@ namespace framara {
 namespace {
 
 // The resize quality keys as a run takes them: a filter text named in any letter case, an
-// unknown one as the built-in Lanczos, the sharpen amount held to 0 .. 100.
+// unknown one as the default Lanczos, the sharpen amount held to 0 .. 100.
 TEST(RunOptionsTest, ResizeQualityKeysBecomeTheRunsOptions) {
   struct Case {
     const char* name;
@@ -25,7 +25,7 @@ TEST(RunOptionsTest, ResizeQualityKeysBecomeTheRunsOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    settings::ConfigSettings config = settings::BuiltInConfigSettings();
+    settings::ConfigSettings config = settings::DefaultConfigSettings();
     config.ResizeFilter = c.filter;
     config.SharpenAfterResize = c.sharpen;
     const AdvancedOptions options = AdvancedOptionsOf(config);
@@ -35,7 +35,7 @@ TEST(RunOptionsTest, ResizeQualityKeysBecomeTheRunsOptions) {
 }
 
 // The colour and encoder keys as a run takes them: their choices in any letter case, any other
-// text as the built-in value.
+// text as the default.
 TEST(RunOptionsTest, ColourAndEncoderKeysBecomeTheRunsOptions) {
   struct Case {
     const char* name;
@@ -53,7 +53,7 @@ TEST(RunOptionsTest, ColourAndEncoderKeysBecomeTheRunsOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    settings::ConfigSettings config = settings::BuiltInConfigSettings();
+    settings::ConfigSettings config = settings::DefaultConfigSettings();
     config.OutputColour = c.colour;
     config.Optimize = c.optimize;
     config.Progressive = c.progressive;

@@ -51,7 +51,7 @@ TEST(StartUpSettingsTest, ClampsAndTakesTheSignaturesHeightAsTheWindowDoes) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    settings::MainSettings loaded = settings::BuiltInMainSettings();
+    settings::MainSettings loaded = settings::DefaultMainSettings();
     loaded.SignatureFile = row.signatureFile;
     loaded.BottomSpaceOn = row.marginOn;
     loaded.BottomSpace = "40";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "exif/CameraInfo.h"
 #include "imaging/PixelBuffer.h"
@@ -11,7 +12,8 @@
 namespace framara {
 namespace {
 
-CameraInfo Record(std::string model, double exposure, double fNumber) {
+CameraInfo Record(std::string model, std::optional<double> exposure,
+                  std::optional<double> fNumber) {
   CameraInfo info;
   info.Valid = true;
   info.Model = std::move(model);
@@ -29,7 +31,10 @@ TEST(CameraCaptionTest, Text) {
   const Case cases[] = {
       {"1/125 s", Record("E950", 0.008, 5.6), "E950 ( E : 1/125 \" , A : 5.6 )"},
       {"2 s", Record("E950", 2.0, 8.0), "E950 ( E : 2.0 \" , A : 8.0 )"},
-      {"values absent", Record("", -1.0, -1.0), " ( E : 1/0 \" , A : -1.0 )"},
+      {"no model", Record("", 0.01, 2.8), " ( E : 1/100 \" , A : 2.8 )"},
+      {"no f-number", Record("RDC-5300", 1.0 / 91, std::nullopt), "RDC-5300 ( E : 1/91 \" )"},
+      {"no exposure time", Record("RDC-5300", std::nullopt, 4.0), "RDC-5300 ( A : 4.0 )"},
+      {"a long exposure and no f-number", Record("M", 2.0, std::nullopt), "M ( E : 2.0 \" )"},
       {"exposure exactly 0", Record("X", 0.0, 2.0), "X ( E : 0.0 \" , A : 2.0 )"},
       {"model up to its zero byte", Record(std::string("D70\0junk", 8), 0.002, 3.5),
        "D70 ( E : 1/500 \" , A : 3.5 )"},
@@ -42,7 +47,7 @@ TEST(CameraCaptionTest, Text) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CameraCaptionText(c.info), c.text);
   }
-  const std::string extreme = CameraCaptionText(Record("M", 1e300, 1.0));
+  const std::string extreme = CameraCaptionText(Record("M", 1e300, 1.0)).value_or("");
   EXPECT_EQ(extreme.size(), kCaptionTextLimit);
   EXPECT_EQ(extreme.substr(0, 12), "M ( E : 1000");
 }
@@ -109,10 +114,10 @@ Box ChangedPixels(const TPixelBuffer& canvas) {
   return box;
 }
 
-// The record of a JPEG with a comment and no Exif data: valid, with an empty model.
+// A record with an empty model, so that the text begins with a blank.
 TEST(CameraCaptionTest, Placement) {
   CaptionFont font;
-  const Caption caption{Record("", -1.0, -1.0), &font};
+  const Caption caption{Record("", 0.01, 2.8), &font};
   struct Case {
     const char* name;
     CaptionPlace place;
@@ -165,13 +170,19 @@ TEST(CameraCaptionTest, Placement) {
   }
 }
 
-TEST(CameraCaptionTest, NothingWithoutUsableExifDataOrAFont) {
+// No caption for a record that is not valid or holds neither number (a JPEG with only a
+// comment, or Exif data with only an orientation), and none without a font.
+TEST(CameraCaptionTest, NothingWithoutCameraValuesOrAFont) {
+  EXPECT_EQ(CameraCaptionText(CameraInfo{}), std::nullopt);
+  EXPECT_EQ(CameraCaptionText(Record("E950", std::nullopt, std::nullopt)), std::nullopt);
   TPixelBuffer canvas(100, 40);
   for (int y = 0; y < canvas.Height; ++y) {
     std::fill(canvas.Rows[y], canvas.Rows[y] + 3 * canvas.Width, kBackground);
   }
   CaptionFont font;
   DrawCameraCaption(canvas, Caption{CameraInfo{}, &font},
+                    {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
+  DrawCameraCaption(canvas, Caption{Record("", std::nullopt, std::nullopt), &font},
                     {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});
   DrawCameraCaption(canvas, Caption{Record("X", 0.5, 2.0), nullptr},
                     {.CanvasWidth = 100, .Inset = 2, .MarginTop = 10});

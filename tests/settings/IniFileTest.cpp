@@ -14,29 +14,6 @@ namespace {
 
 using IniFileTest = SettingsFolder;
 
-TEST_F(IniFileTest, HasSectionsOnlyWithASectionLine) {
-  struct Case {
-    const char* name;
-    const char* text;  // nullptr: no file at all
-    bool expected;
-  };
-  const Case cases[] = {
-      {"no file", nullptr, false},
-      {"empty file", "", false},
-      {"keys without a section", "QUALITY=90\n", false},
-      {"bracket without its end", "[CONFIG\n", false},
-      {"one section", "; note\n[CONFIG]\n", true},
-      {"indented section after a byte order mark", "\xEF\xBB\xBF  [io]\n", true},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    std::string path = PathOf("framara.ini");
-    std::remove(path.c_str());
-    if (row.text) Put(path, row.text);
-    EXPECT_EQ(IniFile(path).HasSections(), row.expected);
-  }
-}
-
 TEST_F(IniFileTest, ReadsStringsByTheFileRules) {
   std::string path = PathOf("framara.ini");
   Put(path,

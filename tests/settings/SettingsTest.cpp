@@ -22,8 +22,8 @@ class SettingsTest : public SettingsFolder {
   testing::ScopedVariable configHome_{"XDG_CONFIG_HOME", PathOf("config")};
 };
 
-// What a main save writes for the built-in values, in load order.
-constexpr const char* kBuiltInMainText =
+// What a main save writes for the defaults, in load order.
+constexpr const char* kDefaultMainText =
     "[USEORNOT]\nINNER_BORDER=1\nMID_BORDER=1\nOUTER_BORDER=1\nBOTTOM_SPACE=0\n"
     "[SETTING]\nINNER_BORDER=1\nMID_BORDER=5\nOUTER_BORDER=1\nBOTTOM_SPACE=20\nSIGNATURE_FILE=\n"
     "LEFT_ALIGN=0\nQUALITY=95\nWRITE_EXIF=1\nSAVE_TO_OUTPUT=1\n"
@@ -34,79 +34,90 @@ constexpr const char* kBuiltInMainText =
     "[COLOR]\nCOLOR1=0\nCOLOR2=16777215\nCOLOR3=0\nCOLOR4=16777215\n";
 
 // The advanced dialog's keys of the RESIZE section, as a dialog save writes them.
-constexpr const char* kBuiltInResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
+constexpr const char* kDefaultResizeQualityText = "FILTER=lanczos\nSHARPEN_AFTER_RESIZE=0\n";
 
-constexpr const char* kBuiltInConfigText =
+constexpr const char* kDefaultConfigText =
     "[CONFIG]\nGRAYSCALE=0\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=http://\nOVERWRITE=0\n"
     "BATCH_FILENAME_CONVERSION=0\nPREFIX=photo-\nSELINDEX=0\n"
-    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=0\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n";
+    "AUTO_ROTATE=1\nKEEP_ICC=1\nCHROMA=auto\nKEEP_EXIF=1\nMEMORY_MB=0\nOUTPUT_COLOUR=keep\n";
 
 // The encoder's keys, which the dialog's record holds and which go into SETTING.
-constexpr const char* kBuiltInEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
+constexpr const char* kDefaultEncoderText = "OPTIMIZE=auto\nPROGRESSIVE=0\n";
 
-// A CONFIG record as read from a file that does not name the picture-quality keys: pictures
-// are turned upright, keep their profile and colours, get the automatic colour sampling and
-// Huffman tables.
-ConfigSettings WithQualityDefaults(ConfigSettings values) {
-  values.AutoRotate = true;
-  values.KeepIcc = true;
-  values.Chroma = "auto";
-  values.OutputColour = "keep";
-  values.Optimize = "auto";
-  values.ResizeFilter = "lanczos";
-  return values;
+TEST_F(SettingsTest, TheDefaultsAreTheKeyTables) {
+  MainSettings defaults = DefaultMainSettings();
+  EXPECT_TRUE(defaults.InnerBorderOn && defaults.MidBorderOn && defaults.OuterBorderOn);
+  EXPECT_FALSE(defaults.BottomSpaceOn);
+  EXPECT_TRUE(defaults.UseAutoResize && defaults.WriteExif && defaults.OutputUnderSource);
+  EXPECT_EQ(defaults.OutputDirectory, "/srv/photos/framara");
+  EXPECT_EQ(defaults.Quality, 95);
+  EXPECT_EQ(defaults.MidBorder, "5");
+  EXPECT_EQ(defaults.BottomColour, 0xFFFFFFu);
+  EXPECT_EQ(DefaultConfigSettings(), (ConfigSettings{.AutoSrcUrl = "http://",
+                                                     .Prefix = "photo-",
+                                                     .AutoRotate = true,
+                                                     .KeepIcc = true,
+                                                     .Chroma = "auto",
+                                                     .KeepExif = true,
+                                                     .OutputColour = "keep",
+                                                     .Optimize = "auto",
+                                                     .ResizeFilter = "lanczos"}));
 }
 
-TEST_F(SettingsTest, WithoutSectionsEveryValueIsBuiltIn) {
-  MainSettings builtIn = BuiltInMainSettings();
-  EXPECT_TRUE(builtIn.InnerBorderOn && builtIn.MidBorderOn && builtIn.OuterBorderOn);
-  EXPECT_FALSE(builtIn.BottomSpaceOn);
-  EXPECT_TRUE(builtIn.UseAutoResize && builtIn.WriteExif && builtIn.OutputUnderSource);
-  EXPECT_EQ(builtIn.OutputDirectory, "/srv/photos/framara");
-  EXPECT_EQ(builtIn.Quality, 95);
-  EXPECT_EQ(builtIn.MidBorder, "5");
-  EXPECT_EQ(builtIn.BottomColour, 0xFFFFFFu);
-  EXPECT_EQ(BuiltInConfigSettings(),
-            WithQualityDefaults(ConfigSettings{.AutoSrcUrl = "http://", .Prefix = "photo-"}));
-  for (const char* text : {static_cast<const char*>(nullptr), "", "QUALITY=10\n"}) {
-    SCOPED_TRACE(text ? text : "no file");
+// Whatever else a file holds, a key it lacks reads the one default: after the dialog's first
+// save (CONFIG alone) the window starts with auto resize and the camera data line as without
+// a file, and a file of colours alone frames at the default size. A number that is none reads
+// the default too.
+TEST_F(SettingsTest, AKeyTheFileLacksReadsItsDefault) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"no file", nullptr},
+      {"empty file", ""},
+      {"keys without a section", "QUALITY=10\n"},
+      {"the dialog's section only", "[CONFIG]\nGRAYSCALE=0\n"},
+      {"colours only", "[COLOR]\nCOLOR1=0\n"},
+      {"another section only", "[IO]\n"},
+      {"numbers that are none",
+       "[SETTING]\nMID_BORDER=20px\nQUALITY=1e3\nWRITE_EXIF=yes\n"
+       "[RESIZE]\nUSE_AUTO_RESIZE=on\nFIXED_WIDTH=99999999999\n[CONFIG]\nAUTO_ROTATE=\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
     std::string path = PathOf("framara.ini");
     std::remove(path.c_str());
-    if (text) Put(path, text);
+    if (row.text) Put(path, row.text);
     IniFile file(path);
-    EXPECT_EQ(LoadMainSettings(file), BuiltInMainSettings());
-    EXPECT_EQ(LoadConfigSettings(file), BuiltInConfigSettings());
-    EXPECT_EQ(ReadRunConfig(file), WithQualityDefaults(ConfigSettings{}));
+    EXPECT_EQ(LoadMainSettings(file), DefaultMainSettings());
+    EXPECT_EQ(LoadConfigSettings(file), DefaultConfigSettings());
   }
 }
 
 TEST_F(SettingsTest, PictureQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
   Put(path, "[CONFIG]\nAUTO_ROTATE=0\nKEEP_ICC=0\nCHROMA=420\nKEEP_EXIF=1\nMEMORY_MB=2048\n");
-  ConfigSettings expected = BuiltInConfigSettings();
+  ConfigSettings expected = DefaultConfigSettings();
   expected.AutoRotate = false;
   expected.KeepIcc = false;
   expected.Chroma = "420";
   expected.KeepExif = true;
   expected.MemoryMb = 2048;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
-  EXPECT_EQ(ReadRunConfig(IniFile(path)).Chroma, "420");
-  EXPECT_EQ(ReadRunConfig(IniFile(path)).MemoryMb, 2048);
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
 }
 
-// The resize quality keys live in RESIZE but belong to the dialog's record; a run reads their
-// built-in values from a file without sections too.
+// The resize quality keys live in RESIZE but belong to the dialog's record.
 TEST_F(SettingsTest, ResizeQualityKeysAreReadAndWritten) {
   std::string path = PathOf("framara.ini");
   Put(path, "[RESIZE]\nFILTER=Bilinear\nSHARPEN_AFTER_RESIZE=35\n[CONFIG]\nFILTER=lanczos\n");
-  ConfigSettings expected = BuiltInConfigSettings();
+  ConfigSettings expected = DefaultConfigSettings();
   expected.ResizeFilter = "Bilinear";
   expected.SharpenAfterResize = 35;
   EXPECT_EQ(LoadConfigSettings(IniFile(path)), expected);
-  EXPECT_EQ(ReadRunConfig(IniFile(path)).ResizeFilter, "Bilinear");
   IniFile file(PathOf("saved.ini"));
   SaveConfigSettings(file, expected);
   EXPECT_EQ(LoadConfigSettings(file), expected);
@@ -132,15 +143,6 @@ TEST_F(SettingsTest, ChoicesAreMatchedWithoutLetterCase) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ChoiceIndex(kResizeFilterChoices, c.text), c.index);
   }
-}
-
-TEST_F(SettingsTest, AFileWithSectionsGivesMissingKeyDefaults) {
-  std::string path = PathOf("framara.ini");
-  Put(path, "[CONFIG]\nGRAYSCALE=1\n");
-  MainSettings expected = BuiltInMainSettings();
-  expected.UseAutoResize = false;
-  expected.WriteExif = false;
-  EXPECT_EQ(LoadMainSettings(IniFile(path)), expected);
 }
 
 TEST_F(SettingsTest, MainLoadReadsValuesAsTheControlsShowThem) {
@@ -197,34 +199,34 @@ TEST_F(SettingsTest, TheOutputFolderIsInThePicturesFolderUnlessTheFileNamesOne) 
 TEST_F(SettingsTest, MainSaveFromNothingWritesEveryKeyInLoadOrder) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, BuiltInMainSettings());
-  EXPECT_EQ(Get(path), kBuiltInMainText);
-  SaveConfigSettings(file, BuiltInConfigSettings());
-  std::string expected = std::string(kBuiltInMainText) + kBuiltInConfigText;
-  expected.insert(expected.find("[COLOR]"), kBuiltInResizeQualityText);
-  expected.insert(expected.find("[IO]"), kBuiltInEncoderText);
+  SaveMainSettings(file, DefaultMainSettings());
+  EXPECT_EQ(Get(path), kDefaultMainText);
+  SaveConfigSettings(file, DefaultConfigSettings());
+  std::string expected = std::string(kDefaultMainText) + kDefaultConfigText;
+  expected.insert(expected.find("[COLOR]"), kDefaultResizeQualityText);
+  expected.insert(expected.find("[IO]"), kDefaultEncoderText);
   EXPECT_EQ(Get(path), expected);
 }
 
 TEST_F(SettingsTest, DialogSaveBeforeAnyMainSavePutsConfigFirst) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveConfigSettings(file, BuiltInConfigSettings());
-  SaveMainSettings(file, BuiltInMainSettings());
+  SaveConfigSettings(file, DefaultConfigSettings());
+  SaveMainSettings(file, DefaultMainSettings());
   // The dialog's RESIZE and SETTING keys make those sections, which the main save's keys join.
-  const std::string main = kBuiltInMainText;
+  const std::string main = kDefaultMainText;
   const auto keysOf = [&](const std::string& section) {
     const std::size_t start = main.find("[" + section + "]\n") + section.size() + 3;
     return main.substr(start, main.find('[', start) - start);
   };
-  EXPECT_EQ(Get(path), std::string(kBuiltInConfigText) + "[RESIZE]\n" + kBuiltInResizeQualityText +
-                           keysOf("RESIZE") + "[SETTING]\n" + kBuiltInEncoderText +
+  EXPECT_EQ(Get(path), std::string(kDefaultConfigText) + "[RESIZE]\n" + kDefaultResizeQualityText +
+                           keysOf("RESIZE") + "[SETTING]\n" + kDefaultEncoderText +
                            keysOf("SETTING") + "[USEORNOT]\n" + keysOf("USEORNOT") + "[IO]\n" +
                            keysOf("IO") + "[COLOR]\n" + keysOf("COLOR"));
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {
-  MainSettings main = BuiltInMainSettings();
+  MainSettings main = DefaultMainSettings();
   main.BottomSpaceOn = true;
   main.InnerBorder = "-5";
   main.BottomSpace = "0x20";
@@ -251,63 +253,46 @@ TEST_F(SettingsTest, SavedValuesLoadBack) {
   expected.FixedWidth = "800";
   EXPECT_EQ(LoadMainSettings(file), expected);
   EXPECT_EQ(LoadConfigSettings(file), config);
-  EXPECT_EQ(ReadRunConfig(file), config);
 }
 
 TEST_F(SettingsTest, ConfigTextsAreReadOnlyAfterTheirSwitch) {
+  ConfigSettings switchedOn = DefaultConfigSettings();
+  switchedOn.AutoCreateHtml = true;
+  switchedOn.BatchFilenameConversion = true;
+  ConfigSettings textsRead = switchedOn;
+  textsRead.AutoSrcUrl = "https://x/";
+  textsRead.Prefix = "img_";
+  textsRead.NumberingStyle = 1;
   struct Case {
     const char* name;
     const char* text;
-    ConfigSettings dialog;
-    ConfigSettings run;
+    ConfigSettings expected;
   };
   const Case cases[] = {
       {"switches off: stored texts are not read",
        "[CONFIG]\nAUTO_CREATE_HTML=0\nAUTO_SRC_URL=https://x\nBATCH_FILENAME_CONVERSION=0\n"
        "PREFIX=img_\nSELINDEX=1\n",
-       BuiltInConfigSettings(), ConfigSettings{}},
+       DefaultConfigSettings()},
       {"switches on: the texts are read",
        "[CONFIG]\nAUTO_CREATE_HTML=1\nAUTO_SRC_URL=https://x/\nBATCH_FILENAME_CONVERSION=1\n"
        "PREFIX=img_\nSELINDEX=1\n",
-       ConfigSettings{.AutoCreateHtml = true,
-                      .AutoSrcUrl = "https://x/",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "img_",
-                      .NumberingStyle = 1},
-       ConfigSettings{.AutoCreateHtml = true,
-                      .AutoSrcUrl = "https://x/",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "img_",
-                      .NumberingStyle = 1}},
-      {"switches on, texts missing: missing-key defaults",
-       "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\nGRAYSCALE=7\n",
-       ConfigSettings{.Grayscale = true,
-                      .AutoCreateHtml = true,
-                      .AutoSrcUrl = "http://",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "photo-"},
-       ConfigSettings{.Grayscale = true,
-                      .AutoCreateHtml = true,
-                      .AutoSrcUrl = "http://",
-                      .BatchFilenameConversion = true,
-                      .Prefix = "photo-"}},
-      {"another section only: CONFIG keys take their defaults", "[IO]\n", BuiltInConfigSettings(),
-       ConfigSettings{}},
+       textsRead},
+      {"switches on, texts missing: their defaults",
+       "[CONFIG]\nAUTO_CREATE_HTML=1\nBATCH_FILENAME_CONVERSION=1\n", switchedOn},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     std::string path = PathOf("framara.ini");
     Put(path, row.text);
-    EXPECT_EQ(LoadConfigSettings(IniFile(path)), WithQualityDefaults(row.dialog));
-    EXPECT_EQ(ReadRunConfig(IniFile(path)), WithQualityDefaults(row.run));
+    EXPECT_EQ(LoadConfigSettings(IniFile(path)), row.expected);
   }
 }
 
 TEST_F(SettingsTest, MainSaveStopsBeforeANumberFieldThatIsNotAnInteger) {
   std::string path = PathOf("framara.ini");
   IniFile file(path);
-  SaveMainSettings(file, BuiltInMainSettings());
-  MainSettings changed = BuiltInMainSettings();
+  SaveMainSettings(file, DefaultMainSettings());
+  MainSettings changed = DefaultMainSettings();
   changed.InnerBorderOn = false;
   changed.InnerBorder = "7";
   changed.MidBorder = "abc";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "exif/ExifReader.h"
@@ -9,14 +10,14 @@ namespace framara {
 // The camera data of one picture that the caption prints.
 struct CameraInfo {
   bool Valid = false;
-  std::string Model;     // whole stored length, zero bytes included
-  std::string DateTime;  // whole stored length, zero bytes included
-  double ExposureTime = -1.0;
-  double FNumber = -1.0;
+  std::string Model;                   // whole stored length, zero bytes included
+  std::string DateTime;                // whole stored length, zero bytes included
+  std::optional<double> ExposureTime;  // none when the file gave none
+  std::optional<double> FNumber;
 };
 
 // The camera data of a scan, copied out of its record only when the scan read metadata;
-// otherwise an invalid record with the initial values.
+// otherwise an invalid record without values.
 CameraInfo CameraInfoOf(const ExifScan& scan);
 
 }  // namespace framara

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -17,25 +16,32 @@ inline constexpr std::size_t kMakeCapacity = 32;
 inline constexpr std::size_t kModelCapacity = 40;
 inline constexpr std::size_t kDateTimeCapacity = 20;
 
+// The value of a number field that the file did not give.
+inline constexpr std::int32_t kNoCount = -1;
+inline constexpr double kNoNumber = -1.0;
+
 // What one scan found in a picture file.
 struct ExifRecord {
   std::string FileName;
   double FileDate = 0;  // last write, local time, in days since 30 December 1899
-  std::int32_t FileSize = -1;
-  std::string Make;      // at most kMakeCapacity bytes, zero bytes kept
-  std::string Model;     // at most kModelCapacity bytes, zero bytes kept
-  std::string DateTime;  // at most kDateTimeCapacity bytes, zero bytes kept
-  std::int32_t Height = -1;
-  std::int32_t Width = -1;
-  std::int32_t Flash = -1;
-  double FocalLength = -1.0;
-  double ExposureTime = -1.0;
-  double FNumber = -1.0;
-  double SubjectDistance = -1.0;
-  double CCDWidth = -1.0;
+  std::int32_t FileSize = kNoCount;
+  std::string Make;                // at most kMakeCapacity bytes, zero bytes kept
+  std::string Model;               // at most kModelCapacity bytes, zero bytes kept
+  std::string DateTime;            // at most kDateTimeCapacity bytes, zero bytes kept
+  std::int32_t Height = kNoCount;  // as the Exif data states it
+  std::int32_t Width = kNoCount;
+  // The picture's own size: from the JPEG frame header, or from a TIFF's first directory.
+  std::int32_t PixelHeight = kNoCount;
+  std::int32_t PixelWidth = kNoCount;
+  std::int32_t Flash = kNoCount;
+  double FocalLength = kNoNumber;
+  double ExposureTime = kNoNumber;
+  double FNumber = kNoNumber;
+  double SubjectDistance = kNoNumber;
+  double CCDWidth = kNoNumber;
   std::string ErrorText = "<none>";
   std::string MakerNote;
-  std::string UserComment;
+  std::string UserComment;  // the text without its character-code header (UserCommentText)
   std::string TagListing;
   std::string MakerNoteListing;
   bool MakerNoteDecoded = false;
@@ -47,35 +53,30 @@ struct ExifRecord {
   friend bool operator==(const ExifRecord&, const ExifRecord&) = default;
 };
 
-// One stored segment of a JPEG file: its two length bytes and its payload. The TIFF path keeps
-// its header data in the first slot.
-struct JpegSegment {
-  std::string data;
-  std::uint8_t marker = 0;
-  std::int32_t size = 0;
-};
+// What a file holds, told by its first bytes: a JPEG starts with the start-of-image marker,
+// a TIFF file with "II" or "MM" and the number 42 in that byte order.
+enum class PictureKind { None, Jpeg, Tiff };
 
-// What the scanner keeps while it reads one file: the stored segments and the facts about the
-// Exif data that the directory and maker-note decoding share.
+// What the scanner keeps while it reads one file: where the segments it looks for stood and
+// the facts about the Exif data that the directory and maker-note decoding share.
 struct ExifScanState {
-  std::array<JpegSegment, 21> Segments;  // slot n (1 to 21) is Segments[n - 1]
+  PictureKind Kind = PictureKind::None;
+  // The segments walked, and the number of the Exif APP1, COM, APP13 and APP0 segment among
+  // them (the first segment after the start of image is 1); -1 when absent.
   std::int32_t SegmentCount = 0;
   std::int32_t ExifSegment = -1;
   std::int32_t CommentSegment = -1;
   std::int32_t IPTCSegment = -1;
   std::int32_t HeaderSegment = -1;
   bool BigEndian = false;  // the byte order of the Exif data
-  std::string ExifData;    // the data that the directory decoding reads
-  bool TiffFile = false;
+  // The data that the directory decoding reads: the Exif APP1's two length bytes and payload,
+  // or a TIFF file's bytes from offset 8.
+  std::string ExifData;
   std::int64_t MakerNoteIndex = 0;  // index of the maker note in ExifData
   double FocalPlaneXResolution = 0;
   double FocalPlaneUnit = 0;  // millimetres per focal-plane resolution unit
   std::int32_t ExifImageWidth = 0;
-
-  JpegSegment& Slot(std::int32_t number) { return Segments[static_cast<std::size_t>(number - 1)]; }
 };
-
-inline constexpr std::string_view validHeader{"Exif\0", 5};
 
 // Error texts of the scan.
 inline constexpr std::string_view kNoError = "<none>";
@@ -86,15 +87,16 @@ inline constexpr std::string_view kIllegalExif = "Illegal Exif construction";
 // files one after the other; scanners share nothing, so each thread can run its own.
 class ExifScanner {
  public:
-  // Scans the picture file: JPEG for ".jpg" and ".jpeg", TIFF for ".tif" and ".tiff" (in any
-  // letter case). True when metadata was read; otherwise Record().ErrorText tells why. Never
-  // throws; reads only the segments before the image data.
+  // Scans the picture file, a JPEG or a TIFF file as its content tells, whatever its name.
+  // True when metadata was read; otherwise Record().ErrorText tells why, and State().Kind
+  // whether the file was a picture at all. Never throws; of a JPEG file it reads only the
+  // segments before the image data, wherever the Exif APP1 stands among them.
   bool ProcessFile(const std::string& fileName);
   // The same scan read from a stream the caller opened on the file `fileName`, from its
-  // start; the name chooses the path, and the file's date and size are looked up by it.
+  // start; the file's date and size are looked up by the name.
   bool ProcessStream(const std::string& fileName, std::istream& stream);
-  // The same scan of a file's bytes held in memory; the name chooses the path and FileSize is
-  // the byte count.
+  // The same scan of a file's bytes held in memory, named `fileName`; FileSize is the byte
+  // count.
   bool ProcessMemory(const std::string& fileName, std::string_view bytes);
 
   const ExifRecord& Record() const { return record_; }
@@ -106,10 +108,12 @@ class ExifScanner {
   ExifScanState state_;
 };
 
-// The result of one scan: whether metadata was read (ProcessFile's result) and the record.
+// The result of one scan: whether metadata was read (ProcessFile's result), the record, and
+// what the file held.
 struct ExifScan {
   bool Read = false;
   ExifRecord Record;
+  PictureKind Kind = PictureKind::None;
 };
 
 // One scan of the file at `path`, of a stream opened on it, or of a file's bytes held in

@@ -76,6 +76,11 @@ std::string_view TextBytes(const DirectoryEntry& entry);
 // The listing text of an entry: quoted bytes for ASCII and UNDEFINED values, the rendered
 // value otherwise, then the row's routine when `convert` is set, or MakePrintable.
 std::string EntryText(const DirectoryEntry& entry, const TagTableRow* row, bool convert);
+// The text of a UserComment entry: its 8-byte character code decoded (UNICODE in the data's
+// byte order, as UTF-8; ASCII, JIS and the undefined code as the bytes stored), every
+// character kept, trailing zero bytes and blanks dropped. A value without a known code is
+// taken whole, as the bytes stored.
+std::string UserCommentText(const DirectoryEntry& entry);
 // The entry's value as a number (ValueToNumber).
 double EntryNumber(const DirectoryEntry& entry);
 // One listing line: CR LF, the name, " = " and the text.

@@ -9,8 +9,8 @@
 // folders, the paths of a command line, and the output directory derived from a source.
 namespace framara {
 
-// True when `name` matches the picture pattern "*.jp*g" (each star any run of characters),
-// ASCII letters compared without regard to case.
+// True when `name` matches one of the picture patterns "*.jp*g", "*.jpe" and "*.jfif" (each
+// star any run of characters), ASCII letters compared without regard to case.
 bool MatchesPicturePattern(std::string_view name);
 
 // The order a directory search delivers names in: compared with ASCII letters upper-cased,

@@ -13,7 +13,7 @@ namespace framara {
 // counts only while the bottom margin is on, as the window disables it otherwise.
 ControlValues ControlValuesOf(const settings::MainSettings& shown, std::string outputDirectory);
 
-// The filter RESIZE.FILTER names; a text that names none reads as the built-in Lanczos.
+// The filter RESIZE.FILTER names; a text that names none reads as the default, Lanczos.
 ResizeFilter ResizeFilterOf(const std::string& text);
 
 // The advanced options as the run takes them from the settings file's CONFIG section.

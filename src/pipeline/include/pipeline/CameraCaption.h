@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "exif/CameraInfo.h"
@@ -26,8 +27,9 @@ struct CaptionPlace {
 // The caption line of a record: the model up to its first zero byte without trailing blanks,
 // the exposure time (as 1/n up to 1/4 s, longer ones in seconds with one decimal) and the
 // f-number. An exposure whose 1/n has no integer n (exactly 0, or one too short for a 32-bit
-// n) is shown in seconds.
-std::string CameraCaptionText(const CameraInfo& info);
+// n) is shown in seconds. A value the record lacks is left out with its label; a record that
+// is not valid, or lacks both values, has no caption.
+std::optional<std::string> CameraCaptionText(const CameraInfo& info);
 
 // The caption of one picture: its camera data and the font the run draws every caption in.
 // Without a font, or with a record that is not valid, there is no caption.
@@ -38,7 +40,7 @@ struct Caption {
 
 // Draws the camera data line onto the canvas, over everything, glyphs only; `canvas` may hold
 // a few of the canvas rows, with the margin top given relative to its first. Nothing when the
-// caption has no font or its record is not valid (the picture has no usable EXIF data).
+// caption has no font or its record gives no caption text.
 void DrawCameraCaption(TPixelGrid& canvas, const Caption& caption, const CaptionPlace& place);
 
 }  // namespace framara

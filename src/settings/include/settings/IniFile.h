@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/IniText.h"
 
@@ -16,9 +18,9 @@ class IniFile {
   explicit IniFile(std::string path);
   const std::string& Path() const { return path_; }
 
-  // True when the file exists and holds at least one section line.
-  bool HasSections() const;
-
+  // The key's value as the reads below take it (blanks around it and one pair of quotes
+  // removed), or nothing when the key is missing.
+  std::optional<std::string> ReadText(const std::string& section, const std::string& key) const;
   bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
   int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
   std::string ReadString(const std::string& section, const std::string& key,
@@ -39,6 +41,11 @@ class IniFile {
   IniText text_;
   bool unreadable_ = false;
 };
+
+// The file's own integer rule: hexadecimal after "$", or after "0x"/"0X" when the value is
+// longer than two characters; otherwise decimal digits with an optional sign. Nothing for
+// any other text and for a value beyond 32 bits: the reads then give their fallback.
+std::optional<int> FileInteger(std::string_view text);
 
 // The settings file beside the running program: its executable's real path with the
 // extension replaced by ".ini" (".ini" appended when it has none).

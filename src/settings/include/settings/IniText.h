@@ -14,7 +14,6 @@ class IniText {
  public:
   explicit IniText(std::string_view text);
 
-  bool HasSections() const;
   // The raw text after the key's equals sign, or nothing when the key is missing.
   std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
   // Rewrites the key's line in its place as "KEY=value"; a missing key is appended at the end

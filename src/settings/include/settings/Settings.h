@@ -9,7 +9,7 @@ namespace framara::settings {
 
 // The main window's options as its controls hold them: switches, the texts of the number
 // fields, the two strengths, the quality, and the four colours (0x00BBGGRR). The key table
-// holds every default: BuiltInMainSettings() gives the values held before anything is read.
+// holds every default: DefaultMainSettings() gives the values held before anything is read.
 struct MainSettings {
   // USEORNOT
   bool InnerBorderOn = false;
@@ -76,13 +76,14 @@ struct ConfigSettings {
   bool operator==(const ConfigSettings&) const = default;
 };
 
-// The records as they are before anything is read, and when the file has no section at all:
-// the key table's built-in values.
-MainSettings BuiltInMainSettings();
-ConfigSettings BuiltInConfigSettings();
+// The records as they are before anything is read, and as a file without any of their keys
+// reads: the key table's defaults.
+MainSettings DefaultMainSettings();
+ConfigSettings DefaultConfigSettings();
 
-// Main load: the 29 keys of the five main sections, read only when the file has sections.
-// Values are as read (no range clamping: the controls clamp).
+// Main load: the 29 keys of the five main sections, each key the file lacks or holds no
+// value of its type for at its default. Values are as read (no range clamping: the controls
+// clamp).
 MainSettings LoadMainSettings(const IniFile& file);
 // The loaded values as the window's controls take them: the quality and the two strengths
 // clamped to the ranges their controls hold.
@@ -92,21 +93,10 @@ MainSettings ClampedToControls(MainSettings values);
 // before it are written; a refused write raises "Unable to write to %s".
 void SaveMainSettings(IniFile& file, const MainSettings& values);
 
-// Dialog load: CONFIG with its conditional reads and the dialog's RESIZE keys, over the
-// built-in values.
+// CONFIG and the dialog's RESIZE keys as the dialog and the run read them: a text read only
+// after its switch keeps its default while the switch is off.
 ConfigSettings LoadConfigSettings(const IniFile& file);
 // Dialog save: all CONFIG keys and the dialog's RESIZE keys, written to the file at once.
 void SaveConfigSettings(IniFile& file, const ConfigSettings& values);
-
-// Writes every key's built-in value into the text `file` holds (not into the file itself). A
-// file without any section reads as before, built-in values throughout, and one key written
-// after it then changes that key alone.
-void HoldBuiltInValues(IniFile& file);
-
-// Run read: CONFIG as a run takes it. Without any section in the file the first seven keys
-// read as false, empty and 0, and the picture-quality keys (the dialog's RESIZE keys among
-// them) as their built-in values; a text
-// whose switch was not read is empty.
-ConfigSettings ReadRunConfig(const IniFile& file);
 
 }  // namespace framara::settings
