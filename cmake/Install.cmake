@@ -14,6 +14,12 @@ foreach(target framara framara_cli_lib)
   target_compile_definitions(${target} PRIVATE FRAMARA_VERSION="${PROJECT_VERSION}")
 endforeach()
 
+# The window's banner opens the README installed in the documentation folder, found from the
+# program's own folder, so that it holds for any prefix given at install time.
+file(RELATIVE_PATH FRAMARA_DOC_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/doc/framara)
+target_compile_definitions(framara_app PRIVATE FRAMARA_DOC_FROM_PROGRAM="${FRAMARA_DOC_FROM_PROGRAM}")
+
 install(TARGETS framara framara-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.desktop
@@ -28,7 +34,8 @@ install(FILES ${FRAMARA_DATA}/${FRAMARA_APP_ID}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${FRAMARA_DATA}/framara-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME framara-cli)
-install(FILES ${FRAMARA_DATA}/copyright DESTINATION ${FRAMARA_DOC_DIR})
+install(FILES ${FRAMARA_DATA}/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${FRAMARA_DOC_DIR})
 
 # The manual pages and the changelog are installed gzipped, as Debian keeps them; -n leaves
 # the name and time out of the gzip header, so that the same sources give the same package.

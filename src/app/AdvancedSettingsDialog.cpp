@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,8 @@ constexpr ChromaChoice kChromaChoices[] = {
 constexpr const char* kResizeFilterTexts[] = {"Lanczos 3 (선명함, 권장)", "Bilinear (이전 방식)"};
 static_assert(std::size(kResizeFilterTexts) == std::size(settings::kResizeFilterChoices));
 
-// The banner: a framed picture mark and the program's name on a soft gradient, 258 x 39.
+// The banner: a framed picture mark, the program's name and what a click opens, on a soft
+// gradient, 258 x 39.
 QPixmap BannerPicture() {
   QPixmap banner(258, 39);
   QPainter painter(&banner);
@@ -59,7 +62,8 @@ QPixmap BannerPicture() {
   painter.setFont(name);
   painter.drawText(QRect(52, 0, 200, 24), Qt::AlignLeft | Qt::AlignBottom, "Framara");
   painter.setFont(InterfaceFont());
-  painter.drawText(QRect(52, 23, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, "프로젝트 홈페이지");
+  painter.drawText(QRect(52, 23, 200, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   "사용 설명서 (README)");
   return banner;
 }
 
@@ -154,7 +158,7 @@ void AdvancedSettingsDialog::BuildControls() {
   banner_->setAutoRaise(true);
   banner_->setStyleSheet("QToolButton { border: none; padding: 0; }");
   banner_->setCursor(Qt::PointingHandCursor);
-  banner_->setToolTip(kBannerAddress);
+  banner_->setToolTip(BannerAddress(QCoreApplication::applicationDirPath()).toLocalFile());
   connect(banner_, &QToolButton::clicked, this, &AdvancedSettingsDialog::OpenBannerAddress);
 
   saveButton_ = new QPushButton("저장(&S)");
@@ -228,8 +232,13 @@ void AdvancedSettingsDialog::SaveAndClose() {
   });
 }
 
+QUrl AdvancedSettingsDialog::BannerAddress(const QString& programFolder) {
+  return QUrl::fromLocalFile(
+      QDir::cleanPath(programFolder + "/" FRAMARA_DOC_FROM_PROGRAM "/README.md"));
+}
+
 void AdvancedSettingsDialog::OpenBannerAddress() {
-  dialogs_.OpenAddress(QUrl(kBannerAddress));
+  dialogs_.OpenAddress(BannerAddress(QCoreApplication::applicationDirPath()));
 }
 
 }  // namespace framara::app

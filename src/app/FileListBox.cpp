@@ -107,18 +107,23 @@ void FileListBox::RemoveSelectedRows() {
   clearSelection();
 }
 
+// The local files a drag carries, none while the list takes no drops.
+QStringList FileListBox::DroppablePaths(const QDropEvent& event) const {
+  return acceptDrops() ? LocalPaths(event.mimeData()) : QStringList();
+}
+
 void FileListBox::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalPaths(event->mimeData()).isEmpty()) return event->ignore();
+  if (DroppablePaths(*event).isEmpty()) return event->ignore();
   event->acceptProposedAction();
 }
 
 void FileListBox::dragMoveEvent(QDragMoveEvent* event) {
-  if (LocalPaths(event->mimeData()).isEmpty()) return event->ignore();
+  if (DroppablePaths(*event).isEmpty()) return event->ignore();
   event->acceptProposedAction();
 }
 
 void FileListBox::dropEvent(QDropEvent* event) {
-  QStringList paths = LocalPaths(event->mimeData());
+  QStringList paths = DroppablePaths(*event);
   if (paths.isEmpty()) return event->ignore();
   event->acceptProposedAction();
   emit PathsDropped(paths);

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,12 +32,12 @@
 #include "app/LivePreview.h"
 #include "app/PictureThumbnail.h"
 #include "app/ProgressWindow.h"
+#include "app/RunThread.h"
 #include "app/WindowParts.h"
-#include "app/WindowRunHost.h"
 #include "frontend/PictureSources.h"
 #include "frontend/RunOptions.h"
 #include "frontend/StartUpSettings.h"
-#include "pipeline/RunConversion.h"
+#include "pipeline/WorkerPool.h"
 #include "text/BmpReader.h"
 
 namespace framara::app {
@@ -108,12 +109,16 @@ MainWindow::MainWindow(Dialogs& dialogs, std::string settingsPath)
       StartUpSettings(settings::LoadMainSettings(settings::IniFile(settingsPath_)), messages));
   advancedSettings_ = new AdvancedSettingsDialog(this, dialogs_, settingsPath_);
   progress_ = new ProgressWindow(this, dialogs_);
+  run_ = std::make_unique<RunThread>(RunWindows{*progress_, dialogs_, *livePreview_});
+  connect(progress_, &ProgressWindow::CancelRequested, this, [this] { run_->RequestStop(); });
   // A saved grayscale or turn changes the preview's pixels.
   connect(advancedSettings_, &QDialog::accepted, livePreview_, &LivePreview::AdvancedSettingsSaved);
   connect(advancedSettings_, &QDialog::accepted, this, &MainWindow::ShowResizeFilter);
   ShowResizeFilter();
   FitToScreen();
 }
+
+MainWindow::~MainWindow() = default;
 
 // The window opens at its own size, or larger when its controls need more room (a large
 // font or scale), centred on the screen, and never larger than the screen's free area: there
@@ -148,13 +153,19 @@ void MainWindow::BuildControls() {
   window->setContentsMargins(6, 4, 6, 4);
   window->setSpacing(4);
   auto* top = new QHBoxLayout;
-  top->addWidget(BuildBorderGroup());
+  QGroupBox* borders = BuildBorderGroup();
+  top->addWidget(borders);
   top->addLayout(BuildSourceArea(), 1);
   window->addLayout(top);
-  window->addWidget(BuildPictureGroup());
-  window->addWidget(BuildSavingGroup());
+  QGroupBox* picture = BuildPictureGroup();
+  window->addWidget(picture);
+  QGroupBox* saving = BuildSavingGroup();
+  window->addWidget(saving);
   window->addStretch();
   window->addLayout(BuildCommandButtons());
+  runInputControls_ = {borders,        picture,          saving,        fileMode_,
+                       directoryMode_, clearListButton_, sourceButton_, advancedButton_,
+                       previewButton_, runButton_};
   controlsArea_ = new QScrollArea;
   controlsArea_->setFrameShape(QFrame::NoFrame);
   controlsArea_->setWidgetResizable(true);
@@ -367,7 +378,7 @@ void MainWindow::ConnectReactions() {
   connect(fileList_, &QTreeWidget::currentItemChanged, this, &MainWindow::ShowPreviewTarget);
   connect(fileList_, &FileListBox::RowCountChanged, this, &MainWindow::ShowFileCount);
   connect(fileList_, &FileListBox::DeletePressed, this, [this] {
-    if (fileList_->SelectedRow() >= 0) RemoveSelectedRows();
+    if (!running_ && fileList_->SelectedRow() >= 0) RemoveSelectedRows();
   });
   connect(fileList_, &FileListBox::PathsDropped, this, &MainWindow::AddPictures);
   connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -581,8 +592,10 @@ QString MainWindow::LastSourceFolder() const {
   return source.isDir() ? source.absoluteFilePath() : source.absolutePath();
 }
 
-// Dropped files and folders are appended as picked files would be.
+// Dropped files and folders are appended as picked files would be; a run going on refuses
+// them, since the list is its input.
 void MainWindow::AddPictures(const QStringList& paths) {
+  if (running_) return;
   std::vector<std::string> dropped;
   for (const QString& path : paths) dropped.push_back(path.toStdString());
   DroppedPictures pictures = PicturesFromDrop(dropped);
@@ -592,12 +605,16 @@ void MainWindow::AddPictures(const QStringList& paths) {
   AfterSourcePick();
 }
 
-void MainWindow::AppendRows(const std::vector<std::string>& paths) {
+std::vector<std::string> MainWindow::ListedPaths() const {
   std::vector<std::string> listed;
   for (int row = 0; row < fileList_->RowCount(); ++row) {
     listed.push_back(fileList_->RowPath(row).toStdString());
   }
-  const NewRows added = RowsNotListed(listed, paths);
+  return listed;
+}
+
+void MainWindow::AppendRows(const std::vector<std::string>& paths) {
+  const NewRows added = RowsNotListed(ListedPaths(), paths);
   for (const std::string& row : added.Rows) fileList_->AddRow(FromUtf8(row));
   if (added.AlreadyListed > 0) {
     dialogs_.Message(TextOf(Message::AlreadyListed, QString::number(added.AlreadyListed)),
@@ -610,26 +627,37 @@ void MainWindow::AfterSourcePick() {
   if (saveUnderPicture_->isChecked()) ApplyOutputDirectoryRule();
 }
 
-// The run and preview buttons are off while a run goes on, so that runs never nest. A run
-// the window was closed during ends quietly with its progress window.
+// The run takes the list and the options as they are now and goes on on a thread of its own;
+// the window stays responsive, and nothing the run reads can change until it ends.
 void MainWindow::RunOrPreview(RunMode mode) {
+  if (running_) return;
+  std::optional<RunInput> input;
+  RunReaction(dialogs_, [&] { input = RunInputNow(); });
+  if (!input) return;
   SetRunning(true);
-  WindowRunHost host(*this, *progress_, dialogs_, settingsPath_);
-  QString endLine = "변환 중지";
-  try {
-    RunReaction(dialogs_, [&] {
-      try {
-        RunConversion(host, mode);
-      } catch (const UserError& error) {
-        throw UserError(WithFieldLabel(QString::fromUtf8(error.what())).toStdString());
-      }
-    });
-  } catch (const RunInterrupted& interruption) {
-    if (interruption.Why == RunInterrupted::Reason::WindowClosed) progress_->hide();
-    if (interruption.Why == RunInterrupted::Reason::Cancelled) endLine = "변환 취소";
-  }
-  if (!closing_) host.FinishProgress(endLine);
+  run_->Start(std::move(*input), mode, [this](const QString& error) { AfterRun(error); });
+}
+
+RunInput MainWindow::RunInputNow() const {
+  RunInput input;
+  input.Rows = ListedPaths();
+  input.SelectedRow = fileList_->SelectedRow();
+  input.Controls = ReadControls();
+  input.Advanced = AdvancedOptionsOfFile(settingsPath_);
+  const QDate today = QDate::currentDate();
+  input.Date = {today.year(), today.month(), today.day()};
+  input.Workers = CoreCount();
+  return input;
+}
+
+// A run the window was closed during ends with its progress window, and the window closes.
+void MainWindow::AfterRun(const QString& error) {
+  if (!error.isEmpty()) ShowDefaultError(dialogs_, WithFieldLabel(error));
   SetRunning(false);
+  if (closeAfterRun_) {
+    progress_->hide();
+    close();
+  }
 }
 
 std::array<MainWindow::NumberFieldLabel, 5> MainWindow::NumberFieldLabels() const {
@@ -640,10 +668,15 @@ std::array<MainWindow::NumberFieldLabel, 5> MainWindow::NumberFieldLabels() cons
            {"너비지정", resizeWidth_}}};
 }
 
+// While a run goes on, nothing that is its input can be changed, and no other run started:
+// the option groups, the source controls and the list's editing and drops are off. The list
+// still scrolls and selects, and its thumbnail follows.
 void MainWindow::SetRunning(bool running) {
   running_ = running;
-  runButton_->setEnabled(!running);
-  previewButton_->setEnabled(!running);
+  for (QWidget* control : runInputControls_) control->setEnabled(!running);
+  removeRowAction_->setEnabled(!running);
+  clearListAction_->setEnabled(!running);
+  fileList_->setAcceptDrops(!running);
 }
 
 // A number field's text that is not an integer is named by the field's label.
@@ -662,14 +695,18 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
+// Closed during a run, the window asks first; 종료 stops the run at its next picture, and the
+// window closes once the run has ended.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (running_ && dialogs_.Choose(QMessageBox::Question, TextOf(Message::StopRunToCloseQuestion),
-                                  kApplicationTitle, {"종료", "계속 변환"}, 1) != 0) {
-    event->ignore();
+  if (!running_) return QMainWindow::closeEvent(event);
+  event->ignore();
+  if (closeAfterRun_) return;
+  if (dialogs_.Choose(QMessageBox::Question, TextOf(Message::StopRunToCloseQuestion),
+                      kApplicationTitle, {"종료", "계속 변환"}, 1) != 0) {
     return;
   }
-  closing_ = true;
-  QMainWindow::closeEvent(event);
+  closeAfterRun_ = true;
+  run_->RequestStop();
 }
 
 void MainWindow::SaveSettings() {
@@ -714,6 +751,7 @@ void MainWindow::PickSignature() {
 }
 
 void MainWindow::RemoveSelectedRows() {
+  if (running_) return;
   if (fileList_->SelectedRow() < 0) {
     dialogs_.Message(TextOf(Message::NoRowSelected), kApplicationTitle);
     return;

@@ -43,12 +43,14 @@ QString SecondsText(qint64 milliseconds) {
   return QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 1) + "초";
 }
 
+// The pictures never taken are counted only when there are any.
 QString CountsText(const RunSummary& summary) {
-  return QString("저장 %1 · 건너뜀 %2 · 실패 %3 · %4")
-      .arg(summary.Written)
-      .arg(summary.Skipped)
-      .arg(summary.Failed)
-      .arg(SecondsText(summary.Milliseconds));
+  QString counts = QString("저장 %1 · 건너뜀 %2 · 실패 %3")
+                       .arg(summary.Written)
+                       .arg(summary.Skipped)
+                       .arg(summary.Failed);
+  if (summary.NotConverted > 0) counts += QString(" · 미변환 %1").arg(summary.NotConverted);
+  return counts + " · " + SecondsText(summary.Milliseconds);
 }
 
 // The names of the pictures that were not written, failed ones first, each kind in a part.
@@ -117,7 +119,7 @@ ProgressWindow::ProgressWindow(QWidget* owner, Dialogs& dialogs)
 }
 
 void ProgressWindow::Start(int rowCount) {
-  cancelRequested_ = false;
+  cancelling_ = false;
   progressBar_->setValue(0);
   progressBar_->setMaximum(rowCount);
   summary_->clear();
@@ -137,8 +139,9 @@ void ProgressWindow::Start(int rowCount) {
   cancelButton_->setFocus();
 }
 
+// A picture taken just before the cancel is not named over the cancel's line.
 void ProgressWindow::ShowFile(const QString& fileName, const QString& counter) {
-  fileName_->setText(fileName);
+  if (!cancelling_) fileName_->setText(fileName);
   counter_->setText(counter);
   PlaceLabels();
 }
@@ -176,10 +179,11 @@ void ProgressWindow::PressEscape() {
 }
 
 void ProgressWindow::RequestCancel() {
-  cancelRequested_ = true;
+  cancelling_ = true;
   cancelButton_->setEnabled(false);
   fileName_->setText("취소하는 중…");
   PlaceLabels();
+  emit CancelRequested();
 }
 
 void ProgressWindow::OpenOutputFolder() {

@@ -1,19 +1,16 @@
 #include "app/WindowRunHost.h"
 
-#include <QCoreApplication>
-#include <QDate>
 #include <QFileInfo>
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "app/Dialogs.h"
-#include "app/FileListBox.h"
+#include "app/GuiTaskQueue.h"
 #include "app/LivePreview.h"
-#include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/WindowParts.h"
-#include "frontend/RunOptions.h"
 #include "pipeline/OutputFiles.h"
-#include "pipeline/WorkerPool.h"
 
 namespace framara::app {
 namespace {
@@ -61,62 +58,61 @@ QString NameOf(const std::string& path) {
 
 }  // namespace
 
-WindowRunHost::WindowRunHost(MainWindow& mainWindow, ProgressWindow& progress, Dialogs& dialogs,
-                             std::string settingsPath)
-    : mainWindow_(mainWindow),
-      progress_(progress),
-      dialogs_(dialogs),
-      settingsPath_(std::move(settingsPath)) {}
+WindowRunHost::WindowRunHost(const RunInput& input, GuiTaskQueue& window, RunWindows windows,
+                             std::stop_token stop)
+    : input_(input), window_(window), windows_(windows), stop_(std::move(stop)) {}
 
 void WindowRunHost::ShowMessage(const std::string& text, const std::string& caption) {
-  DialogMessages(dialogs_).ShowMessage(text, caption);
+  window_.PostDialog([&dialogs = windows_.Seam, text, caption] {
+    DialogMessages(dialogs).ShowMessage(text, caption);
+  });
 }
 
 int WindowRunHost::RowCount() const {
-  return mainWindow_.FileList().RowCount();
+  return static_cast<int>(input_.Rows.size());
 }
 
 std::optional<std::string> WindowRunHost::RowPath(int row) const {
-  const FileListBox& list = mainWindow_.FileList();
-  if (row < 0 || row >= list.RowCount()) return std::nullopt;
-  return list.RowPath(row).toStdString();
+  if (row < 0 || row >= RowCount()) return std::nullopt;
+  return input_.Rows[static_cast<std::size_t>(row)];
 }
 
 int WindowRunHost::SelectedRow() const {
-  return mainWindow_.FileList().SelectedRow();
+  return input_.SelectedRow;
 }
 
 ControlValues WindowRunHost::ReadControls() const {
-  return mainWindow_.ReadControls();
+  return input_.Controls;
 }
 
 AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
-  return AdvancedOptionsOfFile(settingsPath_);
+  return input_.Advanced;
 }
 
 RunDate WindowRunHost::Today() const {
-  QDate today = QDate::currentDate();
-  return {today.year(), today.month(), today.day()};
+  return input_.Date;
 }
 
 int WindowRunHost::PictureWorkers() const {
-  return CoreCount();
+  return input_.Workers;
 }
 
 // The run has created the output directory by now.
 void WindowRunHost::ProgressStart(int rowCount) {
   clock_.start();
-  summary_.OutputFolder = FromUtf8(mainWindow_.ReadControls().OutputDirectory);
+  summary_.OutputFolder = FromUtf8(input_.Controls.OutputDirectory);
+  rowCount_ = rowCount;
   progressOpen_ = true;
-  progress_.Start(rowCount);
+  window_.Post([&progress = windows_.Progress, rowCount] { progress.Start(rowCount); });
 }
 
 void WindowRunHost::ProgressShow(const std::string& fileName, const std::string& counter) {
-  progress_.ShowFile(FromUtf8(fileName), FromUtf8(counter));
+  window_.Post([&progress = windows_.Progress, fileName = FromUtf8(fileName),
+                counter = FromUtf8(counter)] { progress.ShowFile(fileName, counter); });
 }
 
 void WindowRunHost::ProgressAdvance() {
-  progress_.Advance();
+  window_.Post([&progress = windows_.Progress] { progress.Advance(); });
 }
 
 void WindowRunHost::ProgressFinish() {
@@ -127,13 +123,10 @@ void WindowRunHost::FinishProgress(const QString& line) {
   if (!progressOpen_) return;
   progressOpen_ = false;
   summary_.Milliseconds = clock_.elapsed();
-  progress_.Finish(line, summary_);
-}
-
-void WindowRunHost::ProcessEvents() {
-  QCoreApplication::processEvents();
-  if (mainWindow_.IsClosing()) throw RunInterrupted{RunInterrupted::Reason::WindowClosed};
-  if (progress_.CancelRequested()) throw RunInterrupted{RunInterrupted::Reason::Cancelled};
+  summary_.NotConverted = rowCount_ - summary_.Written - summary_.Skipped - summary_.Failed;
+  window_.Post([&progress = windows_.Progress, line, summary = summary_] {
+    progress.Finish(line, summary);
+  });
 }
 
 // 취소 and closing the box keep the existing file, as 건너뛰기 does.
@@ -141,29 +134,41 @@ bool WindowRunHost::AskOverwrite(const std::string& text, const std::string& cap
   if (overwriteAnswer_ != StandingAnswer::None) {
     return overwriteAnswer_ == StandingAnswer::OverwriteAll;
   }
-  const int answer = dialogs_.Choose(QMessageBox::Question, FromUtf8(text), FromUtf8(caption),
-                                     kOverwriteAnswers, kCancel);
+  const int answer = window_.Ask(
+      [&dialogs = windows_.Seam, text = FromUtf8(text), caption = FromUtf8(caption)] {
+        return dialogs.Choose(QMessageBox::Question, text, caption, kOverwriteAnswers, kCancel);
+      },
+      kCancel);
   if (answer == kOverwriteAll) overwriteAnswer_ = StandingAnswer::OverwriteAll;
   if (answer == kSkipAll) overwriteAnswer_ = StandingAnswer::SkipAll;
   return answer == kOverwrite || answer == kOverwriteAll;
 }
 
+// A task is copied, so the picture it hands over is held behind a shared pointer.
 void WindowRunHost::ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) {
-  mainWindow_.Preview().Show(std::move(preview), std::move(canvas));
+  auto framed = std::make_shared<std::pair<std::unique_ptr<PreviewSource>, TPixelBuffer>>(
+      std::move(preview), std::move(canvas));
+  window_.Post([&live = windows_.Preview, framed] {
+    live.Show(std::move(framed->first), std::move(framed->second));
+  });
 }
 
 void WindowRunHost::PlayCompletionSound() {
-  dialogs_.PlayCompletionSound();
+  window_.Post([&dialogs = windows_.Seam] { dialogs.PlayCompletionSound(); });
 }
 
 bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
-  const int answer =
-      dialogs_.Choose(QMessageBox::Warning, ErrorQuestion(NameOf(sourcePath), FromUtf8(text)),
-                      kApplicationTitle, kErrorAnswers, kStopRun);
   ++summary_.Failed;
   summary_.FailedNames << NameOf(sourcePath);
-  if (answer != kSkipPicture) throw RunInterrupted{RunInterrupted::Reason::StoppedAtError};
-  return true;
+  if (stop_.stop_requested()) return true;
+  const int answer = window_.Ask(
+      [&dialogs = windows_.Seam, question = ErrorQuestion(NameOf(sourcePath), FromUtf8(text))] {
+        return dialogs.Choose(QMessageBox::Warning, question, kApplicationTitle, kErrorAnswers,
+                              kStopRun);
+      },
+      kStopRun);
+  stoppedAtError_ = answer != kSkipPicture;
+  return !stoppedAtError_;
 }
 
 void WindowRunHost::PictureWritten(const std::string& outputPath) {

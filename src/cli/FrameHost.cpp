@@ -1,8 +1,12 @@
 #include "cli/FrameHost.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
+#include <filesystem>
 
 #include "cli/PrintableText.h"
+#include "cli/ProgressLine.h"
 #include "frontend/RunOptions.h"
 #include "frontend/StartUpSettings.h"
 
@@ -10,20 +14,47 @@ namespace framara::cli {
 namespace {
 
 constexpr const char* kClearLine = "\r\033[K";
+// The progress line is drawn at most this often, so a fast batch does not flood the terminal.
+constexpr std::chrono::milliseconds kRedrawInterval{200};
 
 bool IsYes(const std::string& answer) {
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+}
+
+// The verb of a planned write, with the reason when the file would be left as it is.
+std::string PlannedVerb(PlannedWrite write, bool canAsk) {
+  switch (write) {
+    case PlannedWrite::New:
+      return "write ";
+    case PlannedWrite::Replace:
+      return "replace ";
+    case PlannedWrite::AskFirst:
+      break;
+  }
+  return canAsk ? "ask before replacing " : "skip ";
+}
+
+std::string WhySkipped(PlannedWrite write) {
+  return write == PlannedWrite::AskFirst ? ": the file exists (--overwrite replaces it)" : "";
+}
+
+std::string Replaced(std::string text, const std::string& from, std::string_view to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
 }
 
 }  // namespace
 
 FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
                      const std::string& outputDirectory, const settings::IniFile& settings,
-                     bool overwrite, int jobs, std::ostream& err, Terminal& terminal)
+                     FrameHostOptions options, std::ostream& err, Terminal& terminal)
     : rows_(std::move(rows)),
       advanced_(AdvancedOptionsOf(settings::LoadConfigSettings(settings))),
-      overwrite_(overwrite),
-      jobs_(jobs),
+      options_(std::move(options)),
       err_(err),
       terminal_(terminal) {
   controls_ = ControlValuesOf(StartUpSettings(loaded, *this), outputDirectory);
@@ -50,7 +81,7 @@ ControlValues FrameHost::ReadControls() const {
 // changed in it); --overwrite adds itself to the file's switch.
 AdvancedOptions FrameHost::ReadAdvancedOptions() {
   AdvancedOptions options = advanced_;
-  options.Overwrite = options.Overwrite || overwrite_;
+  options.Overwrite = options.Overwrite || options_.Overwrite;
   return options;
 }
 
@@ -62,18 +93,35 @@ RunDate FrameHost::Today() const {
 }
 
 int FrameHost::PictureWorkers() const {
-  return jobs_;
+  return options_.Jobs;
 }
 
-void FrameHost::ProgressStart(int /*rowCount*/) {}
+void FrameHost::ProgressStart(int /*rowCount*/) {
+  started_ = std::chrono::steady_clock::now();
+}
 
-void FrameHost::ProgressShow(const std::string& fileName, const std::string& counter) {
-  if (!terminal_.ShowsProgress()) return;
-  err_ << kClearLine << "[" << counter << "] " << PrintableText(fileName) << std::flush;
+void FrameHost::ProgressShow(const std::string& fileName, const std::string& /*counter*/) {
+  takenName_ = fileName;
+  DrawProgressLine();
+}
+
+// The pictures are told in row order, each ending here.
+void FrameHost::ProgressAdvance() {
+  ++told_;
+  DrawProgressLine();
+}
+
+void FrameHost::DrawProgressLine() {
+  if (!terminal_.ShowsProgress() || options_.Level == Verbosity::Quiet) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (drawn_ && now - *drawn_ < kRedrawInterval) return;
+  drawn_ = now;
+  const std::chrono::duration<double> elapsed = now - started_;
+  err_ << kClearLine
+       << ProgressLineText(told_, RowCount(), elapsed.count(), takenName_, terminal_.Columns())
+       << std::flush;
   progressShowing_ = true;
 }
-
-void FrameHost::ProgressAdvance() {}
 
 void FrameHost::ProgressFinish() {
   EndProgressLine();
@@ -85,12 +133,9 @@ void FrameHost::EndProgressLine() {
   progressShowing_ = false;
 }
 
-// Nothing waits for events: the command line has no window.
-void FrameHost::ProcessEvents() {}
-
 void FrameHost::ShowMessage(const std::string& text, const std::string& /*caption*/) {
   EndProgressLine();
-  err_ << PrintableText(text) << "\n";
+  err_ << Shown(text) << "\n";
 }
 
 bool FrameHost::AskOverwrite(const std::string& text, const std::string& /*caption*/) {
@@ -110,13 +155,20 @@ void FrameHost::PlayCompletionSound() {}
 
 bool FrameHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
   EndProgressLine();
-  err_ << PrintableText(sourcePath + ": " + text) << "\n";
+  err_ << Shown(sourcePath + ": " + text) << "\n";
   ++count_.Failed;
   return true;
 }
 
-void FrameHost::PictureWritten(const std::string& /*outputPath*/) {
+void FrameHost::PictureWritten(const std::string& outputPath) {
   ++count_.Written;
+  count_.LastWritten = outputPath;
+  if (options_.Level != Verbosity::Verbose) return;
+  struct stat info {};
+  const std::string size =
+      stat(outputPath.c_str(), &info) == 0 ? std::to_string(info.st_size) : "?";
+  TellLine(ShownPath(rows_[static_cast<std::size_t>(told_)]) + " -> " + ShownPath(outputPath) +
+           " (" + size + " bytes)");
 }
 
 void FrameHost::PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) {
@@ -141,7 +193,37 @@ void FrameHost::PageSkipped(const std::string& pagePath) {
 
 void FrameHost::TellSkipped(const std::string& path) {
   EndProgressLine();
-  err_ << "Skipped " << PrintableText(path) << ": the file exists (--overwrite replaces it)\n";
+  err_ << "Skipped " << ShownPath(path) << ": the file exists (--overwrite replaces it)\n";
+}
+
+void FrameHost::PicturePlanned(const std::string& sourcePath, const std::string& outputPath,
+                               PlannedWrite write) {
+  ++(write == PlannedWrite::AskFirst ? count_.Skipped : count_.Written);
+  TellLine(PlannedVerb(write, terminal_.CanAsk()) + ShownPath(sourcePath) + " -> " +
+           ShownPath(outputPath) + WhySkipped(write));
+}
+
+void FrameHost::PagePlanned(const std::string& pagePath, PlannedWrite write) {
+  if (write == PlannedWrite::AskFirst) count_.PageSkipped = true;
+  TellLine(PlannedVerb(write, terminal_.CanAsk()) + "the page " + ShownPath(pagePath) +
+           WhySkipped(write));
+}
+
+void FrameHost::TellLine(const std::string& line) {
+  if (!options_.Lines) return;
+  EndProgressLine();
+  *options_.Lines << line << "\n" << std::flush;
+}
+
+std::string FrameHost::Shown(const std::string& text) const {
+  return PrintableText(Replaced(text, options_.StandardInputCopy, "standard input"));
+}
+
+std::string FrameHost::ShownPath(const std::string& path) const {
+  const bool toStandardOutput =
+      !options_.StandardOutputFolder.empty() &&
+      std::filesystem::path(path).parent_path() == options_.StandardOutputFolder;
+  return toStandardOutput ? "standard output" : Shown(path);
 }
 
 }  // namespace framara::cli

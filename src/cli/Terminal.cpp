@@ -1,5 +1,6 @@
 #include "cli/Terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -18,6 +19,12 @@ std::optional<std::string> ProcessTerminal::ReadLine() {
   std::string line;
   if (!std::getline(std::cin, line)) return std::nullopt;
   return line;
+}
+
+int ProcessTerminal::Columns() const {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return Terminal::Columns();
+  return size.ws_col;
 }
 
 }  // namespace framara::cli

@@ -8,7 +8,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 43> kTexts = {
+constexpr std::array<std::string_view, 44> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -32,7 +32,9 @@ constexpr std::array<std::string_view, 43> kTexts = {
   "알림",
   "Framara",
   "변환할 파일을 선택해 주세요",
-  "Error occurred",
+  "%s: the picture could not be resized (%s); it is framed at its own size",
+  "%s: the picture cannot be resized to %s, more than the %s pixels a picture may have; it is "
+  "framed at its own size",
   "이미지 Resizing 중 오류발생",
   "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?",
   "덮어쓰기 확인",

@@ -39,13 +39,45 @@ bool IsFileOrDirectory(const std::filesystem::directory_entry& entry) {
   return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
 }
 
-std::vector<std::string> PicturesOfReadableDirectory(const std::string& directory) {
+void RequireReadableDirectory(const std::string& directory) {
   if (DIR* stream = opendir(directory.c_str())) {
     closedir(stream);
   } else {
     throw PathError("cannot read the directory " + directory);
   }
-  return PicturesOfDirectory(directory);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The pictures of `directory` and, depth first, of its subdirectories, in directory order.
+void AddPicturesBelow(const std::string& directory, const PictureSearch& search,
+                      std::vector<std::string>& rows) {
+  RequireReadableDirectory(directory);
+  struct stat skipped {};
+  const bool skips =
+      !search.SkippedDirectory.empty() && stat(search.SkippedDirectory.c_str(), &skipped) == 0;
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    names.push_back(entries->path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return ComesBeforeInDirectoryOrder(a, b);
+  });
+  for (const std::string& name : names) {
+    const std::string path = JoinPath(directory, name);
+    struct stat entry {};
+    if (lstat(path.c_str(), &entry) != 0) continue;
+    if (S_ISDIR(entry.st_mode)) {
+      if (!skips || !SameFile(entry, skipped)) AddPicturesBelow(path, search, rows);
+    } else if (MatchesPicturePattern(name) && stat(path.c_str(), &entry) == 0 &&
+               S_ISREG(entry.st_mode)) {
+      rows.push_back(path);
+    }
+  }
 }
 
 // The files of a list: each row's file by device and inode, or its absolute path while it
@@ -159,13 +191,17 @@ NewRows RowsNotListed(const std::vector<std::string>& listed,
   return added;
 }
 
-std::vector<std::string> CollectPictures(const std::vector<std::string>& paths) {
+std::vector<std::string> CollectPictures(const std::vector<std::string>& paths,
+                                         const PictureSearch& search) {
   std::vector<std::string> rows;
   for (const std::string& path : paths) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) throw PathError("no such file or directory: " + path);
-    if (S_ISDIR(info.st_mode)) {
-      std::ranges::move(PicturesOfReadableDirectory(path), std::back_inserter(rows));
+    if (S_ISDIR(info.st_mode) && search.Recursive) {
+      AddPicturesBelow(path, search, rows);
+    } else if (S_ISDIR(info.st_mode)) {
+      RequireReadableDirectory(path);
+      std::ranges::move(PicturesOfDirectory(path), std::back_inserter(rows));
     } else if (S_ISREG(info.st_mode)) {
       rows.push_back(path);
     } else {

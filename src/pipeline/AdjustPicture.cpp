@@ -1,8 +1,11 @@
 #include "pipeline/AdjustPicture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 #include "codec/PictureLimits.h"
 #include "common/UserError.h"
@@ -23,20 +26,23 @@ int TruncatedSide(int side, int fixedWidth, int fixedSide) {
 }
 
 // The computed side under the resize filter: truncated for the bilinear one, rounded for the
-// Lanczos one.
+// Lanczos one. A side that would come out below one pixel keeps one: a fixed width of 1 or 2
+// gives a picture that narrow, however long its other side.
 int ScaledSide(int side, int fixedWidth, int fixedSide, ResizeFilter filter) {
-  return filter == ResizeFilter::Bilinear ? TruncatedSide(side, fixedWidth, fixedSide)
-                                          : RoundedSide(side, fixedWidth, fixedSide);
+  const int scaled = filter == ResizeFilter::Bilinear ? TruncatedSide(side, fixedWidth, fixedSide)
+                                                      : RoundedSide(side, fixedWidth, fixedSide);
+  return std::max(scaled, 1);
 }
 
-// A target beyond the picture limit fails like an allocation that cannot be had, before any
-// memory is taken for it.
 TPixelBuffer ResizeTarget(int newWidth, int newHeight) {
-  if (newWidth < 1 || newHeight < 1) throw std::length_error("target size without pixels");
-  if (std::int64_t{newWidth} * newHeight > kMaxPicturePixels) {
-    throw std::length_error("target size beyond the picture limit");
-  }
+  if (newWidth < 1 || newHeight < 1) throw std::length_error("the size has no pixels");
   return TPixelBuffer(newWidth, newHeight);
+}
+
+// The reason of a failed adjustment as a user reads it.
+std::string FailureReason(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return "out of memory";
+  return error.what();
 }
 
 void Resize(const TPixelBuffer& picture, TPixelBuffer& adjusted, ResizeFilter filter) {
@@ -65,8 +71,19 @@ TPixelBuffer Adjust(TPixelBuffer& picture, PictureSize target, const AdjustSteps
   return adjusted;
 }
 
-void ReportFailure(MessageSink& messages) {
-  messages.ShowMessage(FormatMessage(Message::AdjustmentFailed), FormatMessage(Message::Title));
+void ReportFailure(std::string_view path, const std::exception& error, MessageSink& messages) {
+  messages.ShowMessage(FormatMessage(Message::AdjustmentFailed, path, FailureReason(error)),
+                       FormatMessage(Message::Title));
+}
+
+// A target beyond the picture limit is refused with its size before any memory is taken.
+bool WithinPictureLimit(PictureSize target, std::string_view path, MessageSink& messages) {
+  if (std::int64_t{target.Width} * target.Height <= kMaxPicturePixels) return true;
+  messages.ShowMessage(
+      FormatMessage(Message::ResizeBeyondLimit, {path, PictureSizeText(target.Width, target.Height),
+                                                 std::to_string(kMaxPicturePixels)}),
+      FormatMessage(Message::Title));
+  return false;
 }
 
 }  // namespace
@@ -111,11 +128,13 @@ int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSt
 }
 
 std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, PictureSize target,
-                                          const AdjustSteps& steps, MessageSink& messages) {
+                                          const AdjustSteps& steps, std::string_view path,
+                                          MessageSink& messages) {
+  if (!WithinPictureLimit(target, path, messages)) return std::nullopt;
   try {
     return Adjust(picture, target, steps);
-  } catch (const std::exception&) {
-    ReportFailure(messages);
+  } catch (const std::exception& error) {
+    ReportFailure(path, error, messages);
     return std::nullopt;
   }
 }
@@ -130,7 +149,8 @@ bool CanAdjustRows(PictureSize picture, const AdjustSteps& steps) {
 // reported as AdjustPicture reports it.
 std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
                                               PictureSize target, const AdjustSteps& steps,
-                                              MessageSink& messages) {
+                                              std::string_view path, MessageSink& messages) {
+  if (!WithinPictureLimit(target, path, messages)) return std::nullopt;
   std::optional<TPixelBuffer> adjusted;
   try {
     adjusted = ResizeTarget(target.Width, target.Height);
@@ -142,8 +162,8 @@ std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSour
     FilterResized(*adjusted, steps);
   } catch (const UserError&) {
     throw;
-  } catch (const std::exception&) {
-    ReportFailure(messages);
+  } catch (const std::exception& error) {
+    ReportFailure(path, error, messages);
     return std::nullopt;
   }
   return adjusted;

@@ -70,9 +70,10 @@ void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize targe
 }
 
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
-                                        const ConversionOptions& options, MessageSink& messages) {
+                                        const ConversionOptions& options, std::string_view path,
+                                        MessageSink& messages) {
   try {
-    return AdjustPicture(picture, target, StepsOf(options), messages);
+    return AdjustPicture(picture, target, StepsOf(options), path, messages);
   } catch (const std::exception&) {
     messages.ShowMessage(FormatMessage(Message::ResizingFailed), FormatMessage(Message::Title));
     return std::nullopt;
@@ -86,8 +87,8 @@ namespace {
 // they are decoded (the bilinear one skips those it never uses), so the decoded picture is
 // never held; the file is still read and checked to its end, as a whole decode does.
 std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize target,
-                                            const ConversionOptions& options, MessageSink& messages,
-                                            std::string& decodeWarning) {
+                                            const ConversionOptions& options, std::string_view path,
+                                            MessageSink& messages, std::string& decodeWarning) {
   ScaleForTarget(decoder, {decoder.Width(), decoder.Height()}, target, options);
   const PictureSize source{decoder.Width(), decoder.Height()};
   const AdjustSteps steps = StepsOf(options);
@@ -95,7 +96,8 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
     decoder.StartRows();
     const RowSource rows{[&decoder](std::uint8_t* row) { decoder.ReadRow(row); },
                          [&decoder](int count) { decoder.SkipRows(count); }};
-    std::optional<TPixelBuffer> adjusted = AdjustPictureRows(source, rows, target, steps, messages);
+    std::optional<TPixelBuffer> adjusted =
+        AdjustPictureRows(source, rows, target, steps, path, messages);
     if (adjusted) decoder.FinishRows();
     decodeWarning = decoder.Warning();
     return adjusted;
@@ -103,7 +105,7 @@ std::optional<TPixelBuffer> DecodeAndAdjust(JpegDecoder& decoder, PictureSize ta
   TPixelBuffer picture(source.Width, source.Height);
   decoder.DecodeInto(picture, 0, 0, false);
   decodeWarning = decoder.Warning();
-  return AdjustWhole(picture, target, options, messages);
+  return AdjustWhole(picture, target, options, path, messages);
 }
 
 // The camera data of the open source, read only when the caption is drawn; the file is left
@@ -162,7 +164,7 @@ TPixelBuffer TurnedPicture(JpegDecoder& decoder, std::FILE* file, const std::str
   TPixelBuffer turned = DecodeWholeUpright(decoder, orientation);
   decodeWarning = decoder.Warning();
   if (!target) return turned;
-  std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, messages);
+  std::optional<TPixelBuffer> adjusted = AdjustWhole(turned, *target, options, path, messages);
   if (adjusted) return std::move(*adjusted);
   // The adjustment may have changed the pixels before it failed: decode afresh, the changed
   // picture let go first.
@@ -190,7 +192,7 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
     decoder_.reset();
   } else if (const std::optional<PictureSize> target =
                  AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
-    held_ = DecodeAndAdjust(*decoder_, *target, options, messages, decodeWarning_);
+    held_ = DecodeAndAdjust(*decoder_, *target, options, path, messages, decodeWarning_);
     decoder_.reset();
     if (!held_) {
       // The adjustment may have changed the decoded pixels before it failed: decode afresh.

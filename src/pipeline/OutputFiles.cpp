@@ -223,8 +223,12 @@ std::string HtmlLine(const std::string& srcUrl, const std::string& fileName) {
   return "<img src=\"" + EscapeHtml(srcUrl) + "/" + PercentEncoded(fileName) + "\"><br><br>\r\n";
 }
 
+std::string PagePath(const std::string& outputDirectory) {
+  return outputDirectory + "/photo.html";
+}
+
 HtmlPage::HtmlPage(const std::string& outputDirectory)
-    : path_(outputDirectory + "/photo.html"),
+    : path_(PagePath(outputDirectory)),
       file_(std::make_unique<AtomicFile>(path_, Message::CannotCreateFile)) {}
 
 void HtmlPage::AddLine(const std::string& srcUrl, const std::string& fileName) {
@@ -248,6 +252,11 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
 
 bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options) {
   return !options.Overwrite && FileExists(place.Path);
+}
+
+PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& options) {
+  if (AsksBeforeWriting(place, options)) return PlannedWrite::AskFirst;
+  return FileExists(place.Path) ? PlannedWrite::Replace : PlannedWrite::New;
 }
 
 bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host) {

@@ -158,7 +158,7 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
     changed_ = AdjustWhole(reduced     ? *reduced
                            : sharpened ? *sharpened
                                        : Upright(orientation),
-                           *target, options, messages);
+                           *target, options, path_, messages);
   }
   if (options.Grayscale && !changed_ && !IsUpright(orientation))
     changed_.emplace(static_cast<const TPixelGrid&>(Upright(orientation)));

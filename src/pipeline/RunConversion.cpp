@@ -35,14 +35,23 @@ struct RunStart {
 };
 
 // The output directory with every missing parent (a new user's pictures folder, say). One that
-// cannot be made is named with the system's reason.
-void CreateOutputDirectory(const std::string& directory) {
+// cannot be made is named with the system's reason. A dry run makes nothing: it refuses only
+// a directory that a file in its place or in a parent's place would keep from being made.
+void CreateOutputDirectory(const std::string& directory, RunMode mode) {
   if (directory.empty()) throw UserError(Message::UnableToCreateDirectory, std::string_view{});
   std::error_code error;
   if (std::filesystem::is_directory(directory, error)) return;
-  std::filesystem::create_directories(directory, error);
+  std::filesystem::path existing = directory;
+  if (mode == RunMode::DryRun) {
+    while (!std::filesystem::exists(existing, error) && existing.has_relative_path()) {
+      existing = existing.parent_path();
+    }
+    if (existing.empty() || !std::filesystem::exists(existing, error)) return;
+  } else {
+    std::filesystem::create_directories(directory, error);
+  }
   std::error_code ignored;
-  if (!std::filesystem::is_directory(directory, ignored)) {
+  if (!std::filesystem::is_directory(existing, ignored)) {
     const std::string reason =
         error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
     throw UserError(Message::CannotCreateDirectory, directory + ": " + reason);
@@ -164,36 +173,46 @@ struct PictureInHand {
   }
 };
 
-// How long the run's thread waits for a worker before it lets the window's events through.
-constexpr std::chrono::milliseconds kEventInterval{15};
 // How many pictures a worker may have framed ahead of the one whose turn it is to be told.
 constexpr std::size_t kDonePerWorker = 4;
 
 class Run {
  public:
-  Run(RunHost& host, RunMode mode) : host_(host) { start_.Mode = mode; }
+  Run(RunHost& host, RunMode mode, std::stop_token stop) : host_(host), stop_(std::move(stop)) {
+    start_.Mode = mode;
+  }
 
-  void Execute() {
+  RunEnd Execute() {
     const int count = host_.RowCount();
     if (count <= 0) {
       host_.ShowMessage(FormatMessage(Message::NothingToConvert),
                         FormatMessage(Message::NoticeCaption));
-      return;
+      return RunEnd::Completed;
     }
     Start(count);
     if (start_.Mode == RunMode::Preview) {
       PreviewTarget(count);
-      return;
+      return RunEnd::Completed;
     }
+    if (start_.Mode == RunMode::DryRun) {
+      PlanRows(count);
+      return RunEnd::Completed;
+    }
+    RunEnd end = RunEnd::Completed;
     try {
-      WriteRows(count);
+      end = WriteRows(count);
     } catch (...) {
       ClosePageQuietly();
       throw;
     }
+    if (end == RunEnd::Stopped) {
+      ClosePageQuietly();
+      return end;
+    }
     ClosePage();
     host_.ProgressFinish();
     host_.PlayCompletionSound();
+    return end;
   }
 
  private:
@@ -202,7 +221,8 @@ class Run {
     const ControlValues controls = host_.ReadControls();
     start_.Advanced = host_.ReadAdvancedOptions();
     RequireNamePrefix(start_.Advanced);
-    CreateOutputDirectory(controls.OutputDirectory);
+    CreateOutputDirectory(controls.OutputDirectory, start_.Mode);
+    outputDirectory_ = controls.OutputDirectory;
     if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
@@ -223,7 +243,6 @@ class Run {
       // A row removed meanwhile: there is nothing to show.
       const std::optional<std::string> path = host_.RowPath(row);
       if (!path) return;
-      host_.ProcessEvents();
       AsPictureError([&] {
         const ConversionOptions options =
             GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
@@ -236,33 +255,46 @@ class Run {
   }
 
   // Every row, framed on the workers, at most one picture per worker being framed at a time;
-  // what the user sees happens here, on the run's thread, in row order. When the user ends the
-  // run (an event raises), the pictures in hand are finished first; when a picture's error
-  // ends it, the pictures after that one are dropped, as if never begun.
-  void WriteRows(int count) {
+  // what the user sees happens here, on the run's thread, in row order. A stop is read before
+  // each row is taken: the pictures in hand are finished and told first. When a picture's
+  // error ends the run, the pictures after that one are dropped, as if never begun.
+  RunEnd WriteRows(int count) {
     budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
     WorkerPool pool(std::min(host_.PictureWorkers(), count));
     ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
-    // Every source as it is before anything is written, so that none is ever written over.
-    for (int row = 0; row < count; ++row) {
-      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
-    }
+    AddSources(count);
     std::deque<PictureInHand> inHand;
+    // A stop wakes the pictures waiting for their share of memory: they are dropped, with
+    // those after them, and the pictures that hold theirs are finished.
+    const std::stop_callback stopWaitingForMemory(stop_, [this] { budget_->Stop(); });
     try {
       for (int row = 0; row < count; ++row) {
         AwaitFreeWorker(inHand, pool);
+        if (stop_.stop_requested()) {
+          FinishInHand(inHand);
+          return RunEnd::Stopped;
+        }
         if (!HandOn(row, count, inHand, pool)) break;
       }
       DeliverAll(inHand);
+    } catch (const PictureNotBegun&) {
+      // Only a stop leaves a picture unbegun, here after the last row was taken.
+      AwaitWorkInHand(inHand);
+      return RunEnd::Stopped;
     } catch (...) {
       // A picture still waiting for its share of memory is dropped, with those after it.
       budget_->Stop();
       if (!stoppedAtPicture_) FinishInHand(inHand);
-      for (const PictureInHand& picture : inHand) {
-        if (picture.Work.valid()) picture.Work.wait();
-      }
+      AwaitWorkInHand(inHand);
       throw;
+    }
+    return RunEnd::Completed;
+  }
+
+  static void AwaitWorkInHand(const std::deque<PictureInHand>& inHand) {
+    for (const PictureInHand& picture : inHand) {
+      if (picture.Work.valid()) picture.Work.wait();
     }
   }
 
@@ -274,28 +306,17 @@ class Run {
                       FormatMessage(Message::Title));
   }
 
-  // Takes a row as a one-thread run does up to its writing (the progress line, the events,
-  // the options, the name, the overwrite question) and hands it to a worker. A question waits
-  // for the pictures in hand, so that what the user sees is in row order all through. False when
-  // the list ends before the row (it was removed during the run).
+  // Takes a row as a one-thread run does up to its writing (the progress line, the options, the
+  // name, the overwrite question) and hands it to a worker. A question waits for the pictures in
+  // hand, so that what the user sees is in row order all through. False when the list ends before
+  // the row (it was removed during the run).
   bool HandOn(int row, int count, std::deque<PictureInHand>& inHand, WorkerPool& pool) {
     const std::optional<std::string> path = host_.RowPath(row);
     if (!path) return false;
     host_.ProgressShow(FileNamePart(*path),
                        std::to_string(row + 1) + " / " + std::to_string(count));
-    host_.ProcessEvents();
-    PictureInHand picture;
-    picture.SourcePath = *path;
     ConversionOptions options;
-    picture.Error = PictureErrorOf([&] {
-      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
-      picture.Place = OutputPlaceOf(*path, row + 1, options, start_.Date);
-    });
-    if (!picture.Error) {
-      picture.OutputEntry = EntryOf(picture.Place.Path);
-      AwaitEarlierWrites({picture.OutputEntry, EntryOf(*path), ResolvedEntryOf(*path)}, inHand);
-      picture.Error = files_.RefusalOf(*path, picture.Place.Path);
-    }
+    PictureInHand picture = NameRow(row, *path, options, inHand);
     if (!picture.Error) {
       // The question comes after everything the pictures before it have to tell.
       if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
@@ -312,6 +333,59 @@ class Run {
     }
     inHand.push_back(std::move(picture));
     return true;
+  }
+
+  // Every source as it is before anything is written, so that none is ever written over.
+  void AddSources(int count) {
+    for (int row = 0; row < count; ++row) {
+      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
+    }
+  }
+
+  // The row's options, its output place and the refusal of that place, once the earlier
+  // pictures in hand have put in place what this one reads or writes.
+  PictureInHand NameRow(int row, const std::string& path, ConversionOptions& options,
+                        std::deque<PictureInHand>& inHand) {
+    PictureInHand picture;
+    picture.SourcePath = path;
+    picture.Error = PictureErrorOf([&] {
+      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
+      picture.Place = OutputPlaceOf(path, row + 1, options, start_.Date);
+    });
+    if (!picture.Error) {
+      picture.OutputEntry = EntryOf(picture.Place.Path);
+      AwaitEarlierWrites({picture.OutputEntry, EntryOf(path), ResolvedEntryOf(path)}, inHand);
+      picture.Error = files_.RefusalOf(path, picture.Place.Path);
+    }
+    return picture;
+  }
+
+  // A dry run: every row named and refused as a run would, and what would be written told,
+  // the page last. A file the run would ask about counts as not written.
+  void PlanRows(int count) {
+    AddSources(count);
+    std::deque<PictureInHand> noneInHand;
+    bool pageHasLines = false;
+    for (int row = 0; row < count; ++row) {
+      const std::optional<std::string> path = host_.RowPath(row);
+      if (!path) break;
+      ConversionOptions options;
+      const PictureInHand picture = NameRow(row, *path, options, noneInHand);
+      if (picture.Error) {
+        if (!host_.ContinueAfterError(*path, picture.Error->what())) throw *picture.Error;
+        continue;
+      }
+      const PlannedWrite write = PlannedWriteOf(picture.Place, options);
+      if (write != PlannedWrite::AskFirst) {
+        files_.AddWritten(*path, picture.Place.Path);
+        pageHasLines = true;
+      }
+      host_.PicturePlanned(*path, picture.Place.Path, write);
+    }
+    if (pageHasLines && start_.Advanced.AutoCreateHtml) {
+      const std::string page = PagePath(outputDirectory_);
+      host_.PagePlanned(page, PlannedWriteOf({FileNamePart(page), page}, start_.Advanced));
+    }
   }
 
   // Waits until a worker is free for the next row, telling meanwhile, in row order, what became
@@ -331,8 +405,7 @@ class Run {
       }
       const auto framing = std::count_if(inHand.begin(), inHand.end(), BeingFramed);
       if (static_cast<std::size_t>(framing) < workers) return;
-      pool.AwaitEndAfter(ended, kEventInterval);
-      host_.ProcessEvents();
+      pool.AwaitEndAfter(ended);
     }
   }
 
@@ -358,10 +431,7 @@ class Run {
   }
 
   void DeliverFirst(std::deque<PictureInHand>& inHand) {
-    const std::future<FramedFile>& work = inHand.front().Work;
-    if (work.valid()) {
-      while (work.wait_for(kEventInterval) != std::future_status::ready) host_.ProcessEvents();
-    }
+    if (inHand.front().Work.valid()) inHand.front().Work.wait();
     PictureInHand picture = std::move(inHand.front());
     inHand.pop_front();
     try {
@@ -372,8 +442,8 @@ class Run {
     }
   }
 
-  // The pictures in hand when the user ended the run: finished and told in row order, with
-  // no events let through (they would end the run again). The first ending stands.
+  // The pictures in hand when the run was stopped or failed outside a picture: finished and
+  // told in row order. The first ending stands: an error among them drops the rest.
   void FinishInHand(std::deque<PictureInHand>& inHand) {
     try {
       while (!inHand.empty()) {
@@ -442,7 +512,9 @@ class Run {
   }
 
   RunHost& host_;
+  std::stop_token stop_;
   RunStart start_;
+  std::string outputDirectory_;
   std::unique_ptr<HtmlPage> page_;
   std::unique_ptr<TPixelBuffer> signature_;
   FilesOfRun files_;
@@ -455,8 +527,8 @@ class Run {
 
 }  // namespace
 
-void RunConversion(RunHost& host, RunMode mode) {
-  Run(host, mode).Execute();
+RunEnd RunConversion(RunHost& host, RunMode mode, std::stop_token stop) {
+  return Run(host, mode, std::move(stop)).Execute();
 }
 
 }  // namespace framara

@@ -73,9 +73,9 @@ std::uint64_t WorkerPool::Ended() {
   return ended_;
 }
 
-void WorkerPool::AwaitEndAfter(std::uint64_t ended, std::chrono::milliseconds most) {
+void WorkerPool::AwaitEndAfter(std::uint64_t ended) {
   std::unique_lock lock(mutex_);
-  taskEnded_.wait_for(lock, most, [&] { return ended_ > ended; });
+  taskEnded_.wait(lock, [&] { return ended_ > ended; });
 }
 
 }  // namespace framara

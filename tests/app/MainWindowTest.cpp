@@ -3,20 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <functional>
 
 #include "WindowFixture.h"
@@ -61,26 +57,6 @@ class MainWindowTest : public testing::WindowTest {
     Get<QRadioButton>("RadioButton2")->setChecked(true);
     dialogs_.Directories.push_back(path);
     Click("Button5");
-  }
-  // Drags these files and folders onto the list and drops them there; false when the list
-  // refused the drag.
-  bool Drop(const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    auto* list = Get<FileListBox>("LMDListBox1");
-    const QPoint inside = list->viewport()->rect().center();
-    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &drop);
-    return true;
-  }
-  void PressDelete() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(Get<QWidget>("LMDListBox1"), &press);
   }
   // The label showing exactly `text`; a missing one fails the test at once.
   QLabel* LabelShowing(const QString& text) {
@@ -291,7 +267,7 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersAreAppendedLikePicks) {
   WriteFile("notes.txt", "x");
   AddFile(Path("first.jpg"));
 
-  EXPECT_TRUE(Drop({Path("single.jpg"), Path("notes.txt"), album}));
+  EXPECT_TRUE(DropOntoList({Path("single.jpg"), Path("notes.txt"), album}));
 
   EXPECT_EQ(Rows(), (QStringList{"1 " + Path("first.jpg"), "2 " + Path("single.jpg"),
                                  "3 " + album + "/1.jpg", "4 " + album + "/2.jpg"}));
@@ -326,7 +302,7 @@ TEST_F(MainWindowTest, AFileTheListHoldsIsRefusedWithANotice) {
        "이미 목록에 있는 파일 2개는 다시 추가하지 않았습니다."},
       {"a dropped folder and a file through a linked folder",
        [&] {
-         Drop({album, Path("link") + "/c.jpg"});
+         DropOntoList({album, Path("link") + "/c.jpg"});
        },
        {album + "/c.jpg"},
        "이미 목록에 있는 파일 3개는 다시 추가하지 않았습니다."},
@@ -396,7 +372,8 @@ TEST_F(MainWindowTest, LongPreviewTargetIsCutInTheMiddleWithTheWholePathAsToolti
   EXPECT_EQ(target->text(), path);
   EXPECT_EQ(target->toolTip(), path);
   const QString shown = target->ShownText();
-  EXPECT_LT(target->fontMetrics().horizontalAdvance(shown), target->width());
+  // Elided to the label's width: a text as wide as the label fits.
+  EXPECT_LE(target->fontMetrics().horizontalAdvance(shown), target->width());
   EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
   EXPECT_TRUE(shown.startsWith(path.left(3))) << shown.toStdString();
   EXPECT_TRUE(shown.endsWith("G_0042.jpg")) << shown.toStdString();

@@ -6,8 +6,6 @@
 
 #include "WindowFixture.h"
 #include "app/FileListBox.h"
-#include "app/ProgressWindow.h"
-#include "app/WindowRunHost.h"
 #include "cli/FrameCommand.h"
 #include "cli/FrameHost.h"
 
@@ -124,9 +122,8 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     // The window after its start-up, with the album dropped onto its list.
     MainWindow window(dialogs_, SettingsPath());
     emit Find<FileListBox>(window, "LMDListBox1")->PathsDropped({album});
-    WindowRunHost windowHost(window, *Find<ProgressWindow>(window, "Form3"), dialogs_,
-                             SettingsPath());
-    const Fields fromWindow = FieldsOf(windowHost.ReadControls(), windowHost.ReadAdvancedOptions());
+    const RunInput input = window.RunInputNow();
+    const Fields fromWindow = FieldsOf(input.Controls, input.Advanced);
 
     // framara-cli frame SETTINGS-FILE ALBUM, its host made as the command makes it.
     std::ostringstream err;
@@ -135,7 +132,7 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     const settings::MainSettings loaded = settings::LoadMainSettings(file);
     cli::FrameHost frameHost({}, loaded,
                              cli::FrameOutputDirectory(loaded, std::nullopt, album.toStdString()),
-                             file, false, 1, err, terminal);
+                             file, cli::FrameHostOptions{}, err, terminal);
     const Fields fromCommandLine =
         FieldsOf(frameHost.ReadControls(), frameHost.ReadAdvancedOptions());
 

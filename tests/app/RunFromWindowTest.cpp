@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -16,6 +17,7 @@
 
 #include "WindowFixture.h"
 #include "app/LivePreview.h"
+#include "app/PictureThumbnail.h"
 
 namespace framara::app {
 namespace {
@@ -63,6 +65,15 @@ class RunFromWindowTest : public testing::WindowTest {
     Press("Button5");
   }
   void Press(const char* button) { Find<QPushButton>(Window(), button)->click(); }
+  // 변환실행 and 미리보기, each until its run has ended.
+  void Convert() {
+    Press("Button6");
+    AwaitRunEnd();
+  }
+  void PreviewPicture() {
+    Press("Button13");
+    AwaitRunEnd();
+  }
   void PressInProgress(const char* button) { Find<QPushButton>(ProgressWidget(), button)->click(); }
   void PressEsc(QWidget& window) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -94,7 +105,7 @@ class RunFromWindowTest : public testing::WindowTest {
 };
 
 TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) {
-  Press("Button6");
+  Convert();
   EXPECT_TRUE(dialogs_.Errors.empty());
   EXPECT_TRUE(QFile::exists(Path("out/a.jpg")));
   EXPECT_TRUE(QFile::exists(Path("out/b.jpg")));
@@ -113,7 +124,7 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
                                        Find<QPushButton>(Window(), "Button13")->isEnabled());
     return ++asked == 1 ? 4 : 0;  // 취소 for the first picture, 덮어쓰기 for the second
   };
-  Press("Button6");
+  Convert();
   ASSERT_EQ(duringQuestions.size(), 2u);
   EXPECT_EQ(dialogs_.Questions[0].Text, "동일이름 (a.jpg) 이 존재합니다. 덮어 쓰시겠습니까?");
   EXPECT_EQ(dialogs_.Questions[0].Answers,
@@ -139,7 +150,7 @@ TEST_F(RunFromWindowTest, RunWritesEveryPictureAndEndsWithTheCompletedProgress) 
 TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
   auto* list = Find<QTreeWidget>(Window(), "LMDListBox1");
   list->setCurrentItem(list->topLevelItem(1));
-  Press("Button13");
+  PreviewPicture();
 
   // The preview stays open beside the main window, whose buttons are on again.
   QWidget& preview = PreviewWidget();
@@ -165,7 +176,7 @@ TEST_F(RunFromWindowTest, PreviewShowsTheSelectedRowFramedAndWritesNothing) {
 // While the preview is open, a changed band, colour or resize frames it again once the
 // changes settle; a width that cannot be read keeps the last picture, with no message.
 TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
-  Press("Button13");
+  PreviewPicture();
   QWidget& preview = PreviewWidget();
   const auto shownSize = [&] { return Find<QLabel>(preview, "PictureSize")->toolTip(); };
   const auto shownPixel = [&](int x, int y) {
@@ -213,7 +224,7 @@ TEST_F(RunFromWindowTest, TheOpenPreviewFollowsTheOptions) {
   EXPECT_EQ(Window().findChild<QWidget*>("PreviewWindow"), nullptr);
 
   // Opened again, it shows the picture under the options as they are now.
-  Press("Button13");
+  PreviewPicture();
   EXPECT_TRUE(PreviewWidget().isVisible());
   EXPECT_EQ(Find<QLabel>(PreviewWidget(), "PictureSize")->toolTip(), "50 × 45");
 }
@@ -226,7 +237,7 @@ TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {
     if (dialogs_.Questions.size() == 1) Press("Button8");
     return 1;  // 계속 변환 to the closing, 모두 덮어쓰기 to the overwrite question
   };
-  Press("Button6");
+  Convert();
   ASSERT_EQ(dialogs_.Questions.size(), 2u);
   EXPECT_EQ(dialogs_.Questions[1].Answers, QStringList({"종료", "계속 변환"}));
   EXPECT_TRUE(Window().isVisible());
@@ -240,7 +251,7 @@ TEST_F(RunFromWindowTest, ClosingTheMainWindowDuringARunAsksFirst) {
     if (question.Caption == "덮어쓰기 확인") Press("Button8");
     return 0;
   };
-  Press("Button6");
+  Convert();
   EXPECT_EQ(dialogs_.Questions.size(), 2u);
   EXPECT_TRUE(dialogs_.Errors.empty());
   EXPECT_TRUE(Rewritten("a.jpg"));
@@ -272,7 +283,7 @@ TEST_F(RunFromWindowTest, OverwriteAnswersKeepOrReplaceOneOrAllFiles) {
     PlaceOldOutputs();
     dialogs_.Questions.clear();
     dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
-    Press("Button6");
+    Convert();
     EXPECT_EQ(dialogs_.Questions.size(), row.questions);
     EXPECT_EQ(Rewritten("a.jpg"), row.aRewritten);
     EXPECT_EQ(Rewritten("b.jpg"), row.bRewritten);
@@ -283,7 +294,8 @@ TEST_F(RunFromWindowTest, OverwriteAnswersKeepOrReplaceOneOrAllFiles) {
 }
 
 // Cancelled while the first picture is in hand (its overwrite question is open): that
-// picture is written whole, the next one is not touched, and no temporary file stays.
+// picture is written whole, the next one is not taken and is counted as not converted, and
+// no temporary file stays.
 TEST_F(RunFromWindowTest, CancelEndsTheRunAfterThePictureInHand) {
   struct Case {
     const char* name;
@@ -303,33 +315,138 @@ TEST_F(RunFromWindowTest, CancelEndsTheRunAfterThePictureInHand) {
       row.cancel();
       return 0;
     };
-    Press("Button6");
+    Convert();
     EXPECT_TRUE(QImage(Path("out/a.jpg")).size() == QSize(54, 44));
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
-    EXPECT_EQ(Shown(), (Progress{true, "변환 취소", "2 / 2", 1, 2, true}));
+    EXPECT_EQ(Shown(), (Progress{true, "변환 취소", "1 / 2", 1, 2, true}));
+    EXPECT_TRUE(ProgressText("Label4").startsWith("저장 1 · 건너뜀 0 · 실패 0 · 미변환 1 · "))
+        << ProgressText("Label4").toStdString();
     EXPECT_FALSE(Find<QPushButton>(ProgressWidget(), "Button2")->isEnabled());
     EXPECT_TRUE(dialogs_.Errors.empty());
     EXPECT_EQ(dialogs_.Sounds, 0);
   }
 }
 
-TEST_F(RunFromWindowTest, ControlsChangedDuringARunCountFromTheNextPicture) {
-  Press("Button6");  // the pictures exist now, so the next run asks before the first one
-  MakeFolder("elsewhere");
+// A picture in hand that fails once the run is cancelled is counted as failed without a
+// question: the user has already chosen to stop.
+TEST_F(RunFromWindowTest, AFailureAfterTheCancelAsksNothing) {
+  WriteFile("photos/a.jpg", "not a picture");
+  MakeFolder("out");
+  WriteFile("out/a.jpg", "old");
   dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown&) {
+    PressInProgress("Button2");
+    return 0;
+  };
+  Convert();
+  ASSERT_EQ(dialogs_.Questions.size(), 1u);
+  EXPECT_EQ(dialogs_.Questions[0].Caption, "덮어쓰기 확인");
+  EXPECT_EQ(ProgressText("Label2"), "변환 취소");
+  EXPECT_TRUE(ProgressText("Label4").startsWith("저장 0 · 건너뜀 0 · 실패 1 · 미변환 1 · "))
+      << ProgressText("Label4").toStdString();
+  EXPECT_EQ(ProgressText("Label5"), "실패: a.jpg");
+  EXPECT_EQ(ReadFile("out/a.jpg"), "old");
+  EXPECT_TRUE(dialogs_.Errors.empty());
+}
+
+// The run takes the list and the options at its start. While it goes on, the controls that
+// would change them are off; a clear, a removal, a drop or a field changed from outside
+// changes neither the list nor the run, and the list still selects, its thumbnail following.
+// Afterwards every control is on again.
+TEST_F(RunFromWindowTest, TheListAndTheOptionsStayAsTheRunTookThem) {
+  MakePicture("photos/c.jpg", 40, 30, "JPG");
+  MakePicture("photos/d.jpg", 40, 30, "JPG");
+  MakePicture("more.jpg", 40, 30, "JPG");
+  dialogs_.Directories.push_back(Path("photos"));
+  Press("Button5");
+  MakeFolder("out");
+  WriteFile("out/a.jpg", "old");  // the first picture asks while the run goes on
+  MakeFolder("elsewhere");
+  auto* list = Find<QTreeWidget>(Window(), "LMDListBox1");
+  const std::vector<std::string> inputs = {
+      "Button11", "Button5",  "RadioButton1", "RadioButton2", "CheckBox1", "Edit4",   "CheckBox5",
+      "Edit7",    "Button10", "LMDTrackBar1", "Button9",      "Button6",   "Button13"};
+  std::vector<std::string> onDuringTheRun;
+  bool listOn = false;
+  bool dropTaken = true;
+  QString thumbnailPath;
+  dialogs_.OnQuestion = [&](const testing::ScriptedDialogs::Shown&) {
+    for (const std::string& name : inputs) {
+      if (Find<QWidget>(Window(), name.c_str())->isEnabled()) onDuringTheRun.push_back(name);
+    }
+    listOn = list->isEnabled();
+    Press("Button11");
+    Find<QAction>(Window(), "A1")->trigger();
+    list->setCurrentItem(list->topLevelItem(2));
+    thumbnailPath = Find<PictureThumbnail>(Window(), "Image1")->PicturePath();
+    Find<QAction>(Window(), "N1")->trigger();
+    PressDelete();
+    dropTaken = DropOntoList({Path("more.jpg")});
     Find<QLineEdit>(Window(), "Edit7")->setText(Path("elsewhere"));
     return 0;
   };
-  Press("Button6");
-  EXPECT_EQ(dialogs_.Questions.size(), 1u);
-  EXPECT_FALSE(QFile::exists(Path("elsewhere/a.jpg")));
-  EXPECT_TRUE(QFile::exists(Path("elsewhere/b.jpg")));
+
+  Convert();
+
+  EXPECT_EQ(onDuringTheRun, std::vector<std::string>{});
+  EXPECT_TRUE(listOn);
+  EXPECT_EQ(thumbnailPath, Path("photos/c.jpg"));
+  EXPECT_FALSE(dropTaken);
+  EXPECT_EQ(list->topLevelItemCount(), 4);
+  EXPECT_EQ(Find<QLabel>(Window(), "Label14")->text(), "파일 4개");
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+    EXPECT_TRUE(Rewritten(name)) << name;
+  EXPECT_EQ(QDir(Path("elsewhere")).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(Shown(), (Progress{true, "변환 완료", "4 / 4", 4, 4, true}));
+  EXPECT_TRUE(ProgressText("Label4").startsWith("저장 4 · 건너뜀 0 · 실패 0 · "))
+      << ProgressText("Label4").toStdString();
+  for (const std::string& name : inputs) {
+    EXPECT_TRUE(Find<QWidget>(Window(), name.c_str())->isEnabled()) << name;
+  }
+  EXPECT_TRUE(DropOntoList({Path("more.jpg")}));
+  EXPECT_EQ(list->topLevelItemCount(), 5);
+}
+
+// Closed while the first of six pictures asks, after a clear and a drop were tried: the
+// run stops after that picture, its thread ends, the summary counts the five never
+// converted, and the window closes with its progress window.
+TEST_F(RunFromWindowTest, ClosingDuringARunStopsItAndCountsWhatWasNotConverted) {
+  Window().show();
+  for (const char* name : {"c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+    MakePicture(QString("photos/") + name, 40, 30, "JPG");
+  }
+  MakePicture("more.jpg", 40, 30, "JPG");
+  dialogs_.Directories.push_back(Path("photos"));
+  Press("Button5");
+  MakeFolder("out");
+  WriteFile("out/a.jpg", "old");
+  dialogs_.OnQuestion = [this](const testing::ScriptedDialogs::Shown& question) {
+    if (question.Caption == "덮어쓰기 확인") {
+      Press("Button11");
+      DropOntoList({Path("more.jpg")});
+      Press("Button8");
+    }
+    return 0;  // 덮어쓰기, and 종료 to the closing
+  };
+
+  Convert();
+
+  ASSERT_EQ(dialogs_.Questions.size(), 2u);
+  EXPECT_EQ(dialogs_.Questions[1].Answers, QStringList({"종료", "계속 변환"}));
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(ProgressWidget().isVisible());
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
+  EXPECT_TRUE(Rewritten("a.jpg"));
+  EXPECT_EQ(Find<QTreeWidget>(Window(), "LMDListBox1")->topLevelItemCount(), 6);
+  EXPECT_EQ(ProgressText("Label2"), "변환 취소");
+  EXPECT_TRUE(ProgressText("Label4").startsWith("저장 1 · 건너뜀 0 · 실패 0 · 미변환 5 · "))
+      << ProgressText("Label4").toStdString();
   EXPECT_TRUE(dialogs_.Errors.empty());
+  EXPECT_EQ(dialogs_.Sounds, 0);
 }
 
 TEST_F(RunFromWindowTest, EmptyListIsANoticeAndNoRun) {
   Press("Button11");
-  Press("Button6");
+  Convert();
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text, "변환할 파일을 선택해 주세요");
   EXPECT_EQ(dialogs_.Messages[0].Caption, "알림");
@@ -346,19 +463,28 @@ TEST_F(RunFromWindowTest, AFailingPictureIsNamedAndSkippedOrStopsTheRun) {
     int answer;
     bool bWritten;
     Progress end;
+    QString counts;
   };
   const Case cases[] = {
-      {"건너뛰기", 0, true, {true, "변환 완료", "3 / 3", 3, 3, true}},
+      {"건너뛰기",
+       0,
+       true,
+       {true, "변환 완료", "3 / 3", 3, 3, true},
+       "저장 2 · 건너뜀 0 · 실패 1 · "},
       // The third picture was taken on by a worker before the second one's error was told,
       // and is dropped unwritten.
-      {"중지", 1, false, {true, "변환 중지", "3 / 3", 1, 3, true}},
+      {"중지",
+       1,
+       false,
+       {true, "변환 중지", "3 / 3", 1, 3, true},
+       "저장 1 · 건너뜀 0 · 실패 1 · 미변환 1 · "},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     QDir(Path("out")).removeRecursively();
     dialogs_.Questions.clear();
     dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
-    Press("Button6");
+    Convert();
     ASSERT_EQ(dialogs_.Questions.size(), 1u);
     const QString question = dialogs_.Questions[0].Text;
     EXPECT_TRUE(question.startsWith("ab.jpg 파일을 변환하지 못했습니다."))
@@ -370,7 +496,8 @@ TEST_F(RunFromWindowTest, AFailingPictureIsNamedAndSkippedOrStopsTheRun) {
     EXPECT_EQ(QFile::exists(Path("out/b.jpg")), row.bWritten);
     EXPECT_EQ(Shown(), row.end);
     EXPECT_EQ(ProgressText("Label5"), "실패: ab.jpg");
-    EXPECT_TRUE(ProgressText("Label4").contains("실패 1"));
+    EXPECT_TRUE(ProgressText("Label4").startsWith(row.counts))
+        << ProgressText("Label4").toStdString();
     PressInProgress("Button1");
     EXPECT_FALSE(ProgressWidget().isVisible());
   }
@@ -429,7 +556,7 @@ TEST_F(RunFromWindowTest, NoOriginalAndNoFileOfTheRunIsWrittenOver) {
       dialogs_.Questions.clear();
       dialogs_.OnQuestion = [](const testing::ScriptedDialogs::Shown&) { return 0; };  // 건너뛰기
 
-      Press("Button6");
+      Convert();
 
       ASSERT_EQ(dialogs_.Questions.size(), static_cast<std::size_t>(row.failed.size()));
       for (qsizetype at = 0; at < row.failed.size(); ++at) {
@@ -477,7 +604,7 @@ TEST_F(RunFromWindowTest, AnEarlierPageIsAskedAboutAsAPictureIs) {
     dialogs_.Questions.clear();
     dialogs_.OnQuestion = [&row](const testing::ScriptedDialogs::Shown&) { return row.answer; };
 
-    Press("Button6");
+    Convert();
 
     QStringList asked;
     for (const testing::ScriptedDialogs::Shown& question : dialogs_.Questions) {
@@ -516,7 +643,7 @@ TEST_F(RunFromWindowTest, NumberFieldsRefuseOtherTextAndErrorsNameTheField) {
     EXPECT_EQ(width->validator()->validate(text, position), row.state);
   }
   Find<QLineEdit>(Window(), "Edit3")->setText("");
-  Press("Button6");
+  Convert();
   ASSERT_EQ(dialogs_.Errors.size(), 1u);
   EXPECT_EQ(dialogs_.Errors[0].Text, "바깥쪽 테두리 : '' is not a valid integer value.");
 }

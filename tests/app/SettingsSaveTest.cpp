@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +189,19 @@ TEST_F(SettingsSaveTest, DialogSaveFromNothingAndBanner) {
   EXPECT_EQ(Dialog().windowTitle(), "고급설정");
   InDialog<QToolButton>("Image1")->click();
   ASSERT_EQ(dialogs_.Addresses.size(), 1u);
-  EXPECT_EQ(dialogs_.Addresses[0], QUrl(AdvancedSettingsDialog::kBannerAddress));
+  EXPECT_EQ(dialogs_.Addresses[0],
+            AdvancedSettingsDialog::BannerAddress(QCoreApplication::applicationDirPath()));
+}
+
+// The banner opens the README the install puts into the documentation folder beside the
+// program's folder, whatever the prefix.
+TEST_F(SettingsSaveTest, TheBannerOpensTheInstalledReadme) {
+  for (const QString prefix : {"/usr", "/home/someone/.local", "/opt/framara"}) {
+    SCOPED_TRACE(prefix.toStdString());
+    const QUrl address = AdvancedSettingsDialog::BannerAddress(prefix + "/bin");
+    EXPECT_EQ(address.scheme(), "file");
+    EXPECT_EQ(address.toLocalFile(), prefix + "/share/doc/framara/README.md");
+  }
 }
 
 // A key without a control keeps what the file holds when the dialog saves.

@@ -38,6 +38,14 @@ class WindowTest : public ::testing::Test {
   QString MakeFolder(const QString& name) const;
 
   MainWindow& Window();
+  // Drags these files and folders onto the list and drops them there; false when the list
+  // refused the drag.
+  bool DropOntoList(const QStringList& paths);
+  // The Delete key in the list.
+  void PressDelete();
+  // Lets the window's events through until its run has ended and shown everything; a run
+  // that never ends fails the test.
+  void AwaitRunEnd();
 
   ScriptedDialogs dialogs_;
 

@@ -53,7 +53,6 @@ class ReferenceHost : public RunHost {
   void ProgressShow(const std::string&, const std::string&) override {}
   void ProgressAdvance() override {}
   void ProgressFinish() override {}
-  void ProcessEvents() override {}
   void ShowMessage(const std::string&, const std::string&) override {}
   bool AskOverwrite(const std::string&, const std::string&) override { return false; }
   void ShowLivePreview(std::unique_ptr<PreviewSource>, TPixelBuffer) override {}
@@ -292,7 +291,7 @@ TEST_F(FrameCommandTest, AnExistingOutputIsSkippedWithoutATerminalAndReplacedWhe
   EXPECT_EQ(accepted.Status, 0) << accepted.Err;
   EXPECT_EQ(accepted.Out, "1 written, 0 skipped, 0 failed\n");
   EXPECT_TRUE(accepting.AnsweredAll());
-  EXPECT_EQ(accepted.Err.find("\r\033[K[1 / 1] a.jpg"), 0u) << "progress line on a terminal";
+  EXPECT_EQ(accepted.Err.find("\r\033[K[0/1] 0%: a.jpg"), 0u) << "progress line on a terminal";
   std::string replaced = Get(output);
   EXPECT_NE(replaced, "kept");
 
@@ -786,7 +785,9 @@ TEST_F(FrameCommandTest, HelpDocumentsEveryOptionAndTheExitStatus) {
   EXPECT_EQ(outcome.Status, 0);
   for (const char* part :
        {"--settings FILE", "--output DIR", "--overwrite", "--jobs N", "--memory MB", "PATH",
-        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME"}) {
+        "*.jp*g", "progress line", "summary", "Exit status", "XDG_CONFIG_HOME", "--recursive",
+        "--files-from LIST", "--null", "--dry-run", "--quiet", "--verbose", "--output -",
+        "standard input"}) {
     EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(outcome.Out.ends_with("  " + PathOf("default.ini") + "\n"))

@@ -277,6 +277,49 @@ TEST_F(FrameProgramTest, TheCameraDataIsKeptUnlessTurnedOff) {
   }
 }
 
+// A fixed width of 1 or 2 gives a picture that narrow under both filters, its other side
+// kept at one pixel at least; a resize beyond the picture limit names the picture and the
+// size it would have had, and the picture is framed at its own size.
+TEST_F(FrameProgramTest, TheFixedWidthIsKeptDownToOnePixelAndAnImpossibleOneNamed) {
+  const std::string wide = MakeJpeg("wide.jpg", 300, 50);
+  const std::string tall = MakeJpeg("tall.jpg", 90, 120);
+  Put(PathOf("framara.ini"),
+      "[USEORNOT]\nINNER_BORDER=0\nMID_BORDER=0\nOUTER_BORDER=0\n"
+      "[RESIZE]\nUSE_AUTO_RESIZE=1\nOPTION1=0\nOPTION2=1\n");
+  struct Case {
+    const char* name;
+    const char* fixedWidth;
+    const char* filter;
+    const std::string& picture;
+    int width, height;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"1, lanczos", "1", "lanczos", wide, 1, 1, ""},
+      {"1, bilinear", "1", "bilinear", wide, 1, 1, ""},
+      {"2, lanczos", "2", "lanczos", wide, 2, 1, ""},
+      {"2, bilinear", "2", "bilinear", wide, 2, 1, ""},
+      {"2 as the height", "2", "bilinear", tall, 1, 2, ""},
+      {"beyond the limit", "100000000", "lanczos", tall, 90, 120,
+       tall + ": the picture cannot be resized to 75000000 x 100000000, more than the "
+              "268435456 pixels a picture may have; it is framed at its own size\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Finished run = RunProgram("frame --overwrite --settings " + PathOf("framara.ini") +
+                                        " --set RESIZE.FIXED_WIDTH=" + row.fixedWidth +
+                                        " --set RESIZE.FILTER=" + row.filter + " --output " +
+                                        PathOf("out") + " " + row.picture,
+                                    PathOf("err.txt"));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Get(PathOf("err.txt")), row.err);
+    const testing::ReadBack written =
+        testing::ReadTestJpeg(PathOf("out/" + fs::path(row.picture).filename().string()));
+    EXPECT_EQ(written.Width, row.width);
+    EXPECT_EQ(written.Height, row.height);
+  }
+}
+
 TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   std::string picture = MakeJpeg("a.jpg", 40, 30);
   Put(PathOf("framara.ini"), "[USEORNOT]\nBOTTOM_SPACE=1\n[SETTING]\nWRITE_EXIF=1\n");
@@ -558,6 +601,7 @@ TEST_F(FrameProgramTest, ASignalledBatchLeavesNoTemporaryFiles) {
                               " </dev/null >/dev/null 2>&1";
   for (const testing::SignalCase& row : cases) {
     SCOPED_TRACE(row.name);
+    if (!testing::MaySendFromOutside(row.signal)) continue;
     fs::remove_all(PathOf("out"));
     const pid_t child = fork();
     ASSERT_GE(child, 0);

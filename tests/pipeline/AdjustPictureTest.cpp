@@ -93,7 +93,13 @@ TEST(TargetSizeTest, SizesOfTheResizeRule) {
       {"portrait by width, rounded", L, {4000, 6000}, 640, true, false, {640, 960}},
       {"portrait, no upscale, rounded", L, {400, 600}, 640, true, true, {400, 600}},
       {"enlarged, rounded", L, {600, 401}, 800, false, false, {800, 535}},
-      {"a thin strip keeps no row", L, {4000, 3}, 640, true, true, {640, 0}},
+      {"a thin strip keeps one row", L, {4000, 3}, 640, true, true, {640, 1}},
+      {"a thin strip keeps one row, bilinear", B, {4000, 3}, 640, true, true, {640, 1}},
+      {"fixed width 1", L, {4000, 3000}, 1, true, true, {1, 1}},
+      {"fixed width 1, bilinear", B, {4000, 3000}, 1, true, true, {1, 1}},
+      {"fixed width 2, bilinear", B, {4000, 3000}, 2, true, true, {2, 1}},
+      {"fixed height 2, bilinear", B, {1000, 3000}, 2, true, true, {1, 2}},
+      {"fixed width 2, wide", L, {6000, 1000}, 2, true, true, {2, 1}},
       {"rounded side beyond int is capped",
        L,
        {1, 3},
@@ -192,7 +198,7 @@ TEST(AdjustPictureTest, FlagsSelectFiltersInTheirOrder) {
                                                                 .BlurLevel = 2,
                                                                 .Filter = c.filter,
                                                                 .SharpenAfter = c.sharpenAfter},
-                                                               messages);
+                                                               "a.jpg", messages);
     ASSERT_TRUE(adjusted.has_value());
     EXPECT_EQ(adjusted->Width, 17);
     EXPECT_EQ(adjusted->Height, 12);
@@ -209,7 +215,7 @@ TEST(AdjustPictureTest, LevelZeroFiltersOnlyResize) {
   picture.SmoothResize(expected);
   RecordingSink messages;
   const std::optional<TPixelBuffer> adjusted =
-      AdjustPicture(picture, {12, 8}, Bilinear(AdjustSharpen | AdjustBlur), messages);
+      AdjustPicture(picture, {12, 8}, Bilinear(AdjustSharpen | AdjustBlur), "a.jpg", messages);
   ASSERT_TRUE(adjusted.has_value());
   EXPECT_EQ(Memory(*adjusted), Memory(expected));
 }
@@ -218,20 +224,27 @@ TEST(AdjustPictureTest, FailureIsReportedAndGivesNoPicture) {
   struct Case {
     const char* name;
     int width, height;
+    const char* message;
   };
   const Case cases[] = {
-      {"target too large to allocate", INT_MAX, 2},
-      {"target without columns", 0, 5},
-      {"target without rows", 5, -1},
+      {"target beyond the picture limit", INT_MAX, 2,
+       "Framara: a.jpg: the picture cannot be resized to 2147483647 x 2, more than the 268435456 "
+       "pixels a picture may have; it is framed at its own size"},
+      {"target without columns", 0, 5,
+       "Framara: a.jpg: the picture could not be resized (the size has no pixels); it is framed "
+       "at its own size"},
+      {"target without rows", 5, -1,
+       "Framara: a.jpg: the picture could not be resized (the size has no pixels); it is framed "
+       "at its own size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TPixelBuffer picture = NoisePicture(9, 7);
     const std::vector<std::uint8_t> before = Memory(picture);
     RecordingSink messages;
-    EXPECT_FALSE(
-        AdjustPicture(picture, {c.width, c.height}, Bilinear(15, 2, 2), messages).has_value());
-    EXPECT_EQ(messages.Messages, std::vector<std::string>{"Framara: Error occurred"});
+    EXPECT_FALSE(AdjustPicture(picture, {c.width, c.height}, Bilinear(15, 2, 2), "a.jpg", messages)
+                     .has_value());
+    EXPECT_EQ(messages.Messages, std::vector<std::string>{c.message});
     EXPECT_EQ(Memory(picture), before);  // failed before the sharpen touched it
   }
 }
@@ -258,10 +271,10 @@ TEST(AdjustPictureRowsTest, GivesWhatAdjustPictureGives) {
           .Flags = c.flags, .BlurLevel = 2, .Filter = filter, .SharpenAfter = 30};
       ASSERT_TRUE(CanAdjustRows({c.width, c.height}, steps));
       const std::optional<TPixelBuffer> expected =
-          AdjustPicture(picture, {c.newWidth, c.newHeight}, steps, messages);
+          AdjustPicture(picture, {c.newWidth, c.newHeight}, steps, "a.jpg", messages);
       testing::PictureRows rows(picture);
       const std::optional<TPixelBuffer> adjusted = AdjustPictureRows(
-          {c.width, c.height}, rows.Source(), {c.newWidth, c.newHeight}, steps, messages);
+          {c.width, c.height}, rows.Source(), {c.newWidth, c.newHeight}, steps, "a.jpg", messages);
       ASSERT_TRUE(adjusted.has_value() && expected.has_value());
       EXPECT_EQ(Memory(*adjusted), Memory(*expected));
       EXPECT_TRUE(messages.Messages.empty());
@@ -285,13 +298,15 @@ TEST(AdjustPictureRowsTest, ReportsItsOwnFailuresAndPassesTheReadersOn) {
     SCOPED_TRACE(width);
     RecordingSink messages;
     testing::PictureRows rows(picture);
-    EXPECT_FALSE(AdjustPictureRows({9, 7}, rows.Source(), {width, 3}, {}, messages));
-    EXPECT_EQ(messages.Messages, std::vector<std::string>{"Framara: Error occurred"});
+    EXPECT_FALSE(AdjustPictureRows({9, 7}, rows.Source(), {width, 3}, {}, "a.jpg", messages));
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_TRUE(messages.Messages[0].starts_with("Framara: a.jpg: the picture c"));
     EXPECT_EQ(rows.Next, 0);
   }
   RecordingSink messages;
   const auto failing = [](auto) { throw UserError("JPEG error #42"); };
-  EXPECT_THROW(AdjustPictureRows({9, 7}, {failing, failing}, {4, 3}, {}, messages), UserError);
+  EXPECT_THROW(AdjustPictureRows({9, 7}, {failing, failing}, {4, 3}, {}, "a.jpg", messages),
+               UserError);
   EXPECT_TRUE(messages.Messages.empty());
 }
 

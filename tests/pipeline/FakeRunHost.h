@@ -44,7 +44,8 @@ class FakeRunHost : public RunHost {
   std::string OverwriteQuestionFailure;
   bool Continue = false;
   int Workers = 1;
-  std::function<void(FakeRunHost&)> OnProcessEvents;
+  // Called once a row's progress line is shown, before the row's options are read.
+  std::function<void(FakeRunHost&)> OnShow;
 
   std::vector<std::string> Events;
   std::vector<std::string> Questions;
@@ -66,15 +67,13 @@ class FakeRunHost : public RunHost {
   void ProgressStart(int rowCount) override { Log("start " + std::to_string(rowCount)); }
   void ProgressShow(const std::string& fileName, const std::string& counter) override {
     Log("show " + fileName + " " + counter);
+    if (OnShow) OnShow(*this);
   }
   void ProgressAdvance() override {
     ++ProgressAdvanced;
     Log("advance");
   }
   void ProgressFinish() override { Log("finish"); }
-  void ProcessEvents() override {
-    if (OnProcessEvents) OnProcessEvents(*this);
-  }
   void ShowMessage(const std::string& text, const std::string& caption) override {
     Log("message " + caption + ": " + text);
   }

@@ -598,7 +598,7 @@ TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
   AddRow("a.jpg");
   AddRow("b.jpg");
   host_.Controls.InnerBorderText = "4";
-  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
+  host_.OnShow = [](testing::FakeRunHost& host) {
     if (host.Events.back() == "show b.jpg 2 / 2") {
       host.Controls.InnerColor = 0x0000FF;
       host.Controls.InnerBorderText = "0";
@@ -646,9 +646,9 @@ TEST_F(RunConversionTest, GrayscaleTurnsThePictureAndItsBandsGray) {
 }
 
 // A fixed width of zero or below means no resize and is not reported; a target beyond the
-// picture limit is the adjustment's failure: "Error occurred", then the picture as decoded.
+// picture limit is named with the picture, then the picture is framed as decoded.
 TEST_F(RunConversionTest, AFixedWidthNoPictureCanHaveLeavesThePictureAsDecoded) {
-  AddRow("photo.jpg", 64, 48);
+  const std::string photo = AddRow("photo.jpg", 64, 48);
   host_.Controls.UseAutoResize = true;
   host_.Controls.NoUpscale = false;
   const struct {
@@ -657,7 +657,11 @@ TEST_F(RunConversionTest, AFixedWidthNoPictureCanHaveLeavesThePictureAsDecoded) 
   } cases[] = {
       {"0", {"preview"}},
       {"-5", {"preview"}},
-      {"100000", {"message Framara: Error occurred", "preview"}},
+      {"100000",
+       {"message Framara: " + photo +
+            ": the picture cannot be resized to 100000 x 75000, more than the 268435456 pixels "
+            "a picture may have; it is framed at its own size",
+        "preview"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.fixedWidth);

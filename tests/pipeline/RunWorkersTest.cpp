@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stop_token>
 
 #include "FakeRunHost.h"
 #include "common/UserError.h"
@@ -324,40 +325,58 @@ TEST_F(RunWorkersTest, AFreeWorkerTakesTheNextRowWhileAnEarlierOneIsFramed) {
             (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg"), Output("d.jpg")}));
 }
 
-struct Interruption {};
-
-// Ended by the user (an event raises): nothing more is taken, and the pictures in hand are
-// finished, written and told; no temporary file stays.
-TEST_F(RunWorkersTest, AnEndedRunFinishesThePicturesInHand) {
+// Stopped while the third row is taken: nothing more is taken, the pictures in hand are
+// finished, written, told and kept in the page, the run reports no completion, and no
+// temporary file stays.
+TEST_F(RunWorkersTest, AStoppedRunFinishesThePicturesInHand) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) AddRow(name);
   host_.Workers = 4;
-  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
-    if (host.Events.back() == "show d.jpg 4 / 6") throw Interruption{};
+  std::stop_source stop;
+  host_.OnShow = [&stop](testing::FakeRunHost& host) {
+    if (host.Events.back() == "show c.jpg 3 / 6") stop.request_stop();
   };
-  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
+  EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
   EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg")}));
   EXPECT_EQ(host_.ProgressAdvanced, 3);
+  EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "finish"), 0);
+  EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "sound"), 0);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "photo.html"}));
+  EXPECT_EQ(ReadFileBytes(Output("photo.html")),
+            "<img src=\"http://a.jpg\"><br><br>\r\n<img src=\"http://b.jpg\"><br><br>\r\n"
+            "<img src=\"http://c.jpg\"><br><br>\r\n");
 }
 
-// Ended while pictures in hand wait for their share of memory: the waiting ones wake and are
-// dropped with those after them; the one that holds its share is finished. The first picture
-// takes long enough that the run ends well before it is done.
-TEST_F(RunWorkersTest, AnEndedRunDropsThePicturesStillWaitingForMemory) {
+// Stopped while pictures in hand wait for their share of memory: the waiting ones wake and
+// are dropped with those after them; the one that holds its share is finished. The first
+// picture takes long enough that the run is stopped well before it is done, once the last
+// row is taken or before.
+TEST_F(RunWorkersTest, AStoppedRunDropsThePicturesStillWaitingForMemory) {
   AddTurnedRow("a.jpg", 3000, 2000);  // 18 MB upright
   for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddTurnedRow(name, 1500, 1000);
   host_.Advanced.MemoryMb = 20;  // none of the others fits beside the first
   host_.Workers = 4;
-  host_.OnProcessEvents = [](testing::FakeRunHost& host) {
-    if (host.Events.back() == "show d.jpg 4 / 4") throw Interruption{};
+  struct Case {
+    const char* name;
+    const char* stopAt;
   };
-  EXPECT_THROW(RunConversion(host_, RunMode::Run), Interruption);
-  EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
+  const Case cases[] = {{"before the last row", "show c.jpg 3 / 4"},
+                        {"once the last row is taken", "show d.jpg 4 / 4"}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_.Path("out"));
+    host_.Written.clear();
+    std::stop_source stop;
+    host_.OnShow = [&stop, &row](testing::FakeRunHost& host) {
+      if (host.Events.back() == row.stopAt) stop.request_stop();
+    };
+    EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
+    EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "photo.html"}));
+  }
 }
 
 // Ended at a picture's error: the pictures after it, framed meanwhile, are dropped whole.

@@ -258,7 +258,7 @@ TEST_F(StreamedFramingTest, AutoResizeGivesTheFileOfADecodeOfEveryRow) {
       if (target) ScaleForTarget(decoder, full, *target, options);
       TPixelBuffer picture(decoder.Width(), decoder.Height());
       decoder.DecodeInto(picture, 0, 0, false);
-      if (target) picture = *AdjustPicture(picture, *target, {.Filter = filter}, host_);
+      if (target) picture = *AdjustPicture(picture, *target, {.Filter = filter}, row.name, host_);
       const std::string expected = dir_.Path("every row.jpg");
       EncodeFile(FramePicture(picture, options, &signature_, Caption{}), SourceMetadata{}, expected,
                  options)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <QUrl>
 #include <string>
 
 #include "settings/Settings.h"
@@ -21,8 +23,9 @@ class Dialogs;
 // keeps the edited controls.
 class AdvancedSettingsDialog : public QDialog {
  public:
-  // The web address the banner opens.
-  static constexpr const char* kBannerAddress = "https://framara.example.org/";
+  // What the banner opens: the README installed with the program, in the documentation
+  // folder that lies beside `programFolder` (share/doc/framara beside bin).
+  static QUrl BannerAddress(const QString& programFolder);
 
   AdvancedSettingsDialog(QWidget* owner, Dialogs& dialogs, std::string settingsPath);
 

@@ -9,8 +9,8 @@ namespace framara::app {
 // number is set once, to the row count before it plus one, and never changed, so numbers may
 // repeat after a removal. No sorting; several rows may be selected (Shift and Ctrl with a
 // click or the arrows). Files and folders dropped from a file manager are handed on through
-// PathsDropped, the Delete key through DeletePressed, and every change of the row count
-// through RowCountChanged.
+// PathsDropped (while the list accepts drops), the Delete key through DeletePressed, and
+// every change of the row count through RowCountChanged.
 class FileListBox : public QTreeWidget {
   Q_OBJECT
 
@@ -37,6 +37,9 @@ class FileListBox : public QTreeWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QStringList DroppablePaths(const QDropEvent& event) const;
 };
 
 }  // namespace framara::app

@@ -2,8 +2,11 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/WindowRunHost.h"
 #include "pipeline/ConversionOptions.h"
 #include "settings/Settings.h"
 
@@ -30,6 +33,7 @@ class LivePreview;
 class MiddleElidedLabel;
 class PictureThumbnail;
 class ProgressWindow;
+class RunThread;
 
 // The main window: every option of a run, the file list with the source picking and the
 // output directory rule, and the buttons that run, preview, save the settings, open the
@@ -45,14 +49,19 @@ class MainWindow : public QMainWindow {
   // many were.
   void AddPictures(const QStringList& paths);
   MainWindow(Dialogs& dialogs, std::string settingsPath);
+  // A run still going is stopped and waited for.
+  ~MainWindow() override;
 
   // What the option controls show now, as a run reads them.
   ControlValues ReadControls() const;
+  // What a run takes from the window at its start: the list, the controls, the settings
+  // file's CONFIG section and the date, as they are now.
+  RunInput RunInputNow() const;
   const FileListBox& FileList() const { return *fileList_; }
   // The preview window, kept open beside this one.
   LivePreview& Preview() { return *livePreview_; }
-  // True once the window was closed: the program is ending.
-  bool IsClosing() const { return closing_; }
+  // True from the start of a run or preview until it has ended and shown everything.
+  bool IsRunning() const { return running_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -94,7 +103,9 @@ class MainWindow : public QMainWindow {
   void AfterSourcePick();
   // Appends the rows the list does not hold yet, and tells how many it held already.
   void AppendRows(const std::vector<std::string>& paths);
+  std::vector<std::string> ListedPaths() const;
   void RunOrPreview(RunMode mode);
+  void AfterRun(const QString& error);
   void SetRunning(bool running);
   // A number field with the label that names it in messages.
   struct NumberFieldLabel {
@@ -120,7 +131,7 @@ class MainWindow : public QMainWindow {
   // The colour dialog opens on the colour last chosen in it.
   Colour lastPickedColour_ = 0x000000;
   bool running_ = false;
-  bool closing_ = false;
+  bool closeAfterRun_ = false;    // closed during a run: the window closes once it has ended
   bool fittedWithFrame_ = false;  // fitted again once the window manager framed it
 
   // Border settings: per band a switch, a width, a colour and the button that picks it.
@@ -188,6 +199,10 @@ class MainWindow : public QMainWindow {
   AdvancedSettingsDialog* advancedSettings_;
   LivePreview* livePreview_;
   ProgressWindow* progress_;
+  // The controls whose values a run takes, and those that start a run: off during a run.
+  QList<QWidget*> runInputControls_;
+  // Destroyed before the windows it shows in.
+  std::unique_ptr<RunThread> run_;
 };
 
 }  // namespace framara::app

@@ -15,8 +15,9 @@ class Dialogs;
 // What a run in run mode did, for the progress window's last lines.
 struct RunSummary {
   int Written = 0;
-  int Skipped = 0;  // not written because an existing file was kept
-  int Failed = 0;   // passed over after an error
+  int Skipped = 0;       // not written because an existing file was kept
+  int Failed = 0;        // passed over after an error
+  int NotConverted = 0;  // never taken: the run was stopped or ended before them
   qint64 Milliseconds = 0;
   // The file names of the pictures passed over after an error, and of those kept unwritten.
   QStringList FailedNames;
@@ -30,6 +31,8 @@ struct RunSummary {
 // output folder. Esc cancels the run while it goes on and closes the window afterwards.
 // Created hidden with the main window as its owner; closing hides it for the next run.
 class ProgressWindow : public QWidget {
+  Q_OBJECT
+
  public:
   ProgressWindow(QWidget* owner, Dialogs& dialogs);
 
@@ -41,10 +44,12 @@ class ProgressWindow : public QWidget {
   // The run has ended, completed or not: `line` takes the file name's place, the summary
   // shows, and the window can be closed.
   void Finish(const QString& line, const RunSummary& summary);
-  // True once the cancel button (or Esc) was pressed during the current run.
-  bool CancelRequested() const { return cancelRequested_; }
   // What Esc does in the window: cancels the run while it goes on, else closes the window.
   void PressEscape();
+
+ signals:
+  // The cancel button (or Esc) was pressed during the current run.
+  void CancelRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -57,7 +62,7 @@ class ProgressWindow : public QWidget {
   void OpenOutputFolder();
 
   Dialogs& dialogs_;
-  bool cancelRequested_ = false;
+  bool cancelling_ = false;  // cancelled, the run not ended yet: the file name stays hidden
   QString outputFolder_;
 
   QFrame* lightPanel_;

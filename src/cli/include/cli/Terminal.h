@@ -15,6 +15,8 @@ class Terminal {
   virtual bool ShowsProgress() const = 0;
   // One line typed on standard input, or nothing at its end.
   virtual std::optional<std::string> ReadLine() = 0;
+  // How many columns a line on standard error may take before it wraps.
+  virtual int Columns() const { return 80; }
 };
 
 // The terminal of this process.
@@ -23,6 +25,7 @@ class ProcessTerminal : public Terminal {
   bool CanAsk() const override;
   bool ShowsProgress() const override;
   std::optional<std::string> ReadLine() override;
+  int Columns() const override;
 };
 
 }  // namespace framara::cli

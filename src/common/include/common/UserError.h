@@ -34,9 +34,11 @@ enum class Message {
   StartUpFailed,  // an error escaped the start-up or the event loop
   NoticeCaption,
   // The run's notices and questions.
-  Title,              // "Framara", the caption of the run's notices
-  NothingToConvert,   // a run over an empty list
-  AdjustmentFailed,   // "Error occurred": a resize that could not be done
+  Title,             // "Framara", the caption of the run's notices
+  NothingToConvert,  // a run over an empty list
+  // A resize that could not be done: the picture, the reason; it is framed at its own size.
+  AdjustmentFailed,
+  ResizeBeyondLimit,  // the picture, the size it would have, the most pixels a picture may have
   ResizingFailed,     // an error that escaped the resize
   OverwriteQuestion,  // "동일이름 (%s) 이 존재합니다. 덮어 쓰시겠습니까?"
   OverwriteCaption,

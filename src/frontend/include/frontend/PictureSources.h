@@ -67,9 +67,19 @@ class PathError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How the command line searches a directory it is given: its own picture entries only, or
+// with Recursive the pictures of its subdirectories as well, each where its name comes in
+// directory order (symbolic links to directories are not followed, so no search loops), the
+// directory SkippedDirectory names (the output directory) left out.
+struct PictureSearch {
+  bool Recursive = false;
+  std::string SkippedDirectory;
+};
+
 // The file list for the paths of a command line in their order: a file is one row, a
 // directory adds its pictures. A path that does not exist, is neither a file nor a directory,
-// or is a directory that cannot be read raises a PathError.
-std::vector<std::string> CollectPictures(const std::vector<std::string>& paths);
+// or is a directory that cannot be read (a subdirectory too) raises a PathError.
+std::vector<std::string> CollectPictures(const std::vector<std::string>& paths,
+                                         const PictureSearch& search = {});
 
 }  // namespace framara

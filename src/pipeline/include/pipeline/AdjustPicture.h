@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "imaging/PixelBuffer.h"
 #include "pipeline/ConversionOptions.h"
@@ -21,7 +22,8 @@ int RoundedSide(int side, int numerator, int denominator);
 
 // The size auto resize gives a picture of `picture` size under the fixed width and the
 // no-upscale and portrait rules. The computed side is rounded to the nearest pixel for the
-// Lanczos filter and truncated, as it always was, for the bilinear one.
+// Lanczos filter and truncated, as it always was, for the bilinear one, and is never below
+// one pixel.
 PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight,
                        ResizeFilter filter);
 
@@ -55,10 +57,11 @@ int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSt
 
 // Sharpens (on the full-size picture), resizes, then sharpens after the resize, blurs,
 // inverts and embosses as the steps say. `picture` may be changed in place (the sharpen works
-// on it). A failure inside is reported through `messages` as "Error occurred" and gives no
-// picture.
+// on it). A target beyond the picture limit, or a failure inside, is reported through
+// `messages` with the picture's `path` and the reason, and gives no picture.
 std::optional<TPixelBuffer> AdjustPicture(TPixelBuffer& picture, PictureSize target,
-                                          const AdjustSteps& steps, MessageSink& messages);
+                                          const AdjustSteps& steps, std::string_view path,
+                                          MessageSink& messages);
 
 // Whether AdjustPictureRows can adjust a picture of that size with these steps: not with the
 // sharpen, which works on the whole picture in place, nor for a one-pixel-wide picture under
@@ -67,10 +70,10 @@ bool CanAdjustRows(PictureSize picture, const AdjustSteps& steps);
 
 // AdjustPicture of a picture that is read row by row from the top and never held whole: the
 // Lanczos filter reads every row once, the bilinear one skips the rows it never uses (see
-// SmoothResizeRows). The same result and the same "Error occurred" for a failure of its own
-// work. An error that the source raises as a UserError reaches the caller unreported.
+// SmoothResizeRows). The same result and the same report for a failure of its own work. An
+// error that the source raises as a UserError reaches the caller unreported.
 std::optional<TPixelBuffer> AdjustPictureRows(PictureSize picture, const RowSource& rows,
                                               PictureSize target, const AdjustSteps& steps,
-                                              MessageSink& messages);
+                                              std::string_view path, MessageSink& messages);
 
 }  // namespace framara

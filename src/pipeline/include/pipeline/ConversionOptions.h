@@ -11,7 +11,8 @@ namespace framara {
 // A colour as the window's swatches and the settings file hold it: 0x00BBGGRR.
 using Colour = std::uint32_t;
 
-enum class RunMode { Run = 1, Preview = 2 };
+// A dry run names every picture and tells what a run would write where, writing nothing.
+enum class RunMode { Run = 1, Preview = 2, DryRun = 3 };
 
 // How auto resize computes its pixels: a Lanczos 3 resampler (the sides rounded to the
 // nearest pixel, a large reduction decoded at a reduced scale first), or the bilinear

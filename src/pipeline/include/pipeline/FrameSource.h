@@ -49,9 +49,11 @@ void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize targe
                     const ConversionOptions& options);
 
 // A whole picture adjusted to `target` by the options' filters, or none when the adjustment
-// failed. An error that escapes the adjustment itself is reported with the run's own text.
+// failed; its failure names the picture's `path`. An error that escapes the adjustment itself
+// is reported with the run's own text.
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
-                                        const ConversionOptions& options, MessageSink& messages);
+                                        const ConversionOptions& options, std::string_view path,
+                                        MessageSink& messages);
 
 // One source picture on its way to its framed canvas. The file is opened once: the caption's
 // camera data, the markers and every decode read the same file. The picture is turned upright

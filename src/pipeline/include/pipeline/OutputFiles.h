@@ -31,6 +31,9 @@ std::string OutputFileName(const std::string& sourcePath, int rowNumber,
 // letters, digits, "-", "_", "." and "~", so that a blank or a Hangul name makes a working link.
 std::string HtmlLine(const std::string& srcUrl, const std::string& fileName);
 
+// The path of the HTML page a run writes into `outputDirectory`.
+std::string PagePath(const std::string& outputDirectory);
+
 // The HTML page "photo.html" of one run. It replaces an earlier page only when it is closed,
 // with the lines so far; a page destroyed unclosed leaves the earlier one as it was.
 class HtmlPage {
@@ -68,6 +71,8 @@ bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options)
 // The overwrite question: whether the file may be written to `place`. When it needs the
 // question, the host asks and the answer decides.
 bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host);
+// What writing to `place` would do, by the same rule, for a dry run.
+PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& options);
 
 // How every picture is encoded under the options, its markers aside: the quality, gray or
 // colour with the CHROMA sampling, the Huffman tables and the scans.

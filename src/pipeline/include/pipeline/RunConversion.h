@@ -1,12 +1,20 @@
 #pragma once
 
+#include <stop_token>
+
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/RunHost.h"
 
 namespace framara {
 
+// How a run in run mode ended without an error: every row taken, or stopped on request.
+enum class RunEnd { Completed, Stopped };
+
 // Frames every picture of the host's file list (run mode) or the preview target (preview
-// mode). An error that ends the run is thrown as a UserError for the caller to show.
-void RunConversion(RunHost& host, RunMode mode);
+// mode). A stop requested through `stop` is read before each row is taken: the pictures in
+// hand are finished, told and kept in the page (those still waiting for their share of memory
+// are dropped), nothing more is taken, and the run returns Stopped. An error that ends the
+// run is thrown as a UserError for the caller to show.
+RunEnd RunConversion(RunHost& host, RunMode mode, std::stop_token stop = {});
 
 }  // namespace framara

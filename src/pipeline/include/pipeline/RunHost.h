@@ -12,6 +12,10 @@
 
 namespace framara {
 
+// What a run would do with a file a dry run names: write it anew, replace the one there, or
+// ask first (the overwrite switch is off and a file is there).
+enum class PlannedWrite { New, Replace, AskFirst };
+
 // Everything a run needs from whoever started it: the window, the command line or a test.
 // The run never sees a widget, a terminal or the settings file.
 class RunHost : public MessageSink {
@@ -28,7 +32,8 @@ class RunHost : public MessageSink {
   // The local date at the start of the run, for dated output names.
   virtual RunDate Today() const = 0;
   // How many pictures a run in run mode frames at once, each on a worker thread of its own.
-  // The host itself is only ever called from the thread that started the run.
+  // The host itself is only ever called from the thread that started the run, which need not
+  // be the thread the host was made on.
   virtual int PictureWorkers() const { return 1; }
 
   // Progress of a run in run mode.
@@ -36,8 +41,6 @@ class RunHost : public MessageSink {
   virtual void ProgressShow(const std::string& fileName, const std::string& counter) = 0;
   virtual void ProgressAdvance() = 0;
   virtual void ProgressFinish() = 0;
-  // Lets pending window events be processed once.
-  virtual void ProcessEvents() = 0;
 
   // The overwrite question: true for OK, false for Cancel.
   virtual bool AskOverwrite(const std::string& text, const std::string& caption) = 0;
@@ -67,6 +70,12 @@ class RunHost : public MessageSink {
   }
   // The HTML page was left unwritten: a page is there, and the overwrite question was declined.
   virtual void PageSkipped(const std::string& /*pagePath*/) {}
+
+  // A dry run, in row order: what the run would write for one picture (a picture it would
+  // refuse goes to ContinueAfterError as in a run), then the page, when it would write one.
+  virtual void PicturePlanned(const std::string& /*sourcePath*/, const std::string& /*outputPath*/,
+                              PlannedWrite /*write*/) {}
+  virtual void PagePlanned(const std::string& /*pagePath*/, PlannedWrite /*write*/) {}
 };
 
 }  // namespace framara

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,11 +38,11 @@ class WorkerPool {
   int Workers() const { return std::max(1, StartedThreads()); }
   int StartedThreads() const { return static_cast<int>(threads_.size()); }
 
-  // How many tasks have ended so far; AwaitEndAfter(n, most) waits, at most `most`, until more
-  // than `n` have. A caller reads the count first, then looks at its futures, then waits, so
-  // that a task ending in between is never missed.
+  // How many tasks have ended so far; AwaitEndAfter(n) waits until more than `n` have. A caller
+  // reads the count first, then looks at its futures, then waits, so that a task ending in
+  // between is never missed.
   std::uint64_t Ended();
-  void AwaitEndAfter(std::uint64_t ended, std::chrono::milliseconds most);
+  void AwaitEndAfter(std::uint64_t ended);
 
   // Hands `work` to the workers; its result (or what it threw) arrives through the future.
   template <class Work>

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <functional>
 
 namespace framara::testing {
@@ -21,6 +22,17 @@ struct SignalCase {
   int signal;
   SignalAtStart atStart = SignalAtStart::kDefault;
 };
+
+// Whether a test may send `signal` to a busy program from outside. The thread checker runs a
+// SIGPIPE handler at once, as it runs a fault's, wherever the thread is, even inside its own
+// bookkeeping; there a SIGPIPE from outside can break the checker rather than the program.
+constexpr bool MaySendFromOutside(int signal) {
+#if defined(__SANITIZE_THREAD__)
+  return signal != SIGPIPE;
+#else
+  return signal > 0;
+#endif
+}
 
 // Readies a child process, before it runs the program, for the row's signal: no core file
 // (some of the signals would write one), and the signal ignored or caught as the row says.
