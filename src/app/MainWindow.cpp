@@ -635,7 +635,8 @@ void MainWindow::RunOrPreview(RunMode mode) {
   RunReaction(dialogs_, [&] { input = RunInputNow(); });
   if (!input) return;
   SetRunning(true);
-  run_->Start(std::move(*input), mode, [this](const QString& error) { AfterRun(error); });
+  run_->Start(std::move(*input), mode,
+              [this](const std::optional<UserError>& error) { AfterRun(error); });
 }
 
 RunInput MainWindow::RunInputNow() const {
@@ -651,8 +652,8 @@ RunInput MainWindow::RunInputNow() const {
 }
 
 // A run the window was closed during ends with its progress window, and the window closes.
-void MainWindow::AfterRun(const QString& error) {
-  if (!error.isEmpty()) ShowDefaultError(dialogs_, WithFieldLabel(error));
+void MainWindow::AfterRun(const std::optional<UserError>& error) {
+  if (error) ShowDefaultError(dialogs_, WithFieldLabel(*error));
   SetRunning(false);
   if (closeAfterRun_) {
     progress_->hide();
@@ -680,13 +681,13 @@ void MainWindow::SetRunning(bool running) {
 }
 
 // A number field's text that is not an integer is named by the field's label.
-QString MainWindow::WithFieldLabel(const QString& errorText) const {
+QString MainWindow::WithFieldLabel(const UserError& error) const {
+  const QString text = FromUtf8(error.what());
+  if (error.Kind() != Message::NotValidInteger) return text;
   for (const NumberFieldLabel& field : NumberFieldLabels()) {
-    if (errorText == TextOf(Message::NotValidInteger, field.Field->text())) {
-      return field.Label + " : " + errorText;
-    }
+    if (error.Names(field.Field->text().toStdString())) return field.Label + " : " + text;
   }
-  return errorText;
+  return text;
 }
 
 // Esc cancels a run wherever the user is, in the main window as in the progress window.

@@ -39,16 +39,18 @@ void RunThread::RequestStop() {
 // On the run's thread. The run's end is a dialog, so that it comes after every box the run
 // opened; by then the thread has nothing left to do but return.
 void RunThread::Execute(std::stop_token stop, const RunInput& input, RunMode mode) {
-  QString error;
+  std::optional<UserError> error;
   {
     WindowRunHost host(input, window_, windows_, stop);
     QString line = kStoppedLine;
     try {
       if (RunConversion(host, mode, stop) == RunEnd::Stopped) line = kCancelledLine;
     } catch (const std::bad_alloc&) {
-      error = TextOf(Message::OutOfMemory);
+      error.emplace(Message::OutOfMemory, std::string_view{});
+    } catch (const UserError& failure) {
+      if (!host.StoppedAtError()) error = failure;
     } catch (const std::exception& failure) {
-      if (!host.StoppedAtError()) error = QString::fromUtf8(failure.what());
+      if (!host.StoppedAtError()) error.emplace(Message::OtherError, failure.what());
     }
     host.FinishProgress(line);
   }

@@ -32,18 +32,11 @@ constexpr std::array kErrorWords = {
     ErrorWords{Message::CannotCreateFile, Message::CannotCreateFileWords},
 };
 
-// True when `text` is a text of that message: it begins as the message does before the
-// place of its argument.
-bool IsTextOf(const QString& text, Message kind) {
-  const QString pattern = TextOf(kind);
-  const auto argument = pattern.indexOf(u'%');
-  return text.startsWith(argument < 0 ? pattern : pattern.left(argument));
-}
-
-QString ErrorQuestion(const QString& fileName, const QString& text) {
+QString ErrorQuestion(const QString& fileName, const UserError& error) {
+  const QString text = FromUtf8(error.what());
   QString words = text;
   for (const ErrorWords& known : kErrorWords) {
-    if (IsTextOf(text, known.Kind)) {
+    if (known.Kind == error.Kind()) {
       words = TextOf(known.Words) + "\n(" + text + ")";
       break;
     }
@@ -157,12 +150,12 @@ void WindowRunHost::PlayCompletionSound() {
   window_.Post([&dialogs = windows_.Seam] { dialogs.PlayCompletionSound(); });
 }
 
-bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
+bool WindowRunHost::ContinueAfterError(const std::string& sourcePath, const UserError& error) {
   ++summary_.Failed;
   summary_.FailedNames << NameOf(sourcePath);
   if (stop_.stop_requested()) return true;
   const int answer = window_.Ask(
-      [&dialogs = windows_.Seam, question = ErrorQuestion(NameOf(sourcePath), FromUtf8(text))] {
+      [&dialogs = windows_.Seam, question = ErrorQuestion(NameOf(sourcePath), error)] {
         return dialogs.Choose(QMessageBox::Warning, question, kApplicationTitle, kErrorAnswers,
                               kStopRun);
       },

@@ -1,7 +1,5 @@
 #include "cli/ExifCommand.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <istream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 #include "cli/PrintableText.h"
@@ -113,7 +112,7 @@ std::string FileReport(const std::string& file, const ExifScan& scan, bool listi
   JsonObject object;
   object.Add("file", JsonString(file));
   object.Add("valid", record.Valid ? "true" : "false");
-  object.Add("errorText", info.ErrorText == kNoError ? "null" : JsonString(info.ErrorText));
+  object.Add("errorText", scan.Read ? "null" : JsonString(info.ErrorText));
   object.Add("make", JsonText(info.Make));
   object.Add("model", JsonText(info.Model));
   object.Add("dateTime", JsonText(info.DateTime));
@@ -139,20 +138,11 @@ std::string FileReport(const std::string& file, const ExifScan& scan, bool listi
   return object.Text();
 }
 
-// Why the file at `path`, which OpenRegularFile refused with `openError`, cannot be read.
-std::string OpenFailure(const std::string& path, int openError) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file";
-  return std::strerror(openError != 0 ? openError : EIO);
-}
-
 // The scan of the picture file at `path`, or why it cannot be read as one.
 std::variant<ExifScan, std::string> ScanPictureFile(const std::string& path) {
-  errno = 0;
-  const FileHandle file = OpenRegularFile(path);
-  if (!file) return OpenFailure(path, errno);
+  std::error_code refusal;
+  const FileHandle file = OpenRegularFile(path, refusal);
+  if (!file) return refusal ? refusal.message() : "not a regular file";
   FileReadBuffer buffer(file.get());
   std::istream stream(&buffer);
   ExifScan scan = ScanExifStream(path, stream);

@@ -334,9 +334,10 @@ bool IsRegularFile(const std::string& path) {
 }
 
 // The error that ended a batch as the command line tells it: an unreadable signature named.
-std::string BatchErrorText(const std::string& text, const settings::MainSettings& loaded) {
-  if (text != FormatMessage(Message::BitmapNotValid)) return text;
-  return text + ": " + loaded.SignatureFile;
+std::string BatchErrorText(const std::exception& error, const settings::MainSettings& loaded) {
+  const auto* userError = dynamic_cast<const UserError*>(&error);
+  if (!userError || userError->Kind() != Message::BitmapNotValid) return error.what();
+  return std::string(error.what()) + ": " + loaded.SignatureFile;
 }
 
 // Says once for each key of the settings file whose value its reads do not take, and what
@@ -369,7 +370,7 @@ BatchCount RunBatch(FrameHost& host, bool dryRun, const settings::MainSettings& 
     return host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
-    err << "framara-cli frame: " << host.Shown(BatchErrorText(error.what(), loaded)) << "\n";
+    err << "framara-cli frame: " << host.Shown(BatchErrorText(error, loaded)) << "\n";
     // The error ended the batch: every picture it did not come to failed with it.
     BatchCount count = host.Count();
     count.Failed = host.RowCount() - count.Written - count.Skipped;

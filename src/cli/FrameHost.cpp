@@ -153,9 +153,11 @@ void FrameHost::ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/,
 
 void FrameHost::PlayCompletionSound() {}
 
-bool FrameHost::ContinueAfterError(const std::string& sourcePath, const std::string& text) {
+// A picture's line names its source once: before the error's text, unless the error names it.
+bool FrameHost::ContinueAfterError(const std::string& sourcePath, const UserError& error) {
   EndProgressLine();
-  err_ << Shown(sourcePath + ": " + text) << "\n";
+  const std::string text = error.what();
+  err_ << Shown(error.Names(sourcePath) ? text : sourcePath + ": " + text) << "\n";
   ++count_.Failed;
   return true;
 }

@@ -30,7 +30,7 @@ std::string TemporaryRoot() {
 
 // "Cannot create file PATH: REASON" with the reason errno gives.
 UserError FileError(Message message, const std::string& path) {
-  return UserError(message, path + ": " + std::strerror(errno));
+  return UserError(message, path, LastSystemError());
 }
 
 // Writes all `size` bytes; false, errno set, when the file takes no more.

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "common/TemporaryFiles.h"
@@ -39,15 +44,28 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Why a target that exists may not be written, with the reason a direct write would give; no
+// code when it may be. A device or a FIFO, which a direct write would take, is refused with
+// no reason of the system's.
+std::optional<std::error_code> WriteRefusal(const std::string& target,
+                                            const struct stat& existing) {
+  if (S_ISDIR(existing.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+  if (!S_ISREG(existing.st_mode)) return std::error_code{};
+  if (access(target.c_str(), W_OK) != 0) return LastSystemError();
+  // Root passes the check above for every file; one whose owner-write bit is clear is
+  // read-only all the same.
+  if ((existing.st_mode & S_IWUSR) == 0) return std::make_error_code(std::errc::permission_denied);
+  return std::nullopt;
+}
+
 // The permission bits the written file gets: those of the regular file it replaces, the usual
 // ones in place of nothing or of a symbolic link. The target is looked at, never followed. A
 // target that may not be written raises `failure`.
 mode_t ModeToWrite(const std::string& target, Message failure) {
   struct stat existing {};
   if (lstat(target.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode)) return NewFileMode();
-  if (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0 ||
-      (existing.st_mode & S_IWUSR) == 0) {
-    throw UserError(failure, target);
+  if (const auto refusal = WriteRefusal(target, existing)) {
+    throw UserError(failure, target, *refusal);
   }
   return existing.st_mode & 07777;
 }
@@ -63,6 +81,33 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+// The temporary file's descriptor behind the stream, and the first error a write into it met:
+// the stream itself only flags a failure, and a flush after it finds nothing left to write.
+struct AtomicFile::Sink {
+  int Descriptor = -1;
+  int FirstError = 0;
+
+  static ssize_t Write(void* cookie, const char* bytes, std::size_t size) {
+    Sink& sink = *static_cast<Sink*>(cookie);
+    std::size_t written = 0;
+    while (written < size) {
+      const ssize_t step = write(sink.Descriptor, bytes + written, size - written);
+      if (step < 0 && errno == EINTR) continue;
+      if (step <= 0) {
+        if (sink.FirstError == 0) sink.FirstError = step < 0 ? errno : EIO;
+        break;
+      }
+      written += static_cast<std::size_t>(step);
+    }
+    return static_cast<ssize_t>(written);
+  }
+  static int Close(void* cookie) { return close(static_cast<Sink*>(cookie)->Descriptor); }
+
+  std::error_code WriteFailure() const {
+    return {FirstError != 0 ? FirstError : EIO, std::generic_category()};
+  }
+};
+
 AtomicFile::AtomicFile(const std::string& target, Message failure)
     : target_(target), failure_(failure) {
   const mode_t mode = ModeToWrite(target_, failure_);
@@ -70,11 +115,15 @@ AtomicFile::AtomicFile(const std::string& target, Message failure)
   // library draws a new name while one is taken).
   const int descriptor = TemporaryFiles::CreateRecorded(FolderOf(target_), O_CLOEXEC | O_NOFOLLOW,
                                                         temporary_, cleanupSlot_);
-  if (descriptor < 0) throw UserError(failure_, target_);
-  if (fchmod(descriptor, mode) != 0 || !(stream_ = fdopen(descriptor, "wb"))) {
+  if (descriptor < 0) Fail(LastSystemError());
+  sink_ = std::make_unique<Sink>(Sink{descriptor});
+  static constexpr cookie_io_functions_t kSinkFunctions{nullptr, &Sink::Write, nullptr,
+                                                        &Sink::Close};
+  if (fchmod(descriptor, mode) != 0 ||
+      !(stream_ = fopencookie(sink_.get(), "wb", kSinkFunctions))) {
+    const std::error_code reason = LastSystemError();
     close(descriptor);
-    Discard();
-    throw UserError(failure_, target_);
+    Fail(reason);
   }
 }
 
@@ -87,6 +136,7 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       temporary_(std::exchange(other.temporary_, {})),
       cleanupSlot_(std::exchange(other.cleanupSlot_, -1)),
       failure_(other.failure_),
+      sink_(std::move(other.sink_)),
       stream_(std::exchange(other.stream_, nullptr)) {}
 
 void AtomicFile::Discard() {
@@ -102,15 +152,23 @@ void AtomicFile::Discard() {
   cleanupSlot_ = -1;
 }
 
+void AtomicFile::Fail(std::error_code reason) {
+  Discard();
+  throw UserError(failure_, target_, reason);
+}
+
+// A write that failed before (into a full disk, say) is told with the reason it met then.
 void AtomicFile::Flush() {
   if (!stream_) return;
-  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && fsync(fileno(stream_)) == 0;
-  written = std::fclose(stream_) == 0 && written;
-  stream_ = nullptr;
-  if (!written) {
-    Discard();
-    throw UserError(failure_, target_);
+  std::error_code reason;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
+    reason = sink_->WriteFailure();
+  } else if (fsync(sink_->Descriptor) != 0) {
+    reason = LastSystemError();
   }
+  if (std::fclose(stream_) != 0 && !reason) reason = LastSystemError();
+  stream_ = nullptr;
+  if (reason) Fail(reason);
 }
 
 void AtomicFile::Commit() {
@@ -119,9 +177,10 @@ void AtomicFile::Commit() {
   Flush();
   // The rename replaces the target's folder entry, a symbolic link as much as a file.
   if (temporary_.empty() || rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const std::error_code reason =
+        temporary_.empty() ? std::make_error_code(std::errc::io_error) : LastSystemError();
     TemporaryFiles::AwaitEndIfEnding();
-    Discard();
-    throw UserError(failure_, target_);
+    Fail(reason);
   }
   temporary_.clear();
   TemporaryFiles::Release(cleanupSlot_);

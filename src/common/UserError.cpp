@@ -1,6 +1,8 @@
 #include "common/UserError.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <initializer_list>
 
@@ -8,7 +10,7 @@ namespace framara {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 44> kTexts = {
+constexpr std::array<std::string_view, 45> kTexts = {
   "'%s' is not a valid integer value",
   "Cannot open file %s",
   "Cannot create file %s",
@@ -54,9 +56,10 @@ constexpr std::array<std::string_view, 44> kTexts = {
   "결과 파일을 쓸 수 없습니다. 저장 디렉토리에 쓸 권한이나 빈 공간이 없습니다.",
   "변환이 진행 중입니다. 변환을 중지하고 종료하시겠습니까?",
   "이미 목록에 있는 파일 %s개는 다시 추가하지 않았습니다.",
+  "%s",
 };
 // clang-format on
-static_assert(kTexts.size() == static_cast<std::size_t>(Message::AlreadyListed) + 1,
+static_assert(kTexts.size() == static_cast<std::size_t>(Message::OtherError) + 1,
               "every Message needs its text");
 
 // Puts each value in place of the next "%s" of the text, from the left; a "%s" inside a value
@@ -73,6 +76,13 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
   return result;
 }
 
+std::string ErrorText(Message kind, std::initializer_list<std::string_view> arguments,
+                      std::error_code reason) {
+  std::string text = FormatMessage(kind, arguments);
+  if (reason) text += ": " + reason.message();
+  return text;
+}
+
 }  // namespace
 
 std::string FormatMessage(Message message, std::string_view argument) {
@@ -85,6 +95,24 @@ std::string FormatMessage(Message message, std::initializer_list<std::string_vie
 
 std::string FormatMessage(Message message, std::string_view first, std::string_view second) {
   return FormatMessage(message, {first, second});
+}
+
+UserError::UserError(Message kind, std::string_view argument, std::error_code reason)
+    : UserError(kind, {argument}, reason) {}
+
+UserError::UserError(Message kind, std::initializer_list<std::string_view> arguments,
+                     std::error_code reason)
+    : std::runtime_error(ErrorText(kind, arguments, reason)),
+      kind_(kind),
+      arguments_(arguments.begin(), arguments.end()),
+      reason_(reason) {}
+
+bool UserError::Names(std::string_view text) const {
+  return std::ranges::find(arguments_, text) != arguments_.end();
+}
+
+std::error_code LastSystemError() {
+  return {errno, std::generic_category()};
 }
 
 }  // namespace framara

@@ -98,12 +98,13 @@ EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
   return settings;
 }
 
-// A full disk shows as a library error; the user is told what could not be written.
-[[noreturn]] void RethrowWriteFailure(std::FILE* stream, const std::string& path) {
+// A full disk shows as a library error; the user is told what could not be written, and the
+// flush of the failed file says why.
+[[noreturn]] void RethrowWriteFailure(AtomicFile* file) {
   try {
     throw;
   } catch (const UserError&) {
-    if (stream && std::ferror(stream)) throw UserError(Message::CannotCreateFile, path);
+    if (file && file->Stream() && std::ferror(file->Stream())) file->Flush();
     throw;
   }
 }
@@ -115,8 +116,7 @@ EncodeSettings EncodeSettingsFor(std::int64_t width, std::int64_t height,
 class StreamedFile {
  public:
   StreamedFile(const std::string& path, const FrameLayout& layout, const SourceMetadata& source,
-               const ConversionOptions& options)
-      : path_(path) {
+               const ConversionOptions& options) {
     try {
       file_.emplace(path, Message::CannotCreateFile);
       encoder_.emplace(file_->Stream(), static_cast<int>(layout.CanvasWidth),
@@ -156,13 +156,12 @@ class StreamedFile {
  private:
   void Fail() {
     try {
-      RethrowWriteFailure(file_ ? file_->Stream() : nullptr, path_);
+      RethrowWriteFailure(file_ ? &*file_ : nullptr);
     } catch (const UserError&) {
       failure_ = std::current_exception();
     }
   }
 
-  std::string path_;
   std::optional<AtomicFile> file_;
   std::optional<JpegEncoder> encoder_;
   std::exception_ptr failure_;
@@ -185,7 +184,7 @@ AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
     EncodeJpeg(canvas, file.Stream(),
                EncodeSettingsFor(canvas.Width, canvas.Height, source, options));
   } catch (const UserError&) {
-    RethrowWriteFailure(file.Stream(), path);
+    RethrowWriteFailure(&file);
   }
   return file;
 }

@@ -12,7 +12,6 @@
 #include "codec/JpegMarkers.h"
 #include "common/RegularFile.h"
 #include "common/RowBands.h"
-#include "common/UserError.h"
 #include "exif/ExifReader.h"
 #include "imaging/Orientation.h"
 #include "imaging/Resample.h"
@@ -23,12 +22,6 @@
 
 namespace framara {
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-  std::optional<std::string> bytes = ReadRegularFile(path);
-  if (!bytes) throw UserError(Message::CannotOpenFile, path);
-  return std::move(*bytes);
-}
 
 // The kept bytes as a file for the decoder. An empty file gets a one-byte stream of nothing
 // but a zero, which the decoder refuses as it refuses the empty file.
@@ -82,7 +75,8 @@ TPixelBuffer FittedPicture(const std::string& path, PictureSize box) {
   return small;
 }
 
-PreviewSource::PreviewSource(const std::string& path) : path_(path), bytes_(ReadWholeFile(path)) {
+PreviewSource::PreviewSource(const std::string& path)
+    : path_(path), bytes_(ReadRegularFileOrThrow(path)) {
   camera_ = CameraInfoOf(ScanExifMemory(path_, bytes_));
   Decode();
 }

@@ -52,9 +52,8 @@ void CreateOutputDirectory(const std::string& directory, RunMode mode) {
   }
   std::error_code ignored;
   if (!std::filesystem::is_directory(existing, ignored)) {
-    const std::string reason =
-        error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
-    throw UserError(Message::CannotCreateDirectory, directory + ": " + reason);
+    throw UserError(Message::CannotCreateDirectory, directory,
+                    error ? error : std::make_error_code(std::errc::not_a_directory));
   }
 }
 
@@ -144,7 +143,7 @@ void AsPictureError(Step&& step) {
   } catch (const UserError&) {
     throw;
   } catch (const std::exception& error) {
-    throw UserError(error.what());
+    throw UserError(Message::OtherError, error.what());
   }
 }
 
@@ -372,7 +371,7 @@ class Run {
       ConversionOptions options;
       const PictureInHand picture = NameRow(row, *path, options, noneInHand);
       if (picture.Error) {
-        if (!host_.ContinueAfterError(*path, picture.Error->what())) throw *picture.Error;
+        if (!host_.ContinueAfterError(*path, *picture.Error)) throw *picture.Error;
         continue;
       }
       const PlannedWrite write = PlannedWriteOf(picture.Place, options);
@@ -480,7 +479,7 @@ class Run {
         host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
       }
     });
-    if (error && !host_.ContinueAfterError(picture.SourcePath, error->what())) throw *error;
+    if (error && !host_.ContinueAfterError(picture.SourcePath, *error)) throw *error;
     host_.ProgressAdvance();
   }
 

@@ -1,8 +1,5 @@
 #include "settings/IniFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -19,11 +16,6 @@ constexpr std::size_t kLongestString = 2047;
 // A settings file holds about forty short lines; one much larger is no settings file, and its
 // lines would take many times its size in memory.
 constexpr std::size_t kLargestFile = 1 << 20;
-
-// True when `path` names something that is there, or whose presence cannot be told.
-bool MayExist(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0 || errno != ENOENT;
-}
 
 std::string_view WithoutBlanks(std::string_view text) {
   auto first = text.find_first_not_of(" \t");
@@ -65,11 +57,12 @@ std::string ChangedExtension(const std::string& path) {
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)), text_("") {
-  if (std::optional<std::string> text = ReadRegularFile(path_, kLargestFile + 1)) {
+  std::error_code reason;
+  if (std::optional<std::string> text = ReadRegularFile(path_, kLargestFile + 1, reason)) {
     if (text->size() > kLargestFile) throw UserError(Message::SettingsFileTooLarge, path_);
     text_ = IniText(*text);
-  } else {
-    unreadable_ = MayExist(path_);
+  } else if (reason != std::errc::no_such_file_or_directory) {
+    unreadable_ = reason;
   }
 }
 
@@ -107,7 +100,7 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 }
 
 void IniFile::Save() {
-  if (unreadable_) throw UserError(Message::UnableToWrite, path_);
+  if (unreadable_) throw UserError(Message::UnableToWrite, path_, *unreadable_);
   // A file in the user's configuration folder may not have its folder yet; one that cannot
   // be made fails the write below with the usual error.
   std::error_code ignored;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,10 +275,9 @@ TPixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixe
 }
 
 TPixelBuffer ReadBmpFile(const std::string& path) {
-  const std::optional<std::string> bytes =
-      ReadRegularFile(path, static_cast<std::size_t>(kMaxBitmapFileBytes));
-  if (!bytes) throw UserError(Message::CannotOpenFile, path);
-  return DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  const std::string bytes =
+      ReadRegularFileOrThrow(path, static_cast<std::size_t>(kMaxBitmapFileBytes));
+  return DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace framara

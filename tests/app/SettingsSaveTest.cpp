@@ -96,8 +96,9 @@ TEST_F(SettingsSaveTest, MainSaveStopsAtAnInvalidNumberOrARefusedWrite) {
   ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
   Find<QPushButton>(window, "Button7")->click();
   ASSERT_EQ(dialogs_.Errors.size(), 2u);
-  EXPECT_EQ(dialogs_.Errors[1].Text,
-            "Unable to write to " + QString::fromStdString(SettingsPath()) + ".");
+  EXPECT_EQ(
+      dialogs_.Errors[1].Text,
+      "Unable to write to " + QString::fromStdString(SettingsPath()) + ": Permission denied.");
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
@@ -288,8 +289,9 @@ TEST_F(SettingsSaveTest, RefusedDialogSaveKeepsTheDialogOpen) {
   Dialog().show();
   InDialog<QPushButton>("Button1")->click();
   ASSERT_EQ(dialogs_.Errors.size(), 1u);
-  EXPECT_EQ(dialogs_.Errors[0].Text,
-            "Unable to write to " + QString::fromStdString(SettingsPath()) + ".");
+  EXPECT_EQ(
+      dialogs_.Errors[0].Text,
+      "Unable to write to " + QString::fromStdString(SettingsPath()) + ": Permission denied.");
   EXPECT_TRUE(Dialog().isVisible());
   Dialog().hide();
 }

@@ -118,7 +118,7 @@ TEST_F(CommandLineHabitsTest, QuietTellsErrorsOnlyAndVerboseEachPicture) {
   const Case cases[] = {
       {"quiet success says nothing", "-q --output q a.jpg", 0, "", ""},
       {"quiet failure says only the error", "--quiet --output q bad.jpg", 1, "",
-       "bad.jpg: The file is not a JPEG picture that can be read: bad.jpg\n"},
+       "The file is not a JPEG picture that can be read: bad.jpg\n"},
       {"quiet still says what was skipped", "-q --output q a.jpg", 1, "",
        "Skipped q/a.jpg: the file exists (--overwrite replaces it)\n"},
       {"verbose names the output and its size", "-v --output v a.jpg", 0,
@@ -172,9 +172,10 @@ TEST_F(CommandLineHabitsTest, ADryRunTellsTheRunAndWritesNothing) {
       {"two sources of one name", "-n --output new one/a.jpg two/a.jpg", 1,
        "write one/a.jpg -> new/a.jpg\n"
        "Dry run, nothing written: 1 to be written, 0 skipped, 1 failed\n",
-       "two/a.jpg: "},
+       "The output new/a.jpg of two/a.jpg was already written from one/a.jpg"},
       {"an output that is its own source", "-n --overwrite --output one one/a.jpg", 1,
-       "Dry run, nothing written: 0 to be written, 0 skipped, 1 failed\n", "one/a.jpg: "},
+       "Dry run, nothing written: 0 to be written, 0 skipped, 1 failed\n",
+       "The output one/a.jpg would replace its own source"},
       {"the page", "-n --set CONFIG.AUTO_CREATE_HTML=1 --output done one/a.jpg", 0,
        "write one/a.jpg -> done/a.jpg\nwrite the page done/photo.html\n"
        "Dry run, nothing written: 1 to be written, 0 skipped, 0 failed\n",
@@ -316,7 +317,7 @@ TEST_F(CommandLineHabitsTest, APictureFromStandardInputToStandardOutput) {
   const Ran refused = Frame("--output - -", "garbage.bin");
   EXPECT_EQ(refused.Status, 1);
   EXPECT_EQ(refused.Out, "");
-  EXPECT_TRUE(refused.Err.starts_with("standard input: ")) << refused.Err;
+  EXPECT_EQ(refused.Err, "The file is not a JPEG picture that can be read: standard input\n");
   EXPECT_TRUE(fs::is_empty(PathOf("tmp")));
 }
 

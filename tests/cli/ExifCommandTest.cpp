@@ -66,6 +66,28 @@ TEST_F(ExifCommandTest, ReportsEveryReadableFileInOrder) {
   EXPECT_EQ(err_.str(), "");
 }
 
+// A picture whose record the scan could not read says why in the JSON; only a read one has
+// a null errorText.
+TEST_F(ExifCommandTest, AnUnreadRecordGivesTheScansReason) {
+  const std::string camera = CameraJpeg();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* errorText;
+  };
+  const Case cases[] = {
+      {"a JPEG without Exif", std::string("\xFF\xD8\xFF\xDA\0\x02", 6),
+       "\"errorText\": \"Not an EXIF file\""},
+      {"a camera JPEG", camera, "\"errorText\": null"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    Put(PathOf("picture.jpg"), row.bytes);
+    ASSERT_EQ(Run({PathOf("picture.jpg")}), 0) << err_.str();
+    EXPECT_NE(out_.str().find(row.errorText), std::string::npos) << out_.str();
+  }
+}
+
 TEST_F(ExifCommandTest, ListingsAsArraysOfLines) {
   const std::string camera = PathOf("camera.jpg");
   Put(camera, CameraJpeg());

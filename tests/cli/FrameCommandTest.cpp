@@ -322,8 +322,8 @@ TEST_F(FrameCommandTest, NoSourceAndNoFileOfTheRunIsWrittenOver) {
        {"--output", "@/photos", "@/photos"},
        "",
        "0 written, 0 skipped, 2 failed\n",
-       {"@/photos/a.jpg: The output @/photos/a.jpg would replace its own source",
-        "@/photos/b.jpg: The output @/photos/b.jpg would replace its own source"}},
+       {"The output @/photos/a.jpg would replace its own source",
+        "The output @/photos/b.jpg would replace its own source"}},
       {"the output folder is a link to the source folder",
        {"--output", "@/link", "@/photos/a.jpg"},
        "",
@@ -333,12 +333,12 @@ TEST_F(FrameCommandTest, NoSourceAndNoFileOfTheRunIsWrittenOver) {
        {"@/photos/b.jpg"},
        "[SETTING]\nSAVE_TO_OUTPUT=0\n[IO]\nOUTPUT_DIRECTORY=@/photos\n",
        "0 written, 0 skipped, 1 failed\n",
-       {"@/photos/b.jpg: The output @/photos/b.jpg would replace its own source"}},
+       {"The output @/photos/b.jpg would replace its own source"}},
       {"two sources of one output name",
        {"--output", "@/out", "@/photos/a.jpg", "@/more/a.jpg"},
        "",
        "1 written, 0 skipped, 1 failed\n",
-       {"@/more/a.jpg: The output @/out/a.jpg of @/more/a.jpg was already written from "
+       {"The output @/out/a.jpg of @/more/a.jpg was already written from "
         "@/photos/a.jpg in this run"}},
   };
   const auto withFolder = [this](std::string text) {
@@ -458,7 +458,7 @@ TEST_F(FrameCommandTest, AFailingPictureIsReportedAndTheBatchGoesOn) {
 
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Out, "2 written, 0 skipped, 1 failed\n");
-  EXPECT_NE(outcome.Err.find(broken + ": "), std::string::npos) << outcome.Err;
+  EXPECT_EQ(outcome.Err, "The file is not a JPEG picture that can be read: " + broken + "\n");
   EXPECT_TRUE(fs::is_regular_file(PathOf("out/1.jpg")));
   EXPECT_FALSE(fs::exists(PathOf("out/2.jpg")));
   EXPECT_TRUE(fs::is_regular_file(PathOf("out/3.jpg")));
@@ -590,7 +590,7 @@ TEST_F(FrameCommandTest, NamesAreShownWithTheirControlCharactersEscaped) {
   EXPECT_NE(outcome.Err.find("Skipped " + PathOf("out/") + "\\x1b]2;owned\\x07\\x1b[2J.jpg"),
             std::string::npos)
       << outcome.Err;
-  EXPECT_NE(outcome.Err.find("broken\\x1b[2J.jpg: "), std::string::npos);
+  EXPECT_NE(outcome.Err.find("read: " + PathOf("broken\\x1b[2J.jpg")), std::string::npos);
 
   outcome = Frame({"--settings", PathOf("none.ini"), "--output", PathOf("out"), "--overwrite",
                    PathOf(hostile)});

@@ -320,6 +320,42 @@ TEST_F(FrameProgramTest, TheFixedWidthIsKeptDownToOnePixelAndAnImpossibleOneName
   }
 }
 
+// A file that cannot be written is named with the system's reason, and a picture's line names
+// its source once.
+TEST_F(FrameProgramTest, FileErrorsNameThePathAndTheSystemsReason) {
+  const std::string picture = MakeJpeg("a.jpg", 16, 16);
+  Put(PathOf("empty.jpg"), "");
+  Put(PathOf("framara.ini"), "");
+  Put(PathOf("file"), "a file where a folder would go");
+  fs::create_directories(PathOf("taken/a.jpg"));  // a folder where the picture would go
+  const std::string longPrefix(NAME_MAX, 'n');
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an output name too long",
+       "--set CONFIG.BATCH_FILENAME_CONVERSION=1 --set CONFIG.PREFIX=" + longPrefix + " --output " +
+           PathOf("out") + " " + picture,
+       picture + ": Cannot create file " + PathOf("out/" + longPrefix + "001.jpg") +
+           ": File name too long\n"},
+      {"an output folder under a file", "--output " + PathOf("file/out") + " " + picture,
+       "framara-cli frame: Cannot create directory. " + PathOf("file/out") + ": Not a directory\n"},
+      {"a folder in the output's place", "--overwrite --output " + PathOf("taken") + " " + picture,
+       picture + ": Cannot create file " + PathOf("taken/a.jpg") + ": Is a directory\n"},
+      {"a source that is no picture", "--output " + PathOf("out") + " " + PathOf("empty.jpg"),
+       "The file is not a JPEG picture that can be read: " + PathOf("empty.jpg") + "\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Finished run = RunProgram(
+        "frame --settings " + PathOf("framara.ini") + " " + row.arguments, PathOf("err.txt"));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(Get(PathOf("err.txt")), row.err);
+  }
+}
+
 TEST_F(FrameProgramTest, FramesWithoutADisplayAndSkipsWithoutATerminal) {
   std::string picture = MakeJpeg("a.jpg", 40, 30);
   Put(PathOf("framara.ini"), "[USEORNOT]\nBOTTOM_SPACE=1\n[SETTING]\nWRITE_EXIF=1\n");
@@ -535,9 +571,8 @@ TEST_F(FrameProgramTest, FramingIntoTheSourceFolderReplacesNoOriginal) {
 
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "0 written, 0 skipped, 2 failed\n");
-  EXPECT_EQ(Get(PathOf("err.txt")), PathOf("photos/a.jpg") + ": The output " +
-                                        PathOf("photos/a.jpg") + " would replace its own source\n" +
-                                        PathOf("photos/b.jpg") + ": The output " +
+  EXPECT_EQ(Get(PathOf("err.txt")), "The output " + PathOf("photos/a.jpg") +
+                                        " would replace its own source\n" + "The output " +
                                         PathOf("photos/b.jpg") + " would replace its own source\n");
   EXPECT_EQ(Get(PathOf("photos/a.jpg")), a);
   EXPECT_EQ(Get(PathOf("photos/b.jpg")), b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
+
+// The sanitizers' own checks open files, so under them a process that has run out of
+// descriptors cannot go on.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMayRunOutOfDescriptors = false;
+#else
+constexpr bool kMayRunOutOfDescriptors = true;
+#endif
 using testing::WriteFileBytes;
 
 class AtomicFileTest : public ::testing::Test {
@@ -86,27 +96,85 @@ TEST_F(AtomicFileTest, AWriterMovedToAnotherThreadIsFlushedThereAndCommittedHere
   EXPECT_EQ(umask(mask), 027) << "writing never changes the creation mask";
 }
 
-TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedWithTheGivenText) {
-  std::string target = PathOf("locked.ini");
-  WriteFileBytes(target, "keep");
-  chmod(target.c_str(), 0444);
-  try {
-    AtomicFile file(target, Message::UnableToWrite);
-    FAIL() << "a read-only target was accepted";
-  } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + target);
+// A target that cannot be written is refused with the given kind, the target, and the
+// system's reason; a target that was there is left as it was. The tests run as root, so a
+// read-only file is refused by its mode bits, not by the system.
+TEST_F(AtomicFileTest, ARefusedTargetRaisesTheGivenKindWithTheSystemsReason) {
+  WriteFileBytes(PathOf("locked.ini"), "keep");
+  chmod(PathOf("locked.ini").c_str(), 0444);
+  WriteFileBytes(PathOf("file"), "keep");
+  fs::create_directory(PathOf("folder.jpg"));
+  struct Case {
+    const char* name;
+    std::string target;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"read-only file", PathOf("locked.ini"), std::errc::permission_denied},
+      {"missing folder", PathOf("no/such/folder/out.jpg"), std::errc::no_such_file_or_directory},
+      {"folder under a file", PathOf("file/out.jpg"), std::errc::not_a_directory},
+      {"name too long", PathOf(std::string(NAME_MAX + 1, 'n')), std::errc::filename_too_long},
+      {"a folder", PathOf("folder.jpg"), std::errc::is_a_directory},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    try {
+      AtomicFile file(row.target, Message::UnableToWrite);
+      file.Commit();
+      ADD_FAILURE() << "written";
+    } catch (const UserError& error) {
+      EXPECT_EQ(error.Kind(), Message::UnableToWrite);
+      EXPECT_EQ(error.Arguments(), std::vector<std::string>{row.target});
+      EXPECT_EQ(error.Reason(), std::make_error_code(row.reason));
+    }
   }
-  EXPECT_EQ(ReadFileBytes(target), "keep");
+  EXPECT_EQ(ReadFileBytes(PathOf("locked.ini")), "keep");
+  EXPECT_EQ(ReadFileBytes(PathOf("file")), "keep");
+  EXPECT_EQ(EntryCount(), 3u) << "no temporary file is left";
 }
 
-TEST_F(AtomicFileTest, MissingFolderFailsWithTheGivenText) {
-  std::string target = PathOf("no/such/folder/out.jpg");
-  EXPECT_THROW(AtomicFile(target, Message::CannotCreateFile), UserError);
+// The reason of a limit the process runs into, in a child that lowers it: out of file
+// descriptors when the file is created, a file too large when its data is flushed.
+TEST_F(AtomicFileTest, ALimitReachedIsToldWithTheSystemsReason) {
+  struct Case {
+    const char* name;
+    int limit;
+    rlim_t value;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"no descriptor left", RLIMIT_NOFILE, 0, std::errc::too_many_files_open},
+      {"file size limit", RLIMIT_FSIZE, 1024, std::errc::file_too_large},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.limit == RLIMIT_NOFILE && !kMayRunOutOfDescriptors) continue;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit lowered{row.value, row.value};
+      if (setrlimit(row.limit, &lowered) != 0) _exit(2);
+      try {
+        AtomicFile file(PathOf("big.jpg"), Message::CannotCreateFile);
+        const std::string data(1 << 16, 'x');
+        std::fwrite(data.data(), 1, data.size(), file.Stream());
+        file.Commit();
+        _exit(3);
+      } catch (const UserError& error) {
+        _exit(error.Kind() == Message::CannotCreateFile &&
+                      error.Reason() == std::make_error_code(row.reason)
+                  ? 0
+                  : 1);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(EntryCount(), 0u);
+  }
 }
 
-// A link planted at the target's name, by anyone who may write the folder, never leads the
-// write elsewhere: the link itself is replaced by a regular file with the usual permission
-// bits, and the file it points to keeps its bytes and its mode, read-only or not.
 TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedAndItsFileLeftAlone) {
   const testing::TempDir outside;
   struct Case {

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/RegularFile.h"
 #include "common/UserError.h"
@@ -48,13 +51,15 @@ std::optional<std::optional<std::string>> ReadWithoutWaiting(const std::string& 
 }
 
 TEST_F(RegularFileTest, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
+  // The reason of a refusal: the system's, none for a FIFO, which the system would open.
   struct Case {
     const char* name;
     bool readable;
+    int reason;
   };
   const Case cases[] = {
-      {"photo.jpg", true},   {"link.jpg", true},  {"missing.jpg", false},
-      {"folder.jpg", false}, {"fifo.jpg", false}, {"link-to-fifo.jpg", false},
+      {"photo.jpg", true, 0},        {"link.jpg", true, 0},  {"missing.jpg", false, ENOENT},
+      {"folder.jpg", false, EISDIR}, {"fifo.jpg", false, 0}, {"link-to-fifo.jpg", false, 0},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -69,7 +74,9 @@ TEST_F(RegularFileTest, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
         OpenRegularFileOrThrow(PathOf(row.name));
         ADD_FAILURE() << "opened";
       } catch (const UserError& error) {
-        EXPECT_EQ(error.what(), "Cannot open file " + PathOf(row.name));
+        EXPECT_EQ(error.Kind(), Message::CannotOpenFile);
+        EXPECT_EQ(error.Arguments(), std::vector<std::string>{PathOf(row.name)});
+        EXPECT_EQ(error.Reason().value(), row.reason);
       }
     }
   }

@@ -304,7 +304,7 @@ TEST(AdjustPictureRowsTest, ReportsItsOwnFailuresAndPassesTheReadersOn) {
     EXPECT_EQ(rows.Next, 0);
   }
   RecordingSink messages;
-  const auto failing = [](auto) { throw UserError("JPEG error #42"); };
+  const auto failing = [](auto) { throw UserError(Message::OtherError, "JPEG error #42"); };
   EXPECT_THROW(AdjustPictureRows({9, 7}, {failing, failing}, {4, 3}, {}, "a.jpg", messages),
                UserError);
   EXPECT_TRUE(messages.Messages.empty());

@@ -50,6 +50,7 @@ class FakeRunHost : public RunHost {
   std::vector<std::string> Events;
   std::vector<std::string> Questions;
   std::vector<std::string> Written, Skipped;
+  std::vector<Message> ErrorKinds;  // the kind of each picture's error, in order
   std::vector<TPixelBuffer> Previews;
   int ProgressShown = 0, ProgressAdvanced = 0;
 
@@ -90,8 +91,9 @@ class FakeRunHost : public RunHost {
     Log("preview");
   }
   void PlayCompletionSound() override { Log("sound"); }
-  bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override {
-    Log("error " + sourcePath + ": " + text);
+  bool ContinueAfterError(const std::string& sourcePath, const UserError& error) override {
+    Log("error " + sourcePath + ": " + error.what());
+    ErrorKinds.push_back(error.Kind());
     return Continue;
   }
   void PictureWritten(const std::string& outputPath) override { Written.push_back(outputPath); }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "codec/JpegCodec.h"
@@ -135,7 +137,9 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
     } catch (const UserError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(row.textStart, 0), 0u) << error.what();
       if (!row.exists) {
-        EXPECT_EQ(error.what(), "Cannot open file " + path);
+        EXPECT_EQ(error.Kind(), Message::CannotOpenFile);
+        EXPECT_EQ(error.Arguments(), std::vector<std::string>{path});
+        EXPECT_EQ(error.Reason(), std::make_error_code(std::errc::no_such_file_or_directory));
       }
     }
   }
@@ -145,7 +149,8 @@ TEST(JpegDecoderTest, RefusesWhatItCannotDecode) {
     JpegDecoder decoder(dir.Path("folder.jpg"));
     ADD_FAILURE() << "a folder was decoded";
   } catch (const UserError& error) {
-    EXPECT_EQ(error.what(), "Cannot open file " + dir.Path("folder.jpg"));
+    EXPECT_EQ(error.Kind(), Message::CannotOpenFile);
+    EXPECT_EQ(error.Reason(), std::make_error_code(std::errc::is_a_directory));
   }
 }
 

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "FakeRunHost.h"
 #include "common/UserError.h"
@@ -98,7 +101,7 @@ TEST(HtmlPageTest, ReplacesAnEarlierPageWithTheLinesOfThisRun) {
     HtmlPage blocked(dir.Path());
     ADD_FAILURE() << "no error";
   } catch (const UserError& error) {
-    EXPECT_EQ(error.what(), "Cannot create file " + dir.Path("photo.html"));
+    EXPECT_EQ(error.what(), "Cannot create file " + dir.Path("photo.html") + ": Is a directory");
   }
 }
 
@@ -167,7 +170,9 @@ TEST_F(WritePictureTest, AFailedWriteLeavesTheExistingFileWhole) {
       Write(canvas_);
       ADD_FAILURE() << "no error";
     } catch (const UserError& error) {
-      EXPECT_EQ(error.what(), "Cannot create file " + target);
+      EXPECT_EQ(error.Kind(), Message::CannotCreateFile);
+      EXPECT_EQ(error.Arguments(), std::vector<std::string>{target});
+      EXPECT_EQ(error.Reason(), std::make_error_code(std::errc::is_a_directory));
     }
   }
   EXPECT_TRUE(host_.Questions.empty()) << "a folder is no file to ask about";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "FakeRunHost.h"
 #include "common/UserError.h"
@@ -300,7 +301,9 @@ TEST_F(RunConversionTest, GoesOnAfterAFailingPictureWhenTheHostAsks) {
   RunConversion(host_, RunMode::Run);
 
   EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("c.jpg")}));
-  EXPECT_TRUE(Logged("error " + missing + ": Cannot open file " + missing));
+  EXPECT_EQ(host_.ErrorKinds, std::vector<Message>{Message::CannotOpenFile});
+  EXPECT_TRUE(
+      Logged("error " + missing + ": Cannot open file " + missing + ": No such file or directory"));
   EXPECT_EQ(host_.ProgressAdvanced, 3);
   EXPECT_EQ(host_.Events.back(), "sound");
 }
@@ -589,7 +592,8 @@ TEST_F(RunConversionTest, APageThatCannotBeCreatedIsReportedAndThePicturesWritte
 
   RunConversion(host_, RunMode::Run);
 
-  EXPECT_TRUE(Logged("message Framara: Cannot create file " + Output("photo.html")));
+  EXPECT_TRUE(
+      Logged("message Framara: Cannot create file " + Output("photo.html") + ": Is a directory"));
   EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
 }
 

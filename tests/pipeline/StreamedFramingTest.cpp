@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FakeRunHost.h"
@@ -309,8 +310,9 @@ TEST_F(StreamedFramingTest, ABrokenSourceIsRaisedAndAnUnwritableFileGivenBack) {
   try {
     std::rethrow_exception(blocked.WriteFailure);
   } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              FormatMessage(Message::CannotCreateFile, out + "/good.jpg"));
+    EXPECT_EQ(error.Kind(), Message::CannotCreateFile);
+    EXPECT_EQ(error.Arguments(), std::vector<std::string>{out + "/good.jpg"});
+    EXPECT_EQ(error.Reason(), std::make_error_code(std::errc::is_a_directory));
   }
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out)) ++entries;

@@ -4,6 +4,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "SettingsFolder.h"
 #include "common/UserError.h"
@@ -168,7 +172,11 @@ TEST_F(IniFileTest, RefusedWritesRaiseAndLeaveTheFileAsItWas) {
   chmod(readOnly.c_str(), 0444);
   std::string folderInTheWay = PathOf("folder.ini");
   std::filesystem::create_directory(folderInTheWay);
-  for (const std::string& path : {readOnly, folderInTheWay}) {
+  const std::pair<std::string, std::errc> cases[] = {
+      {readOnly, std::errc::permission_denied},
+      {folderInTheWay, std::errc::is_a_directory},
+  };
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     IniFile file(path);
     try {
@@ -176,7 +184,8 @@ TEST_F(IniFileTest, RefusedWritesRaiseAndLeaveTheFileAsItWas) {
       file.Save();
       ADD_FAILURE() << "the write was not refused";
     } catch (const UserError& error) {
-      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+      EXPECT_EQ(error.Kind(), Message::UnableToWrite);
+      EXPECT_EQ(error.Reason(), std::make_error_code(reason));
     }
   }
   EXPECT_EQ(Get(readOnly), "[IO]\nOUTPUT_DIRECTORY=/old\n");

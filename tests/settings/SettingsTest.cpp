@@ -319,7 +319,7 @@ TEST_F(SettingsTest, RefusedWriteStopsTheSaveAndLeavesTheFile) {
     SaveConfigSettings(file, ConfigSettings{.Grayscale = true});
     ADD_FAILURE() << "the save went through";
   } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path + ": Permission denied");
   }
   EXPECT_EQ(Get(path), "[CONFIG]\nGRAYSCALE=0\n");
 }

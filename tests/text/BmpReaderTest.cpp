@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <string>
+#include <utility>
 
 #include "BmpFixture.h"
 #include "common/UserError.h"
@@ -302,9 +304,15 @@ TEST_F(BmpFileTest, ReadsARegularFile) {
 TEST_F(BmpFileTest, RefusesWhatIsNoRegularFile) {
   const std::string folder = Path("folder");
   std::filesystem::create_directory(folder);
-  for (const std::string& path : {Path("missing.bmp"), folder, std::string("/dev/null")}) {
+  // The system's reason where it gave one; a device it would open has none.
+  const std::pair<std::string, std::string> cases[] = {
+      {Path("missing.bmp"), ": No such file or directory"},
+      {folder, ": Is a directory"},
+      {"/dev/null", ""},
+  };
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(OpenError(path), "Cannot open file " + path);
+    EXPECT_EQ(OpenError(path), "Cannot open file " + path + reason);
   }
   const std::string cut = BmpFile(Uncompressed(24));
   EXPECT_EQ(OpenError(Write("cut.bmp", cut.substr(0, cut.size() - 3))),

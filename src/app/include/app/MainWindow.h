@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/WindowRunHost.h"
+#include "common/UserError.h"
 #include "pipeline/ConversionOptions.h"
 #include "settings/Settings.h"
 
@@ -105,7 +107,7 @@ class MainWindow : public QMainWindow {
   void AppendRows(const std::vector<std::string>& paths);
   std::vector<std::string> ListedPaths() const;
   void RunOrPreview(RunMode mode);
-  void AfterRun(const QString& error);
+  void AfterRun(const std::optional<UserError>& error);
   void SetRunning(bool running);
   // A number field with the label that names it in messages.
   struct NumberFieldLabel {
@@ -114,7 +116,7 @@ class MainWindow : public QMainWindow {
   };
   // The number fields in the order a run reads them.
   std::array<NumberFieldLabel, 5> NumberFieldLabels() const;
-  QString WithFieldLabel(const QString& errorText) const;
+  QString WithFieldLabel(const UserError& error) const;
   void SaveSettings();
   void ShowAdvancedSettings();
   void ShowResizeFilter();

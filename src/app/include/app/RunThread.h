@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <thread>
 
 #include "app/GuiTaskQueue.h"
 #include "app/WindowRunHost.h"
+#include "common/UserError.h"
 
 namespace framara::app {
 
@@ -16,9 +18,9 @@ namespace framara::app {
 // before it takes the next picture. Made, used and destroyed on the window's thread.
 class RunThread {
  public:
-  // The text of the error that ended a run, empty when none did (also when the user chose to
-  // stop at a picture's error).
-  using Ended = std::function<void(const QString& error)>;
+  // The error that ended a run, none when none did (also when the user chose to stop at a
+  // picture's error).
+  using Ended = std::function<void(const std::optional<UserError>& error)>;
 
   explicit RunThread(RunWindows windows);
   // A run still going is stopped, its questions answered as closed, and waited for.

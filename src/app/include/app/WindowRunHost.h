@@ -62,7 +62,7 @@ class WindowRunHost : public RunHost {
   void PlayCompletionSound() override;
   // Asks whether to pass over the failed picture (true) or to stop the run. Once a stop is
   // requested, the pictures still in hand are passed over without a question.
-  bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
+  bool ContinueAfterError(const std::string& sourcePath, const UserError& error) override;
   void PictureWritten(const std::string& outputPath) override;
   void PictureSkipped(const std::string& outputPath) override;
 

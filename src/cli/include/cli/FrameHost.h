@@ -71,7 +71,7 @@ class FrameHost final : public RunHost {
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
   void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;
   void PlayCompletionSound() override;
-  bool ContinueAfterError(const std::string& sourcePath, const std::string& text) override;
+  bool ContinueAfterError(const std::string& sourcePath, const UserError& error) override;
   void PictureWritten(const std::string& outputPath) override;
   void PictureSkipped(const std::string& outputPath) override;
   void PictureDecodeWarning(const std::string& sourcePath, const std::string& text) override;

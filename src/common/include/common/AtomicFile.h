@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "common/UserError.h"
 
@@ -23,6 +25,10 @@ namespace framara {
 // read-only file, one whose owner-write bit is clear) is refused with `failure`, as a direct
 // write would be.
 //
+// Every failure is a UserError of the kind `failure` with the target's path and the system's
+// reason: that of the call that failed, for a write the first one the file's data met (a full
+// disk, a file size limit), though the stream only tells of it at the flush.
+//
 // A writer may be moved, so that a file written on one thread is put in place on another:
 // Flush() there, Commit() here.
 class AtomicFile {
@@ -42,12 +48,17 @@ class AtomicFile {
   void Commit();
 
  private:
+  struct Sink;
+
   void Discard();
+  // Discards the temporary file and raises `failure` with the target and the reason.
+  [[noreturn]] void Fail(std::error_code reason);
 
   std::string target_;
   std::string temporary_;
   int cleanupSlot_ = -1;  // where a signal handler finds the temporary file
   Message failure_;
+  std::unique_ptr<Sink> sink_;
   std::FILE* stream_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace framara {
 
@@ -62,6 +64,8 @@ enum class Message {
   CannotCreateFileWords,
   StopRunToCloseQuestion,
   AlreadyListed,  // "%s" pictures left out of the file list, since it holds them already
+  // An error that none of the others names, such as a library's own: "%s" is its text.
+  OtherError,
 };
 
 // The text of a message with its one argument put in place of its "%s".
@@ -71,14 +75,31 @@ std::string FormatMessage(Message message, std::initializer_list<std::string_vie
 // The same for a text with two "%s".
 std::string FormatMessage(Message message, std::string_view first, std::string_view second);
 
-// An error that ends an operation and carries the text the user is shown.
+// An error that ends an operation: what it is (its kind), what it is about (the arguments of
+// its text, a path for a file error) and, where the system gave one, the system's reason.
+// Callers tell errors apart by their kind, never by their text. The text the user is shown,
+// what(), is made here alone: the kind's text with its arguments, then ": " and the system's
+// reason when there is one ("Cannot create file out/x.jpg: No space left on device").
 class UserError : public std::runtime_error {
  public:
-  explicit UserError(const std::string& text) : std::runtime_error(text) {}
-  UserError(Message message, std::string_view argument)
-      : std::runtime_error(FormatMessage(message, argument)) {}
-  UserError(Message message, std::initializer_list<std::string_view> arguments)
-      : std::runtime_error(FormatMessage(message, arguments)) {}
+  UserError(Message kind, std::string_view argument, std::error_code reason = {});
+  UserError(Message kind, std::initializer_list<std::string_view> arguments,
+            std::error_code reason = {});
+
+  Message Kind() const { return kind_; }
+  const std::vector<std::string>& Arguments() const { return arguments_; }
+  // The system's reason; an empty code when the error is none of the system's.
+  std::error_code Reason() const { return reason_; }
+  // True when one of the arguments is `text`: the error names that file already.
+  bool Names(std::string_view text) const;
+
+ private:
+  Message kind_;
+  std::vector<std::string> arguments_;
+  std::error_code reason_;
 };
+
+// The reason errno gives for the system call that just failed, as a UserError carries it.
+std::error_code LastSystemError();
 
 }  // namespace framara

@@ -52,7 +52,7 @@ class RunHost : public MessageSink {
 
   // A picture failed with an error that would end the run. The window ends the run (false);
   // the command line reports the picture and goes on with the next one (true).
-  virtual bool ContinueAfterError(const std::string& /*sourcePath*/, const std::string& /*text*/) {
+  virtual bool ContinueAfterError(const std::string& /*sourcePath*/, const UserError& /*error*/) {
     return false;
   }
   // The outcome of one picture in run mode: written to its output path, or left unwritten

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "settings/IniText.h"
 
@@ -39,7 +40,7 @@ class IniFile {
  private:
   std::string path_;
   IniText text_;
-  bool unreadable_ = false;
+  std::optional<std::error_code> unreadable_;  // why a file that may be there was not read
 };
 
 // The file's own integer rule: hexadecimal after "$", or after "0x"/"0X" when the value is
