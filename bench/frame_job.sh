@@ -26,7 +26,8 @@ core="${cores%%,*}"
 # shellcheck source=bench/tools.sh
 . bench/tools.sh
 need_tools frame_job.sh hyperfine:hyperfine taskset:util-linux djpeg:libjpeg-turbo-progs \
-  cjpeg:libjpeg-turbo-progs convert:imagemagick exiftool:libimage-exiftool-perl vips:libvips-tools
+  cjpeg:libjpeg-turbo-progs convert:imagemagick exiftool:libimage-exiftool-perl vips:libvips-tools \
+  bc:bc
 cli="$(framara_cli)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-bench.XXXXXX")"

@@ -21,7 +21,7 @@ core="${BENCH_CORES:-0}"
 . bench/tools.sh
 need_tools progressive_scans.sh hyperfine:hyperfine taskset:util-linux \
   djpeg:libjpeg-turbo-progs cjpeg:libjpeg-turbo-progs convert:imagemagick \
-  exiftool:libimage-exiftool-perl
+  exiftool:libimage-exiftool-perl bc:bc
 cli="$(framara_cli)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/framara-bench.XXXXXX")"

@@ -22,12 +22,14 @@
 #
 # The photograph is a mosaic of real photographs (2560 x 1600 each, from Debian's
 # plasma-workspace-wallpapers) in three rows of three, six different ones with three of them
-# twice and the middle row mirrored, cut to 6000 x 4000 without any resampling. framara-cli is built in build-bench (cmake --preset bench) unless FRAMARA_CLI
-# names one; BENCH_CORE picks the core (default 0).
+# twice and the middle row mirrored, cut to 6000 x 4000 without any resampling.
+#
+# framara-cli is built in build-bench (cmake --preset bench) unless FRAMARA_CLI names one.
+# BENCH_CORES picks the core (default 0), as for the other benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-9}"
-core="${BENCH_CORE:-0}"
+core="${BENCH_CORES:-0}"
 ((runs >= 5)) || { echo "resize_quality.sh: at least 5 runs" >&2; exit 2; }
 
 # shellcheck source=bench/tools.sh
@@ -57,8 +59,7 @@ done
 convert \( "${tiles[@]:0:3}" +append \) \( "${tiles[@]:3:3}" +append -flop \) \
   \( "${tiles[@]:6:3}" +append \) -append -gravity center -crop 6000x4000+0+0 +repage \
   -quality 95 -sampling-factor 2x2 "$work/photo.jpg"
-exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
-  -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$work/photo.jpg"
+tag_camera "$work/photo.jpg"
 # A zone plate: cos(pi r^2 / 6000), reaching the Nyquist frequency at the side edges.
 vips zone "$work/zone.v" 6000 4000
 vips linear "$work/zone.v" "$work/zone-gray.v" 127.5 127.5 --uchar

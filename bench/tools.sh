@@ -25,13 +25,18 @@ framara_cli() {
   echo "$(pwd)/build-bench/framara-cli"
 }
 
+# tag_camera PATH: writes into the JPEG the camera data that makes the caption be drawn.
+tag_camera() {
+  exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
+    -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$1"
+}
+
 # make_input PATH WIDTH HEIGHT: a camera-like JPEG (quality 90) of soft plasma tones blown up,
-# then grain, with the camera data that makes the caption be drawn.
+# then grain, with the camera data (tag_camera).
 make_input() {
   convert -size 1500x1000 -seed 7 plasma:steelblue-khaki -blur 0x2 -resize "$2x$3!" \
     -attenuate 0.2 +noise Gaussian -quality 90 "$1"
-  exiftool -q -overwrite_original -Make="Framara Optics" -Model="FR-100" \
-    -DateTimeOriginal="2024:05:06 07:41:12" -ExposureTime=1/250 -FNumber=8 "$1"
+  tag_camera "$1"
 }
 
 # frame_settings AUTO_RESIZE: built-in settings with the bottom margin (and so the camera line)

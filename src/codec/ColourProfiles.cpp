@@ -83,8 +83,8 @@ ProfileSpace SpaceOfSamples(DecodedSamples samples) {
 
 std::optional<std::string> InteroperabilityIndex(const ExifPayloadReader& reader,
                                                  const std::vector<ExifEntry>& exif) {
-  const std::optional<ExifEntry> pointer = FindEntry(exif, kInteroperabilityDirectoryTag);
-  const std::optional<std::uint32_t> offset = pointer ? reader.Unsigned(*pointer) : std::nullopt;
+  const std::optional<std::uint32_t> offset =
+      reader.UnsignedOf(exif, kInteroperabilityDirectoryTag);
   if (!offset) return std::nullopt;
   const std::optional<ExifEntry> index =
       FindEntry(reader.Directory(*offset), kInteroperabilityIndexTag);
@@ -147,13 +147,11 @@ bool ExifMarksAdobeRgb(std::span<const JpegMarker> markers) {
   const std::optional<ExifPayloadReader> reader =
       payload ? ExifPayloadReader::Open(*payload) : std::nullopt;
   if (!reader) return false;
-  const std::optional<ExifEntry> pointer =
-      FindEntry(reader->Directory(reader->FirstDirectory()), kExifDirectoryTag);
-  const std::optional<std::uint32_t> offset = pointer ? reader->Unsigned(*pointer) : std::nullopt;
+  const std::optional<std::uint32_t> offset =
+      reader->UnsignedOf(reader->Directory(reader->FirstDirectory()), kExifDirectoryTag);
   if (!offset) return false;
   const std::vector<ExifEntry> exif = reader->Directory(*offset);
-  const std::optional<ExifEntry> space = FindEntry(exif, kColorSpaceTag);
-  return space && reader->Unsigned(*space) == kUncalibrated &&
+  return reader->UnsignedOf(exif, kColorSpaceTag) == kUncalibrated &&
          InteroperabilityIndex(*reader, exif) == "R03";
 }
 

@@ -615,14 +615,14 @@ void JpegEncoder::Finish() {
 }
 
 std::int64_t CoefficientBytes(const EncodeSettings& settings, int width, int height) {
-  // The luminance at the sampling's factors, the two colour components at 1 x 1 of them.
+  // The luminance at full resolution, the two colour components reduced by the sampling.
   const auto blocks = [](std::int64_t pixels, int factor) {
     return (pixels + 8 * factor - 1) / (8 * factor);
   };
-  const ChromaSampling luminance = settings.Grayscale ? ChromaSampling{1, 1} : settings.Sampling;
   std::int64_t total = blocks(width, 1) * blocks(height, 1);
   if (!settings.Grayscale) {
-    total += 2 * blocks(width, luminance.Horizontal) * blocks(height, luminance.Vertical);
+    const ChromaSampling& sampling = settings.Sampling;
+    total += 2 * blocks(width, sampling.Horizontal) * blocks(height, sampling.Vertical);
   }
   return total * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
 }

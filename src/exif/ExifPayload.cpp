@@ -53,6 +53,12 @@ std::optional<std::uint32_t> ExifPayloadReader::Unsigned(const ExifEntry& entry)
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> ExifPayloadReader::UnsignedOf(const std::vector<ExifEntry>& directory,
+                                                           std::uint16_t tag) const {
+  const std::optional<ExifEntry> entry = FindEntry(directory, tag);
+  return entry ? Unsigned(*entry) : std::nullopt;
+}
+
 std::optional<ExifRational> ExifPayloadReader::Rational(const ExifEntry& entry) const {
   if (!entry.ValueIndex || entry.Count == 0 || entry.Format != kExifRational) return std::nullopt;
   const ExifRational value{static_cast<std::uint32_t>(bytes_.S32(*entry.ValueIndex)),
@@ -94,10 +100,8 @@ std::optional<ExifEntry> FindEntry(const std::vector<ExifEntry>& directory, std:
 int ExifOrientationOf(std::string_view payload) {
   const std::optional<ExifPayloadReader> reader = ExifPayloadReader::Open(payload);
   if (!reader) return 1;
-  const std::optional<ExifEntry> entry =
-      FindEntry(reader->Directory(reader->FirstDirectory()), kOrientationTag);
-  if (!entry) return 1;
-  const std::optional<std::uint32_t> value = reader->Unsigned(*entry);
+  const std::optional<std::uint32_t> value =
+      reader->UnsignedOf(reader->Directory(reader->FirstDirectory()), kOrientationTag);
   return value && *value >= 1 && *value <= 8 ? static_cast<int>(*value) : 1;
 }
 

@@ -145,9 +145,7 @@ CameraFields CameraFieldsOf(std::string_view payload) {
     camera.Copyright = reader->TwoPartText(*copyright);
   }
   camera.Orientation = static_cast<std::uint16_t>(ExifOrientationOf(payload));
-  const std::optional<ExifEntry> pointer = FindEntry(first, kExifOffset);
-  const std::optional<std::uint32_t> exifOffset =
-      pointer ? reader->Unsigned(*pointer) : std::nullopt;
+  const std::optional<std::uint32_t> exifOffset = reader->UnsignedOf(first, kExifOffset);
   if (!exifOffset) return camera;
   const std::vector<ExifEntry> exif = reader->Directory(*exifOffset);
   camera.DateTimeOriginal = text(exif, kDateTimeOriginal);
@@ -155,11 +153,9 @@ CameraFields CameraFieldsOf(std::string_view payload) {
   camera.FNumber = rational(exif, kFNumber);
   camera.FocalLength = rational(exif, kFocalLength);
   camera.LensModel = text(exif, kLensModel);
-  if (const std::optional<ExifEntry> iso = FindEntry(exif, kIso)) {
-    // A sensitivity beyond the 16 bits of the tag is stored as the largest value it holds.
-    if (const std::optional<std::uint32_t> value = reader->Unsigned(*iso)) {
-      camera.Iso = static_cast<std::uint16_t>(std::min<std::uint32_t>(*value, 0xFFFF));
-    }
+  // A sensitivity beyond the 16 bits of the tag is stored as the largest value it holds.
+  if (const std::optional<std::uint32_t> iso = reader->UnsignedOf(exif, kIso)) {
+    camera.Iso = static_cast<std::uint16_t>(std::min<std::uint32_t>(*iso, 0xFFFF));
   }
   return camera;
 }

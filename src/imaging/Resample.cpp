@@ -344,6 +344,25 @@ void LanczosResize(const TPixelGrid& source, TPixelGrid& destination) {
   ResamplePicture(source, destination, FastestKernels());
 }
 
+// What Resample allocates, near enough: an output sample takes at most 2 * support + 1 taps
+// on an axis, laid out to a whole block. The ring holds that many rows of 16-bit samples, the
+// sums are 32 bits a sample. A weight is 16 bits, and the columns' are held once more four
+// times over where the vector kernels pair them; while the rows' weights are laid out, their
+// taps are held too, 32 bits each. First and Count are 8 bytes an output sample.
+std::int64_t LanczosResizeRowsBytes(int width, int height, int targetWidth, int targetHeight) {
+  const auto mostTaps = [](std::int64_t from, std::int64_t to, std::int64_t block) {
+    const std::int64_t taps = 2 * static_cast<std::int64_t>(kLobes) * ((from + to - 1) / to) + 1;
+    return (taps + block - 1) / block * block;
+  };
+  const std::int64_t rowTaps = mostTaps(height, targetHeight, kRowTapBlock);
+  const std::int64_t columnTaps = mostTaps(width, targetWidth, kColumnTapBlock);
+  const std::int64_t samples = 3 * std::int64_t{targetWidth};
+  const std::int64_t ring = rowTaps * 2 * (samples + 4) + 4 * samples;
+  const std::int64_t columns = (10 * columnTaps + 8) * targetWidth;
+  const std::int64_t rows = (6 * rowTaps + 40) * std::int64_t{targetHeight};
+  return ring + columns + rows;
+}
+
 void LanczosResizePortable(const TPixelGrid& source, TPixelGrid& destination) {
   ResamplePicture(source, destination, kPlainKernels);
 }

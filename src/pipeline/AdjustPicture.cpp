@@ -25,16 +25,9 @@ int TruncatedSide(int side, int fixedWidth, int fixedSide) {
   return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
 }
 
-// The computed side of a Lanczos resize: side * fixedWidth / fixedSide rounded to the nearest
-// pixel, a half up, in exact integers (both products stay below 2^63).
-int RoundedSide(int side, int fixedWidth, int fixedSide) {
-  const std::int64_t twice = 2 * std::int64_t{side} * fixedWidth;
-  const std::int64_t rounded = (twice + fixedSide) / (2 * std::int64_t{fixedSide});
-  return rounded >= INT_MAX ? INT_MAX : static_cast<int>(rounded);
-}
-
-// A side that would come out below one pixel keeps one: a fixed width of 1 or 2 gives a
-// picture that narrow, however long its other side.
+// The computed side under the resize filter: truncated for the bilinear one, rounded for the
+// Lanczos one. A side that would come out below one pixel keeps one: a fixed width of 1 or 2
+// gives a picture that narrow, however long its other side.
 int ScaledSide(int side, int fixedWidth, int fixedSide, ResizeFilter filter) {
   const int scaled = filter == ResizeFilter::Bilinear ? TruncatedSide(side, fixedWidth, fixedSide)
                                                       : RoundedSide(side, fixedWidth, fixedSide);
@@ -95,6 +88,13 @@ bool WithinPictureLimit(PictureSize target, std::string_view path, MessageSink& 
 
 }  // namespace
 
+// Both products stay below 2^63.
+int RoundedSide(int side, int numerator, int denominator) {
+  const std::int64_t twice = 2 * std::int64_t{side} * numerator;
+  const std::int64_t rounded = (twice + denominator) / (2 * std::int64_t{denominator});
+  return rounded >= INT_MAX ? INT_MAX : static_cast<int>(rounded);
+}
+
 // A fixed width of zero or below, or a picture without pixels, leaves the picture at its own
 // size, so that the run does not adjust it.
 PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool portraitByHeight,
@@ -108,13 +108,15 @@ PictureSize TargetSize(PictureSize picture, int fixedWidth, bool noUpscale, bool
   return {fixedWidth, ScaledSide(picture.Height, fixedWidth, picture.Width, filter)};
 }
 
-// The library scales by M / 8 and rounds each side up.
+int ReducedSide(int side, int eighths) {
+  return static_cast<int>((std::int64_t{side} * eighths + 7) / 8);
+}
+
 int ReducedDecodeEighths(PictureSize picture, PictureSize target, const AdjustSteps& steps) {
   constexpr int kFull = 8;
   const auto keeps = [&](int eighths) {
-    const auto scaled = [eighths](int side) { return (std::int64_t{side} * eighths + 7) / 8; };
-    return scaled(picture.Width) >= 2 * std::int64_t{target.Width} &&
-           scaled(picture.Height) >= 2 * std::int64_t{target.Height};
+    return ReducedSide(picture.Width, eighths) >= 2 * std::int64_t{target.Width} &&
+           ReducedSide(picture.Height, eighths) >= 2 * std::int64_t{target.Height};
   };
   if (steps.Filter != ResizeFilter::Lanczos || (steps.Flags & AdjustSharpen) || target.Width < 1 ||
       target.Height < 1 || !keeps(kFull)) {

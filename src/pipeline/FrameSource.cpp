@@ -42,9 +42,12 @@ std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOpt
   return target;
 }
 
+PictureSize UprightSize(PictureSize stored, int orientation) {
+  return SwapsSides(orientation) ? PictureSize{stored.Height, stored.Width} : stored;
+}
+
 PictureSize UprightSize(const JpegDecoder& decoder, int orientation) {
-  return SwapsSides(orientation) ? PictureSize{decoder.Height(), decoder.Width()}
-                                 : PictureSize{decoder.Width(), decoder.Height()};
+  return UprightSize({decoder.Width(), decoder.Height()}, orientation);
 }
 
 // An upright picture is decoded straight into its buffer; a turned one is turned as it is
@@ -60,12 +63,10 @@ int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOpt
   return ReducedDecodeEighths(upright, target, StepsOf(options));
 }
 
-bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options) {
   const int eighths = ReducedScaleFor(upright, target, options);
-  if (eighths == 8) return false;
-  decoder.ScaleTo(eighths);
-  return true;
+  if (eighths < 8) decoder.ScaleTo(eighths);
 }
 
 std::optional<TPixelBuffer> AdjustWhole(TPixelBuffer& picture, PictureSize target,
@@ -151,14 +152,12 @@ TPixelBuffer ReadUpright(std::FILE* file, const std::string& path, int orientati
   return upright;
 }
 
-// A picture stored sideways or mirrored, upright and adjusted: the resize rule sees the sides
-// a viewer shows, and a large reduction is decoded at a reduced scale.
-TPixelBuffer TurnedPicture(std::FILE* file, const std::string& path, int orientation,
-                           const ConversionOptions& options, MessageSink& messages,
+// The picture of `decoder` (its header read, its colours planned), stored sideways or
+// mirrored, upright and adjusted: the resize rule sees the sides a viewer shows, and a large
+// reduction is decoded at a reduced scale. When the adjustment fails, `file` is decoded afresh.
+TPixelBuffer TurnedPicture(JpegDecoder& decoder, std::FILE* file, const std::string& path,
+                           int orientation, const ConversionOptions& options, MessageSink& messages,
                            std::string& decodeWarning) {
-  std::rewind(file);
-  JpegDecoder decoder(file, path);
-  PlanColours(decoder, options);
   const PictureSize upright = UprightSize(decoder, orientation);
   const std::optional<PictureSize> target = AdjustTarget(upright, options);
   if (target) ScaleForTarget(decoder, upright, *target, options);
@@ -188,8 +187,9 @@ SourceFrame::SourceFrame(const std::string& path, const ConversionOptions& optio
   if (memoryTurn)
     memory_ = memoryTurn->Take(PictureHeldBytes(*decoder_, orientation, options), path);
   if (!IsUpright(orientation)) {
+    held_ =
+        TurnedPicture(*decoder_, file_.get(), path, orientation, options, messages, decodeWarning_);
     decoder_.reset();
-    held_ = TurnedPicture(file_.get(), path, orientation, options, messages, decodeWarning_);
   } else if (const std::optional<PictureSize> target =
                  AdjustTarget({decoder_->Width(), decoder_->Height()}, options)) {
     held_ = DecodeAndAdjust(*decoder_, *target, options, path, messages, decodeWarning_);

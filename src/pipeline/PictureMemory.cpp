@@ -5,6 +5,7 @@
 
 #include "codec/PictureLimits.h"
 #include "imaging/Orientation.h"
+#include "imaging/Resample.h"
 #include "pipeline/AdjustPicture.h"
 #include "pipeline/FramePicture.h"
 #include "pipeline/FrameSource.h"
@@ -21,22 +22,6 @@ constexpr std::int64_t kCanvasRowsHeld = 128;
 // The bytes of a picture in the pixel layout: rows of three bytes a pixel, padded to 4.
 std::int64_t PixelBytes(std::int64_t width, std::int64_t height) {
   return (3 * width + 3) / 4 * 4 * height;
-}
-
-// A side of a decode at `eighths` / 8 of the full size, rounded up as the library rounds it.
-int ScaledSide(int side, int eighths) {
-  return static_cast<int>((std::int64_t{side} * eighths + 7) / 8);
-}
-
-// What the Lanczos resize keeps besides its source rows: the horizontally resampled rows its
-// longest vertical filter spans (16 bits a sample) and the weights of both passes.
-std::int64_t ResampleRowsBytes(PictureSize source, PictureSize target) {
-  const auto taps = [](std::int64_t from, std::int64_t to) {
-    return 6 * std::max<std::int64_t>(1, (from + to - 1) / to) + 1;
-  };
-  const std::int64_t rows = taps(source.Height, target.Height);
-  const std::int64_t columns = taps(source.Width, target.Width);
-  return rows * 6 * target.Width + 4 * (columns * target.Width + rows * target.Height);
 }
 
 // The encoder's coefficients of the whole canvas, which it holds to the end where it makes
@@ -62,16 +47,22 @@ std::int64_t PictureHeldBytes(const JpegDecoder& decoder, int orientation,
   const bool resized = target && std::int64_t{target->Width} * target->Height <= kMaxPicturePixels;
   const PictureSize framed = resized ? *target : full;
   const int eighths = resized ? ReducedScaleFor(full, *target, options) : 8;
-  const PictureSize upright{ScaledSide(full.Width, eighths), ScaledSide(full.Height, eighths)};
+  const PictureSize upright{ReducedSide(full.Width, eighths), ReducedSide(full.Height, eighths)};
   const PictureSize stored =
       SwapsSides(orientation) ? PictureSize{upright.Height, upright.Width} : upright;
+  // The resize's own rows and weights, the Lanczos filter's (the larger); a turned picture's
+  // band of stored rows is gone by the time it begins.
+  const std::int64_t resizing =
+      resized ? LanczosResizeRowsBytes(upright.Width, upright.Height, framed.Width, framed.Height)
+              : 0;
   std::int64_t bytes = decoder.WorkingBytes();
   if (!IsUpright(orientation)) {
-    bytes += PixelBytes(upright.Width, upright.Height) + PixelBytes(stored.Width, kUprightBandRows);
+    bytes += PixelBytes(upright.Width, upright.Height) +
+             std::max(PixelBytes(stored.Width, kUprightBandRows), resizing);
   } else if (resized && !CanAdjustRows(stored, StepsOf(options))) {
-    bytes += PixelBytes(stored.Width, stored.Height);
+    bytes += PixelBytes(stored.Width, stored.Height) + resizing;
   } else if (resized) {
-    bytes += PixelBytes(stored.Width, 2) + ResampleRowsBytes(stored, framed);
+    bytes += PixelBytes(stored.Width, 2) + resizing;
   }
   if (resized) bytes += 2 * PixelBytes(framed.Width, framed.Height);
   const FrameLayout layout = LayOutFrame(framed.Width, framed.Height, options);

@@ -46,8 +46,7 @@ void ConvertCanvasToGray(TPixelBuffer& canvas) {
 
 // side * numerator / denominator rounded to the nearest, and at least 1.
 int RoundedRatio(int side, int numerator, int denominator) {
-  const std::int64_t twice = 2 * std::int64_t{side} * numerator;
-  return static_cast<int>(std::max<std::int64_t>(1, (twice + denominator) / (2 * denominator)));
+  return std::max(1, RoundedSide(side, numerator, denominator));
 }
 
 }  // namespace
@@ -141,34 +140,32 @@ const TPixelBuffer& PreviewSource::Picture(const ConversionOptions& options,
   pictureKey_.reset();
   changed_.reset();
   const int orientation = options.AutoRotate ? orientation_ : 1;
-  TPixelBuffer& upright = Upright(orientation);
-  if (const std::optional<PictureSize> target =
-          AdjustTarget({upright.Width, upright.Height}, options)) {
+  const PictureSize upright = UprightSize({decoded_.Width, decoded_.Height}, orientation);
+  if (const std::optional<PictureSize> target = AdjustTarget(upright, options)) {
     // The sharpen works in place, on a copy; the other filters leave their source alone. A
-    // large reduction starts from a decode at a reduced scale, as the run's does.
-    TPixelBuffer* reduced = ReducedUpright(orientation, *target, options);
+    // large reduction starts from a decode at a reduced scale, as the run's does, and the
+    // full-size picture is then never turned.
+    TPixelBuffer* reduced = ReducedUpright(orientation, upright, *target, options);
     std::optional<TPixelBuffer> sharpened;
     if (!reduced && options.SharpenBeforeResize)
-      sharpened.emplace(static_cast<const TPixelGrid&>(upright));
+      sharpened.emplace(static_cast<const TPixelGrid&>(Upright(orientation)));
     changed_ = AdjustWhole(reduced     ? *reduced
                            : sharpened ? *sharpened
-                                       : upright,
+                                       : Upright(orientation),
                            *target, options, path_, messages);
   }
   if (options.Grayscale && !changed_ && !IsUpright(orientation))
-    changed_.emplace(static_cast<const TPixelGrid&>(upright));
+    changed_.emplace(static_cast<const TPixelGrid&>(Upright(orientation)));
   if (options.Grayscale && changed_) ConvertToGray(*changed_);
-  picture_ = changed_ ? &*changed_ : options.Grayscale ? &Luminance() : &upright;
+  picture_ = changed_ ? &*changed_ : options.Grayscale ? &Luminance() : &Upright(orientation);
   pictureKey_ = key;
   return *picture_;
 }
 
 // The reduced decode is kept for the next options of the same scale; the sharpen, which would
 // change it, never works from a reduced decode.
-TPixelBuffer* PreviewSource::ReducedUpright(int orientation, PictureSize target,
+TPixelBuffer* PreviewSource::ReducedUpright(int orientation, PictureSize full, PictureSize target,
                                             const ConversionOptions& options) {
-  const PictureSize full = SwapsSides(orientation) ? PictureSize{decoded_.Height, decoded_.Width}
-                                                   : PictureSize{decoded_.Width, decoded_.Height};
   const int eighths = ReducedScaleFor(full, target, options);
   if (eighths == 8) return nullptr;
   if (!reduced_ || reducedEighths_ != eighths || reducedOrientation_ != orientation) {

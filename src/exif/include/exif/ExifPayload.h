@@ -56,6 +56,9 @@ class ExifPayloadReader {
 
   // The first component of a SHORT or LONG value.
   std::optional<std::uint32_t> Unsigned(const ExifEntry& entry) const;
+  // Unsigned of the entry with that tag in `directory`; nullopt without one.
+  std::optional<std::uint32_t> UnsignedOf(const std::vector<ExifEntry>& directory,
+                                          std::uint16_t tag) const;
   // The first component of a RATIONAL value with a non-zero denominator.
   std::optional<ExifRational> Rational(const ExifEntry& entry) const;
   // An ASCII value up to its first zero byte; nullopt when that leaves nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "imaging/PixelBuffer.h"
 #include "imaging/PixelGrid.h"
 
@@ -18,6 +20,11 @@ void LanczosResize(const TPixelGrid& source, TPixelGrid& destination);
 // top through `source.Read` (every row read once, in order; Skip never called), holding only the
 // rows the vertical filter needs at a time (a ring of horizontally-resampled rows).
 void LanczosResizeRows(int width, int height, const RowSource& source, TPixelGrid& destination);
+
+// The most memory LanczosResizeRows holds at once besides the source's rows, for a source of
+// width x height and a target of targetWidth x targetHeight (all >= 1): the ring of
+// horizontally-resampled rows, a row of sums, and the weights of both passes.
+std::int64_t LanczosResizeRowsBytes(int width, int height, int targetWidth, int targetHeight);
 
 // LanczosResize in portable code alone, without the processor's wider vector instructions where
 // LanczosResize uses them: the same bytes, so that tests can compare the two.

@@ -16,6 +16,10 @@ struct PictureSize {
   bool operator==(const PictureSize&) const = default;
 };
 
+// side * numerator / denominator (above zero) rounded to the nearest pixel, a half up,
+// in exact integers; INT_MAX for a side beyond it.
+int RoundedSide(int side, int numerator, int denominator);
+
 // The size auto resize gives a picture of `picture` size under the fixed width and the
 // no-upscale and portrait rules. The computed side is rounded to the nearest pixel for the
 // Lanczos filter and truncated, as it always was, for the bilinear one, and is never below
@@ -40,6 +44,10 @@ struct AdjustSteps {
   ResizeFilter Filter = ResizeFilter::Lanczos;
   int SharpenAfter = 0;
 };
+
+// A side of `side` pixels decoded at eighths / 8 of the full size: rounded up, as the JPEG
+// library rounds it.
+int ReducedSide(int side, int eighths);
 
 // The scale, in eighths of the full size, at which a JPEG of `picture` size (upright) is best
 // decoded for a resize to `target`: the smallest that keeps at least twice the target's size

@@ -34,7 +34,9 @@ AdjustSteps StepsOf(const ConversionOptions& options);
 // which reports it as its failure and leaves the picture as decoded.
 std::optional<PictureSize> AdjustTarget(PictureSize picture, const ConversionOptions& options);
 
-// The size of `decoder`'s picture as a viewer shows it under `orientation`.
+// The size of a picture stored at `stored` size, or of `decoder`'s picture, as a viewer shows
+// it under `orientation`.
+PictureSize UprightSize(PictureSize stored, int orientation);
 PictureSize UprightSize(const JpegDecoder& decoder, int orientation);
 // The picture of `decoder`, not yet started, decoded whole and turned upright.
 TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
@@ -42,9 +44,8 @@ TPixelBuffer DecodeWholeUpright(JpegDecoder& decoder, int orientation);
 // The scale in eighths (ReducedDecodeEighths) at which a picture of `upright` size is decoded
 // for its resize to `target` under `options`; 8 for the full size.
 int ReducedScaleFor(PictureSize upright, PictureSize target, const ConversionOptions& options);
-// Sets `decoder`, not yet started, to that scale; false when the picture is decoded at its
-// full size.
-bool ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
+// Sets `decoder`, not yet started, to that scale.
+void ScaleForTarget(JpegDecoder& decoder, PictureSize upright, PictureSize target,
                     const ConversionOptions& options);
 
 // A whole picture adjusted to `target` by the options' filters, or none when the adjustment

@@ -74,23 +74,23 @@ bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost&
 // What writing to `place` would do, by the same rule, for a dry run.
 PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& options);
 
+// How every picture is encoded under the options, its markers aside: the quality, gray or
+// colour with the CHROMA sampling, the Huffman tables and the scans.
+EncodeSettings PictureEncodeSettings(const ConversionOptions& options);
+
 // Encodes one framed canvas, with what the options keep of its source's metadata, into the
 // temporary file of the output path; its Commit() puts the file in place, replacing an
 // existing one only then. Raises "Cannot create file %s" when the file cannot be written.
 // The run encodes row by row through FrameIntoFile: this is the whole-canvas path the tests
 // compare its files against.
-// How every picture is encoded under the options, its markers aside: the quality, gray or
-// colour with the CHROMA sampling, the Huffman tables and the scans.
-EncodeSettings PictureEncodeSettings(const ConversionOptions& options);
-
 AtomicFile EncodeFile(const TPixelGrid& canvas, const SourceMetadata& source,
                       const std::string& path, const ConversionOptions& options);
 
 // The picture at `sourcePath`, framed as FrameSource frames it, encoded into the temporary
 // file of `outputPath` as its rows are made (the next rows decoded meanwhile when the process
 // has more than one processor), without ever holding the canvas; with a turn of a memory
-// budget, within the share SourceFrame takes. A failure of the source is raised; a failure to write
-// the file is given back instead, after the source has been read.
+// budget, within the share SourceFrame takes. A failure of the source is raised; a failure to
+// write the file is given back instead, after the source has been read.
 struct StreamedPicture {
   std::optional<AtomicFile> File;  // the encoded picture, to be put in place by Commit()
   std::exception_ptr WriteFailure;

@@ -71,9 +71,9 @@ class PreviewSource {
   void Decode();
 
   const TPixelBuffer& Picture(const ConversionOptions& options, MessageSink& messages);
-  // The picture decoded at the reduced scale of its resize to `target` and turned upright;
-  // none when it is resized from its full size.
-  TPixelBuffer* ReducedUpright(int orientation, PictureSize target,
+  // The picture decoded at the reduced scale of its resize from `full` (its upright size) to
+  // `target`, and turned upright; none when it is resized from its full size.
+  TPixelBuffer* ReducedUpright(int orientation, PictureSize full, PictureSize target,
                                const ConversionOptions& options);
   TPixelBuffer& Upright(int orientation);
   const TPixelBuffer& Luminance();
