@@ -8,6 +8,7 @@
 #include "cli/ExifCommand.h"
 #include "cli/FrameCommand.h"
 #include "cli/PrintableText.h"
+#include "cli/SettingsCommand.h"
 #include "cli/Terminal.h"
 #include "cli/Version.h"
 #include "common/StandardStreams.h"
@@ -22,6 +23,8 @@ Commands:
   frame   frame JPEG pictures as the Framara window does with the same settings
           (framara-cli frame --help tells more)
   exif    print the EXIF data a picture carries as JSON
+  settings
+          print the value of every setting and where it came from
 
 framara-cli --help shows this text, framara-cli --version the version; each command
 takes --help and --version as well.
@@ -78,6 +81,10 @@ int main(int argc, char** argv) {
   if (command == "frame") RunFrame(rest);
   if (command == "exif")
     return WithOutputChecked(framara::RunExifCommand(rest, std::cout, std::cerr));
+  if (command == "settings") {
+    return WithOutputChecked(framara::cli::RunSettingsCommand(rest, std::cout, std::cerr,
+                                                              framara::CommandLineSettingsFile()));
+  }
   std::cerr << "framara-cli: unknown command " << framara::cli::PrintableText(command) << "\n"
             << kUsage;
   return 2;

@@ -119,6 +119,10 @@ TEST_F(FrameProgramTest, HelpAndVersionNeedNoDisplay) {
       {"exif short help", FRAMARA_CLI, "exif -h a.jpg", "Usage: framara-cli exif ",
        "2 for bad usage.\n"},
       {"exif version", FRAMARA_CLI, "exif --version", "framara-cli 1.", "\n"},
+      {"settings help", FRAMARA_CLI, "settings --help", "Usage: framara-cli settings ",
+       "Here that is\n  " + build + "/framara.ini\n"},
+      {"settings version", FRAMARA_CLI, "settings --set SETTING.QUALITY=90 --version",
+       "framara-cli 1.", "\n"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
