@@ -31,6 +31,8 @@ bool ClearNonBlocking(int descriptor) {
   return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+constexpr std::size_t kReadBufferBytes = 256 * 1024;
+
 }  // namespace
 
 FileHandle OpenRegularFile(const std::string& path, std::error_code& reason) {
@@ -47,7 +49,13 @@ FileHandle OpenRegularFile(const std::string& path, std::error_code& reason) {
   } else if (!ClearNonBlocking(descriptor) || !(stream = fdopen(descriptor, "rb"))) {
     reason = LastSystemError();
   }
-  if (!stream) close(descriptor);
+  if (!stream) {
+    close(descriptor);
+    return nullptr;
+  }
+  // Pictures are read through in large steps: the decoders ask for a few KiB at a time, which
+  // would otherwise cost a system call each.
+  setvbuf(stream, nullptr, _IOFBF, kReadBufferBytes);
   return FileHandle(stream);
 }
 
