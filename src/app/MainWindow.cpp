@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -643,11 +642,7 @@ RunInput MainWindow::RunInputNow() const {
   RunInput input;
   input.Rows = ListedPaths();
   input.SelectedRow = fileList_->SelectedRow();
-  input.Controls = ReadControls();
-  input.Advanced = AdvancedOptionsOfFile(settingsPath_);
-  const QDate today = QDate::currentDate();
-  input.Date = {today.year(), today.month(), today.day()};
-  input.Workers = CoreCount();
+  input.Options = RunOptionsNow(ReadControls(), AdvancedOptionsOfFile(settingsPath_), CoreCount());
   return input;
 }
 

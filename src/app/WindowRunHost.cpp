@@ -74,26 +74,10 @@ int WindowRunHost::SelectedRow() const {
   return input_.SelectedRow;
 }
 
-ControlValues WindowRunHost::ReadControls() const {
-  return input_.Controls;
-}
-
-AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
-  return input_.Advanced;
-}
-
-RunDate WindowRunHost::Today() const {
-  return input_.Date;
-}
-
-int WindowRunHost::PictureWorkers() const {
-  return input_.Workers;
-}
-
 // The run has created the output directory by now.
 void WindowRunHost::ProgressStart(int rowCount) {
   clock_.start();
-  summary_.OutputFolder = FromUtf8(input_.Controls.OutputDirectory);
+  summary_.OutputFolder = FromUtf8(input_.Options.Controls.OutputDirectory);
   rowCount_ = rowCount;
   progressOpen_ = true;
   window_.Post([&progress = windows_.Progress, rowCount] { progress.Start(rowCount); });

@@ -366,7 +366,7 @@ settings::IniFile SettingsWithOverrides(const std::string& settingsPath,
 BatchCount RunBatch(FrameHost& host, bool dryRun, const settings::MainSettings& loaded,
                     std::ostream& err) {
   try {
-    RunConversion(host, dryRun ? RunMode::DryRun : RunMode::Run);
+    RunConversion(host.Options(), host, dryRun ? RunMode::DryRun : RunMode::Run);
     return host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "cli/PrintableText.h"
@@ -73,27 +72,10 @@ int FrameHost::SelectedRow() const {
   return -1;
 }
 
-ControlValues FrameHost::ReadControls() const {
-  return controls_;
-}
-
-// CONFIG reaches the run through the file, as it does from the window (with what --set
-// changed in it); --overwrite adds itself to the file's switch.
-AdvancedOptions FrameHost::ReadAdvancedOptions() {
-  AdvancedOptions options = advanced_;
-  options.Overwrite = options.Overwrite || options_.Overwrite;
-  return options;
-}
-
-RunDate FrameHost::Today() const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-int FrameHost::PictureWorkers() const {
-  return options_.Jobs;
+RunOptions FrameHost::Options() const {
+  AdvancedOptions advanced = advanced_;
+  advanced.Overwrite = advanced.Overwrite || options_.Overwrite;
+  return RunOptionsNow(controls_, std::move(advanced), options_.Jobs);
 }
 
 void FrameHost::ProgressStart(int /*rowCount*/) {

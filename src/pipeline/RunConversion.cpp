@@ -26,12 +26,15 @@
 namespace framara {
 namespace {
 
-// What the run takes once at its start and keeps for every picture.
+// What the run makes of its options at its start and keeps for every picture.
 struct RunStart {
   RunMode Mode = RunMode::Run;
-  RunDate Date;
   AdvancedOptions Advanced;
   StartOptions Fixed;
+  // The options of every picture, or why there are none: a fixed width that is not a number
+  // fails each picture as it is taken, not the run.
+  std::optional<ConversionOptions> Picture;
+  std::optional<UserError> PictureError;
 };
 
 // The output directory with every missing parent (a new user's pictures folder, say). One that
@@ -177,7 +180,8 @@ constexpr std::size_t kDonePerWorker = 4;
 
 class Run {
  public:
-  Run(RunHost& host, RunMode mode, std::stop_token stop) : host_(host), stop_(std::move(stop)) {
+  Run(const RunOptions& options, RunHost& host, RunMode mode, std::stop_token stop)
+      : options_(options), host_(host), stop_(std::move(stop)) {
     start_.Mode = mode;
   }
 
@@ -216,15 +220,16 @@ class Run {
 
  private:
   void Start(int count) {
-    start_.Date = host_.Today();
-    const ControlValues controls = host_.ReadControls();
-    start_.Advanced = host_.ReadAdvancedOptions();
+    const ControlValues& controls = options_.Controls;
+    start_.Advanced = options_.Advanced;
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory, start_.Mode);
     outputDirectory_ = controls.OutputDirectory;
     if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
+    start_.PictureError = PictureErrorOf(
+        [&] { start_.Picture = GatherOptions(controls, start_.Advanced, start_.Fixed); });
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
       page_ = OpenPage(controls.OutputDirectory, host_);
     }
@@ -232,6 +237,11 @@ class Run {
       signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.Fixed.SignatureFile));
     }
     if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
+  }
+
+  const ConversionOptions& OptionsOfPicture() const {
+    if (start_.PictureError) throw *start_.PictureError;
+    return *start_.Picture;
   }
 
   // The selected row, or the first when none is selected, framed and shown with the pixels
@@ -243,8 +253,7 @@ class Run {
       const std::optional<std::string> path = host_.RowPath(row);
       if (!path) return;
       AsPictureError([&] {
-        const ConversionOptions options =
-            GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
+        const ConversionOptions& options = OptionsOfPicture();
         auto preview = std::make_unique<PreviewSource>(*path);
         TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, host_);
         host_.ShowLivePreview(std::move(preview), std::move(canvas));
@@ -260,8 +269,8 @@ class Run {
   RunEnd WriteRows(int count) {
     budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
-    WorkerPool pool(std::min(host_.PictureWorkers(), count));
-    ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
+    WorkerPool pool(std::min(options_.Workers, count));
+    ReportThreadsMissing(pool, std::min(options_.Workers, count));
     AddSources(count);
     std::deque<PictureInHand> inHand;
     // A stop wakes the pictures waiting for their share of memory: they are dropped, with
@@ -348,8 +357,8 @@ class Run {
     PictureInHand picture;
     picture.SourcePath = path;
     picture.Error = PictureErrorOf([&] {
-      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
-      picture.Place = OutputPlaceOf(path, row + 1, options, start_.Date);
+      options = OptionsOfPicture();
+      picture.Place = OutputPlaceOf(path, row + 1, options, options_.Date);
     });
     if (!picture.Error) {
       picture.OutputEntry = EntryOf(picture.Place.Path);
@@ -510,6 +519,7 @@ class Run {
     }
   }
 
+  const RunOptions& options_;
   RunHost& host_;
   std::stop_token stop_;
   RunStart start_;
@@ -526,8 +536,8 @@ class Run {
 
 }  // namespace
 
-RunEnd RunConversion(RunHost& host, RunMode mode, std::stop_token stop) {
-  return Run(host, mode, std::move(stop)).Execute();
+RunEnd RunConversion(const RunOptions& options, RunHost& host, RunMode mode, std::stop_token stop) {
+  return Run(options, host, mode, std::move(stop)).Execute();
 }
 
 }  // namespace framara

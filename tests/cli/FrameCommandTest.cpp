@@ -36,19 +36,15 @@ class ScriptedTerminal : public Terminal {
   std::deque<std::string> answers_;
 };
 
-// Drives the run as the window would: fixed rows, controls and advanced options.
+// Drives the run as the window would: fixed rows, no questions asked.
 class ReferenceHost : public RunHost {
  public:
-  ReferenceHost(std::vector<std::string> rows, ControlValues controls, AdvancedOptions advanced)
-      : rows_(std::move(rows)), controls_(std::move(controls)), advanced_(std::move(advanced)) {}
+  explicit ReferenceHost(std::vector<std::string> rows) : rows_(std::move(rows)) {}
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::optional<std::string> RowPath(int row) const override {
     return rows_.at(static_cast<std::size_t>(row));
   }
   int SelectedRow() const override { return -1; }
-  ControlValues ReadControls() const override { return controls_; }
-  AdvancedOptions ReadAdvancedOptions() override { return advanced_; }
-  RunDate Today() const override { return {2024, 5, 6}; }
   void ProgressStart(int) override {}
   void ProgressShow(const std::string&, const std::string&) override {}
   void ProgressAdvance() override {}
@@ -60,8 +56,6 @@ class ReferenceHost : public RunHost {
 
  private:
   std::vector<std::string> rows_;
-  ControlValues controls_;
-  AdvancedOptions advanced_;
 };
 
 // The controls of a window that started without a settings file.
@@ -100,8 +94,8 @@ class FrameCommandTest : public CliFolder {
       const std::vector<std::string>& rows, ControlValues controls,
       AdvancedOptions advanced = AdvancedDefaults()) {
     controls.OutputDirectory = PathOf("reference");
-    ReferenceHost host(rows, controls, advanced);
-    RunConversion(host, RunMode::Run);
+    ReferenceHost host(rows);
+    RunConversion({controls, advanced, {2024, 5, 6}}, host, RunMode::Run);
     return FilesIn(controls.OutputDirectory);
   }
 

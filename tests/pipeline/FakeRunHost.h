@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/PixelBuffer.h"
+#include "pipeline/RunConversion.h"
 #include "pipeline/RunHost.h"
 
 namespace framara::testing {
@@ -44,7 +45,7 @@ class FakeRunHost : public RunHost {
   std::string OverwriteQuestionFailure;
   bool Continue = false;
   int Workers = 1;
-  // Called once a row's progress line is shown, before the row's options are read.
+  // Called once a row's progress line is shown.
   std::function<void(FakeRunHost&)> OnShow;
 
   std::vector<std::string> Events;
@@ -60,10 +61,8 @@ class FakeRunHost : public RunHost {
     return Rows[row];
   }
   int SelectedRow() const override { return Selected; }
-  ControlValues ReadControls() const override { return Controls; }
-  AdvancedOptions ReadAdvancedOptions() override { return Advanced; }
-  RunDate Today() const override { return Date; }
-  int PictureWorkers() const override { return Workers; }
+  // The run's options, made from the fields as they are now.
+  RunOptions Options() const { return {Controls, Advanced, Date, Workers}; }
 
   void ProgressStart(int rowCount) override { Log("start " + std::to_string(rowCount)); }
   void ProgressShow(const std::string& fileName, const std::string& counter) override {

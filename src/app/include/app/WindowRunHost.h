@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ProgressWindow.h"
+#include "pipeline/RunConversion.h"
 #include "pipeline/RunHost.h"
 
 namespace framara::app {
@@ -14,16 +15,13 @@ class Dialogs;
 class GuiTaskQueue;
 class LivePreview;
 
-// What the window hands a run at its start, read on the window's thread: the file list, its
-// selected row and the option controls as they are then, the settings file's CONFIG section,
-// the date and the workers. The run reads nothing else of the window.
+// What the window hands a run at its start, read on the window's thread: the file list and
+// its selected row as they are then, and the run's options (the option controls, the settings
+// file's CONFIG section, the date and the workers). The run reads nothing else of the window.
 struct RunInput {
   std::vector<std::string> Rows;
   int SelectedRow = -1;
-  ControlValues Controls;
-  AdvancedOptions Advanced;
-  RunDate Date;
-  int Workers = 1;
+  RunOptions Options;
 };
 
 // Where a run of the window shows itself; each is used on the window's thread only.
@@ -46,10 +44,6 @@ class WindowRunHost : public RunHost {
   int RowCount() const override;
   std::optional<std::string> RowPath(int row) const override;
   int SelectedRow() const override;
-  ControlValues ReadControls() const override;
-  AdvancedOptions ReadAdvancedOptions() override;
-  RunDate Today() const override;
-  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Terminal.h"
+#include "pipeline/RunConversion.h"
 #include "pipeline/RunHost.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -42,7 +43,7 @@ struct FrameHostOptions {
 };
 
 // The run host of `framara-cli frame`: a fixed file list and fixed control values, the
-// advanced options read from the settings file when the run asks, notices and errors on
+// advanced options read from the settings file, notices and errors on
 // standard error, a progress line while standard error is a terminal, and the overwrite
 // question asked there only when someone can answer it. The controls are those the window
 // shows after loading `loaded` at its start-up.
@@ -53,16 +54,15 @@ class FrameHost final : public RunHost {
             FrameHostOptions options, std::ostream& err, Terminal& terminal);
 
   const BatchCount& Count() const { return count_; }
+  // The options of a run that starts now: the controls, CONFIG from the settings file (with
+  // what --set changed in it) and --overwrite added to its switch, --jobs workers.
+  RunOptions Options() const;
   // Ends a progress line still showing, so that the next line starts clean.
   void EndProgressLine();
 
   int RowCount() const override;
   std::optional<std::string> RowPath(int row) const override;
   int SelectedRow() const override;
-  ControlValues ReadControls() const override;
-  AdvancedOptions ReadAdvancedOptions() override;
-  RunDate Today() const override;
-  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;

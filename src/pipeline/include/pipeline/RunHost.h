@@ -16,8 +16,10 @@ namespace framara {
 // ask first (the overwrite switch is off and a file is there).
 enum class PlannedWrite { New, Replace, AskFirst };
 
-// Everything a run needs from whoever started it: the window, the command line or a test.
-// The run never sees a widget, a terminal or the settings file.
+// What a run asks of whoever started it (the window, the command line or a test) beside the
+// options it was given at its start. The run never sees a widget, a terminal or the settings
+// file. The host is only ever called from the thread that started the run, which need not be
+// the thread the host was made on.
 class RunHost : public MessageSink {
  public:
   // The file list: its rows, the path of a row (none when the row no longer exists, for
@@ -25,16 +27,6 @@ class RunHost : public MessageSink {
   virtual int RowCount() const = 0;
   virtual std::optional<std::string> RowPath(int row) const = 0;
   virtual int SelectedRow() const = 0;
-
-  // The option controls as they are now, and the advanced options from the settings file.
-  virtual ControlValues ReadControls() const = 0;
-  virtual AdvancedOptions ReadAdvancedOptions() = 0;
-  // The local date at the start of the run, for dated output names.
-  virtual RunDate Today() const = 0;
-  // How many pictures a run in run mode frames at once, each on a worker thread of its own.
-  // The host itself is only ever called from the thread that started the run, which need not
-  // be the thread the host was made on.
-  virtual int PictureWorkers() const { return 1; }
 
   // Progress of a run in run mode.
   virtual void ProgressStart(int rowCount) = 0;
