@@ -640,8 +640,7 @@ void MainWindow::RunOrPreview(RunMode mode) {
 
 RunInput MainWindow::RunInputNow() const {
   RunInput input;
-  input.Rows = ListedPaths();
-  input.SelectedRow = fileList_->SelectedRow();
+  input.Sources = {ListedPaths(), fileList_->SelectedRow()};
   input.Options = RunOptionsNow(ReadControls(), AdvancedOptionsOfFile(settingsPath_), CoreCount());
   return input;
 }

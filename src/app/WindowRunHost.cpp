@@ -61,19 +61,6 @@ void WindowRunHost::ShowMessage(const std::string& text, const std::string& capt
   });
 }
 
-int WindowRunHost::RowCount() const {
-  return static_cast<int>(input_.Rows.size());
-}
-
-std::optional<std::string> WindowRunHost::RowPath(int row) const {
-  if (row < 0 || row >= RowCount()) return std::nullopt;
-  return input_.Rows[static_cast<std::size_t>(row)];
-}
-
-int WindowRunHost::SelectedRow() const {
-  return input_.SelectedRow;
-}
-
 // The run has created the output directory by now.
 void WindowRunHost::ProgressStart(int rowCount) {
   clock_.start();

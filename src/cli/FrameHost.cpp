@@ -51,25 +51,12 @@ std::string Replaced(std::string text, const std::string& from, std::string_view
 FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
                      const std::string& outputDirectory, const settings::IniFile& settings,
                      FrameHostOptions options, std::ostream& err, Terminal& terminal)
-    : rows_(std::move(rows)),
+    : sources_{std::move(rows), -1},
       advanced_(AdvancedOptionsOf(settings::LoadConfigSettings(settings))),
       options_(std::move(options)),
       err_(err),
       terminal_(terminal) {
   controls_ = ControlValuesOf(StartUpSettings(loaded, *this), outputDirectory);
-}
-
-int FrameHost::RowCount() const {
-  return static_cast<int>(rows_.size());
-}
-
-std::optional<std::string> FrameHost::RowPath(int row) const {
-  if (row < 0 || row >= RowCount()) return std::nullopt;
-  return rows_[static_cast<std::size_t>(row)];
-}
-
-int FrameHost::SelectedRow() const {
-  return -1;
 }
 
 RunOptions FrameHost::Options() const {
@@ -100,7 +87,8 @@ void FrameHost::DrawProgressLine() {
   drawn_ = now;
   const std::chrono::duration<double> elapsed = now - started_;
   err_ << kClearLine
-       << ProgressLineText(told_, RowCount(), elapsed.count(), takenName_, terminal_.Columns())
+       << ProgressLineText(told_, static_cast<int>(sources_.Paths.size()), elapsed.count(),
+                           takenName_, terminal_.Columns())
        << std::flush;
   progressShowing_ = true;
 }
@@ -130,11 +118,6 @@ bool FrameHost::AskOverwrite(const std::string& text, const std::string& /*capti
 }
 
 // The command line frames in run mode only, so a preview is never asked for.
-void FrameHost::ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/,
-                                TPixelBuffer /*canvas*/) {}
-
-void FrameHost::PlayCompletionSound() {}
-
 // A picture's line names its source once: before the error's text, unless the error names it.
 bool FrameHost::ContinueAfterError(const std::string& sourcePath, const UserError& error) {
   EndProgressLine();
@@ -151,8 +134,8 @@ void FrameHost::PictureWritten(const std::string& outputPath) {
   struct stat info {};
   const std::string size =
       stat(outputPath.c_str(), &info) == 0 ? std::to_string(info.st_size) : "?";
-  TellLine(ShownPath(rows_[static_cast<std::size_t>(told_)]) + " -> " + ShownPath(outputPath) +
-           " (" + size + " bytes)");
+  TellLine(ShownPath(sources_.Paths[static_cast<std::size_t>(told_)]) + " -> " +
+           ShownPath(outputPath) + " (" + size + " bytes)");
 }
 
 void FrameHost::PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) {
