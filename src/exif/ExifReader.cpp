@@ -165,8 +165,7 @@ class ScanPass {
       if (marker == kEndOfImage) break;
       const std::int32_t number = ++state_.SegmentCount;
       const std::string length = input.ExactBytes(2);
-      const std::int32_t size =
-          static_cast<std::uint8_t>(length[0]) * 256 + static_cast<std::uint8_t>(length[1]);
+      const std::int32_t size = ByteReader(length, ByteOrder::Big).U16(0);
       if (size < 2) throw ExifDataError{};
       const std::size_t payloadSize = static_cast<std::size_t>(size - 2);
       const bool wanted = (marker == kApp1 && state_.ExifSegment < 0) || IsFrameHeader(marker);
