@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "text/FontFamily.h"
+
 namespace framara::app {
 namespace {
 
@@ -34,9 +36,12 @@ class EnabledFollower : public QObject {
 }  // namespace
 
 QFont InterfaceFont() {
+  // Looked up once: every window and dialog asks for it.
+  static const QString family = QString::fromStdString(
+      MatchedFontFamily(kInterfaceFontPattern, kInterfacePixelSize).value_or(std::string()));
   QFont font;
-  font.setFamilies({"Gulim", "NanumGothic", "Noto Sans CJK KR"});
-  font.setPixelSize(12);
+  if (!family.isEmpty()) font.setFamily(family);
+  font.setPixelSize(kInterfacePixelSize);
   return font;
 }
 

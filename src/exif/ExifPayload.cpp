@@ -19,7 +19,7 @@ std::optional<ExifPayloadReader> ExifPayloadReader::Open(std::string_view payloa
   if (!payload.starts_with(kExifPayloadHeader)) return std::nullopt;
   const std::string_view order = payload.substr(kTiffStart, 2);
   if (order != "II" && order != "MM") return std::nullopt;
-  const ByteReader bytes(payload, order == "MM");
+  const ByteReader bytes(payload, BigEndianIf(order == "MM"));
   if (!bytes.Holds(kTiffStart, 8) || bytes.U16(kTiffStart + 2) != kTiffMagic) return std::nullopt;
   const auto first = static_cast<std::uint32_t>(bytes.S32(kTiffStart + 4));
   return ExifPayloadReader(payload, order == "MM", first);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <streambuf>
 
-#include "exif/ByteReader.h"
+#include "common/ByteOrder.h"
 #include "exif/ExifPayload.h"
 #include "exif/ExifValues.h"
 #include "exif/MakerNotes.h"
@@ -165,8 +165,7 @@ class ScanPass {
       if (marker == kEndOfImage) break;
       const std::int32_t number = ++state_.SegmentCount;
       const std::string length = input.ExactBytes(2);
-      const std::int32_t size =
-          static_cast<std::uint8_t>(length[0]) * 256 + static_cast<std::uint8_t>(length[1]);
+      const std::int32_t size = ByteReader(length, ByteOrder::Big).U16(0);
       if (size < 2) throw ExifDataError{};
       const std::size_t payloadSize = static_cast<std::size_t>(size - 2);
       const bool wanted = (marker == kApp1 && state_.ExifSegment < 0) || IsFrameHeader(marker);
@@ -193,7 +192,7 @@ class ScanPass {
   // The size of the first frame header; a height of 0 (given later in the file) stays unknown.
   void StoreFrameSize(std::string_view payload) {
     if (record_.PixelWidth != kNoCount || payload.size() < kFrameSizeBytes) return;
-    const ByteReader header(payload, true);
+    const ByteReader header(payload, ByteOrder::Big);
     const std::int32_t height = header.U16(1);
     const std::int32_t width = header.U16(3);
     if (width > 0) record_.PixelWidth = width;
@@ -217,7 +216,7 @@ class ScanPass {
   // Decodes the Exif APP1 whose length bytes and payload are `data`.
   void DecodeExifSegment(std::string data) {
     ResetFocalPlane();
-    const ByteReader bytes(data, true);
+    const ByteReader bytes(data, ByteOrder::Big);
     const std::string_view order = bytes.Substring(8, 2);
     if (order != "II" && order != "MM") {
       record_.ErrorText = "Invalid Exif alignment marker";
@@ -255,7 +254,7 @@ class ScanPass {
 
   void DecodeDirectoryAt(std::int64_t start, std::int64_t base, std::int64_t length,
                          std::span<const TagTableRow> table, int depth) {
-    const ByteReader data(state_.ExifData, state_.BigEndian);
+    const ByteReader data(state_.ExifData, BigEndianIf(state_.BigEndian));
     const std::int64_t count = data.U16(start);
     if (start + 2 + 12 * count > base + length) record_.ErrorText = "Illegally sized directory";
     for (std::int64_t i = 0; i < count; ++i) {

@@ -40,7 +40,7 @@ Fraction ReadFraction(std::string_view bytes, bool bigEndian) {
 // The IEEE value of `width` bytes in the given byte order; a cut value is outside the data.
 std::uint64_t FoldWide(std::string_view value, std::size_t width, bool bigEndian) {
   if (value.size() < width) throw ExifDataError{};
-  const ByteReader order(value, bigEndian);
+  const ByteReader order(value, BigEndianIf(bigEndian));
   const std::uint64_t first = order.Fold(value.substr(0, width / 2));
   const std::uint64_t second = order.Fold(value.substr(width / 2, width / 2));
   return order.BigEndian() ? (first << (4 * width)) | second : (second << (4 * width)) | first;
@@ -78,7 +78,7 @@ std::int32_t FormatSize(std::uint16_t format) {
 }
 
 std::int32_t FoldBytes(std::string_view bytes, bool bigEndian) {
-  return static_cast<std::int32_t>(ByteReader(bytes, bigEndian).Fold(bytes));
+  return static_cast<std::int32_t>(ByteReader(bytes, BigEndianIf(bigEndian)).Fold(bytes));
 }
 
 double ValueToNumber(std::string_view value, std::uint16_t format, bool bigEndian) {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/ByteOrder.h"
+
 namespace framara {
 
 namespace {
@@ -31,30 +33,6 @@ enum Tag : std::uint16_t {
 constexpr std::size_t kEntryBytes = 12;
 constexpr std::size_t kTiffHeaderBytes = 8;
 
-// Numbers in the block's byte order.
-class ByteOrderWriter {
- public:
-  explicit ByteOrderWriter(bool bigEndian) : bigEndian_(bigEndian) {}
-
-  std::string U16(std::uint16_t value) const { return Bytes(value, 2); }
-  std::string U32(std::uint32_t value) const { return Bytes(value, 4); }
-  std::string Rational(const ExifRational& value) const {
-    return U32(value.Numerator) + U32(value.Denominator);
-  }
-
- private:
-  std::string Bytes(std::uint32_t value, int count) const {
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    for (int i = 0; i < count; ++i) {
-      const int shift = 8 * (bigEndian_ ? count - 1 - i : i);
-      bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
-    }
-    return bytes;
-  }
-
-  bool bigEndian_;
-};
-
 // One entry to be written: its value bytes already in the block's byte order.
 struct OutputEntry {
   std::uint16_t Tag;
@@ -66,7 +44,7 @@ struct OutputEntry {
 // The entries of one directory, added in ascending tag order as directories must hold them.
 class DirectoryBuilder {
  public:
-  explicit DirectoryBuilder(const ByteOrderWriter& order) : order_(order) {}
+  explicit DirectoryBuilder(const ByteWriter& order) : order_(order) {}
 
   // Bytes of a directory of that many entries: the count, the entries, the next offset.
   static std::size_t BytesFor(std::size_t entries) { return 2 + kEntryBytes * entries + 4; }
@@ -83,7 +61,8 @@ class DirectoryBuilder {
   }
   void Long(std::uint16_t tag, std::uint32_t value) { Add(tag, kExifLong, 1, order_.U32(value)); }
   void Rational(std::uint16_t tag, const std::optional<ExifRational>& value) {
-    if (value) Add(tag, kExifRational, 1, order_.Rational(*value));
+    if (value)
+      Add(tag, kExifRational, 1, order_.U32(value->Numerator) + order_.U32(value->Denominator));
   }
   void Undefined(std::uint16_t tag, std::string_view bytes) {
     Add(tag, kExifUndefined, bytes.size(), std::string(bytes));
@@ -119,7 +98,7 @@ class DirectoryBuilder {
     entries_.push_back({tag, format, static_cast<std::uint32_t>(count), std::move(value)});
   }
 
-  const ByteOrderWriter& order_;
+  const ByteWriter& order_;
   std::vector<OutputEntry> entries_;
 };
 
@@ -162,7 +141,7 @@ CameraFields CameraFieldsOf(std::string_view payload) {
 
 std::string BuildExifPayload(const CameraFields& camera, std::uint32_t width, std::uint32_t height,
                              bool bigEndian) {
-  const ByteOrderWriter order(bigEndian);
+  const ByteWriter order(BigEndianIf(bigEndian));
   // Entries in ascending tag order, as directories must hold them.
   DirectoryBuilder first(order);
   first.Text(kMake, camera.Make);

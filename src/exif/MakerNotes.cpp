@@ -1,6 +1,6 @@
 #include "exif/MakerNotes.h"
 
-#include "exif/ByteReader.h"
+#include "common/ByteOrder.h"
 #include "exif/ExifValues.h"
 
 namespace framara {
@@ -218,7 +218,8 @@ bool ListMakerNote(ExifRecord& record, const ExifScanState& state) {
       state.MakerNoteIndex + (state.Kind == PictureKind::Tiff ? kTiffToJpegOffset : 0);
   const std::int64_t noteOffset = noteIndex - kJpegBase;
   try {
-    const ByteReader note(record.MakerNote, layout->LittleEndian ? false : state.BigEndian);
+    const ByteReader note(record.MakerNote,
+                          layout->LittleEndian ? ByteOrder::Little : BigEndianIf(state.BigEndian));
     ListMakerNoteDirectory(record.MakerNoteListing, note, layout->Table, layout->DirectoryIndex,
                            layout->OffsetsFromNote ? 0 : -noteOffset);
   } catch (const ExifDataError&) {

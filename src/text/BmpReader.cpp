@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LittleEndianBytes.h"
+#include "common/ByteOrder.h"
 #include "common/RegularFile.h"
 #include "common/UserError.h"
 
@@ -82,7 +82,7 @@ bool ValidDepth(int bits, std::uint32_t compression) {
   }
 }
 
-void ReadPalette(const LittleEndianBytes& bytes, std::int64_t at, int entryBytes,
+void ReadPalette(const ByteReader& bytes, std::int64_t at, int entryBytes,
                  std::uint32_t declaredColours, Layout& layout) {
   const std::uint32_t full = 1u << layout.Bits;
   const std::uint32_t colours =
@@ -93,7 +93,7 @@ void ReadPalette(const LittleEndianBytes& bytes, std::int64_t at, int entryBytes
   }
 }
 
-Layout ReadLayout(const LittleEndianBytes& bytes, std::int64_t maxPixels) {
+Layout ReadLayout(const ByteReader& bytes, std::int64_t maxPixels) {
   Require(bytes.U8(0) == 'B' && bytes.U8(1) == 'M');
   Layout layout;
   layout.PixelOffset = bytes.U32(10);
@@ -184,7 +184,7 @@ void DecodeRow(std::span<const std::uint8_t> row, const Layout& layout, std::uin
   }
 }
 
-void DecodePlain(const LittleEndianBytes& bytes, const Layout& layout, TPixelBuffer& picture) {
+void DecodePlain(const ByteReader& bytes, const Layout& layout, TPixelBuffer& picture) {
   const std::int64_t rowBytes = (layout.Width * layout.Bits + 31) / 32 * 4;
   const std::span<const std::uint8_t> pixels =
       bytes.Range(layout.PixelOffset, rowBytes * layout.Height);
@@ -202,7 +202,7 @@ void DecodePlain(const LittleEndianBytes& bytes, const Layout& layout, TPixelBuf
 // of the picture or data that ends before the last row is done are refused.
 class RleDecoder {
  public:
-  RleDecoder(const LittleEndianBytes& bytes, const Layout& layout, TPixelBuffer& picture)
+  RleDecoder(const ByteReader& bytes, const Layout& layout, TPixelBuffer& picture)
       : bytes_(bytes), layout_(layout), picture_(picture), at_(layout.PixelOffset) {}
 
   void Decode() {
@@ -249,7 +249,7 @@ class RleDecoder {
     PutPixel(picture_.Rows[layout_.Height - 1 - row_], x_++, PaletteColour(layout_, index));
   }
 
-  const LittleEndianBytes& bytes_;
+  const ByteReader& bytes_;
   const Layout& layout_;
   TPixelBuffer& picture_;
   std::int64_t at_;
@@ -263,15 +263,19 @@ constexpr std::int64_t kMaxBitmapFileBytes = 4 * kMaxBitmapPixels + (std::int64_
 }  // namespace
 
 TPixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
-  const LittleEndianBytes data(bytes);
-  const Layout layout = ReadLayout(data, maxPixels);
-  TPixelBuffer picture(static_cast<int>(layout.Width), static_cast<int>(layout.Height));
-  if (layout.Compression == kRle8 || layout.Compression == kRle4) {
-    RleDecoder(data, layout, picture).Decode();
-  } else {
-    DecodePlain(data, layout, picture);
+  const ByteReader data(bytes, ByteOrder::Little);
+  try {
+    const Layout layout = ReadLayout(data, maxPixels);
+    TPixelBuffer picture(static_cast<int>(layout.Width), static_cast<int>(layout.Height));
+    if (layout.Compression == kRle8 || layout.Compression == kRle4) {
+      RleDecoder(data, layout, picture).Decode();
+    } else {
+      DecodePlain(data, layout, picture);
+    }
+    return picture;
+  } catch (const ByteOverrun&) {
+    NotValid();
   }
-  return picture;
 }
 
 TPixelBuffer ReadBmpFile(const std::string& path) {

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "common/ByteOrder.h"
 #include "common/RegularFile.h"
 #include "common/TemporaryFiles.h"
 
@@ -46,14 +48,13 @@ constexpr const char* kEnvironment[] = {
     "FREETYPE_PROPERTIES",
 };
 
+// The cache's numbers are 64-bit little-endian.
 class Writer {
  public:
   void Bytes(const void* data, std::size_t size) {
     bytes_.append(static_cast<const char*>(data), size);
   }
-  void U64(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-  }
+  void U64(std::uint64_t value) { bytes_ += kOrder.U64(value); }
   void S64(std::int64_t value) { U64(static_cast<std::uint64_t>(value)); }
   void Text(const std::string& text) {
     U64(text.size());
@@ -62,6 +63,7 @@ class Writer {
   std::string& Result() { return bytes_; }
 
  private:
+  static constexpr ByteWriter kOrder{ByteOrder::Little};
   std::string bytes_;
 };
 
@@ -69,26 +71,22 @@ class Writer {
 // outside its range, fails the reader, and every later field reads as zero.
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes, ByteOrder::Little) {}
 
   bool Ok() const { return ok_; }
-  bool AtEnd() const { return ok_ && at_ == bytes_.size(); }
+  bool AtEnd() const { return ok_ && at_ == bytes_.Size(); }
 
   std::span<const std::uint8_t> Bytes(std::uint64_t size) {
-    if (!ok_ || size > bytes_.size() - at_) {
+    const auto length = static_cast<std::int64_t>(std::min<std::uint64_t>(size, INT64_MAX));
+    if (!ok_ || !bytes_.Holds(at_, length)) {
       ok_ = false;
       return {};
     }
-    const auto part = bytes_.subspan(at_, static_cast<std::size_t>(size));
-    at_ += static_cast<std::size_t>(size);
+    const auto part = bytes_.Range(at_, length);
+    at_ += length;
     return part;
   }
-  std::uint64_t U64() {
-    const auto part = Bytes(8);
-    std::uint64_t value = 0;
-    for (std::size_t i = part.size(); i-- > 0;) value = value << 8 | part[i];
-    return value;
-  }
+  std::uint64_t U64() { return bytes_.Fold(Bytes(8)); }
   // A signed value within [-limit, limit].
   std::int64_t S64(std::int64_t limit) {
     const auto value = static_cast<std::int64_t>(U64());
@@ -108,8 +106,8 @@ class Reader {
   }
 
  private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
+  ByteReader bytes_;
+  std::int64_t at_ = 0;
   bool ok_ = true;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "FontPattern.h"
+
 namespace framara {
 namespace {
 
@@ -93,11 +95,8 @@ class CaptionRenderer::Faces {
       return;
     }
     if (!LoadConfig(configFile)) return;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize_);
-    FcConfigSubstitute(ownConfig_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = SubstitutedPattern(ownConfig_, "sans-serif", pixelSize_);
+    if (pattern == nullptr) return;
     FcResult result = FcResultNoMatch;
     // Trimmed: a face that adds no character to the ones before it is left out.
     fonts_ = FcFontSort(ownConfig_, pattern, FcTrue, nullptr, &result);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QVariant>
 #include <QWidget>
+#include <cstdio>
+#include <string>
 
 #include "WindowFixture.h"
 #include "app/ColourSwatch.h"
@@ -10,6 +13,20 @@ namespace framara::app {
 namespace {
 
 using testing::Find;
+
+// The family fontconfig's own command matches first for `pattern` on this machine.
+std::string FcMatchFamily(const std::string& pattern) {
+  const std::string command = "fc-match -f '%{family[0]}' '" + pattern + "'";
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return {};
+  std::string family;
+  char buffer[256];
+  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, output)) {
+    family.append(buffer, count);
+  }
+  pclose(output);
+  return family;
+}
 
 // One expected property of one control after start-up.
 struct Shown {
@@ -117,7 +134,11 @@ TEST_F(MainWindowStartUpTest, BuiltInColoursAndWindowFrame) {
   EXPECT_EQ(window.size(), QSize(583, 586));
   EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(window.font().pixelSize(), 12);
-  EXPECT_TRUE(window.font().families().contains("NanumGothic"));
+  const std::string korean = FcMatchFamily("sans-serif:lang=ko:pixelsize=12");
+  EXPECT_FALSE(korean.empty());
+  EXPECT_EQ(window.font().family().toStdString(), korean);
+  EXPECT_TRUE(
+      QFontDatabase::families(QFontDatabase::Korean).contains(QString::fromStdString(korean)));
   auto* dialog = Find<QWidget>(window, "Form2");
   auto* progress = Find<QWidget>(window, "Form3");
   EXPECT_FALSE(dialog->isVisible());

@@ -10,8 +10,10 @@
 
 namespace framara::app {
 
-// The font of every window: a Korean gothic face at 12 pixels, the first one installed of
-// "Gulim", "NanumGothic" and "Noto Sans CJK KR".
+inline constexpr const char* kInterfaceFontPattern = "sans-serif:lang=ko";
+inline constexpr int kInterfacePixelSize = 12;
+// The font of every window: the system's Korean sans-serif face, the family fontconfig matches
+// for kInterfaceFontPattern, at 12 pixels; Qt's default family when fontconfig matches none.
 QFont InterfaceFont();
 
 // The texts of the settings, the run and the file system are UTF-8.

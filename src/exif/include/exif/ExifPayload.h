@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exif/ByteReader.h"
+#include "common/ByteOrder.h"
 
 namespace framara {
 
@@ -69,7 +69,7 @@ class ExifPayloadReader {
 
  private:
   ExifPayloadReader(std::string_view payload, bool bigEndian, std::uint32_t firstDirectory)
-      : bytes_(payload, bigEndian), firstDirectory_(firstDirectory) {}
+      : bytes_(payload, BigEndianIf(bigEndian)), firstDirectory_(firstDirectory) {}
   // The part of an ASCII value that `part` keeps of its bytes; nullopt when that is empty.
   std::optional<std::string> AsciiValue(const ExifEntry& entry,
                                         std::string_view (*part)(std::string_view)) const;

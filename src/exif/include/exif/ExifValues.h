@@ -6,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "exif/ByteReader.h"
+#include "common/ByteOrder.h"
 #include "exif/ExifTags.h"
 
 namespace framara {
+
+// A fault of the Exif data that ends the decoding of one directory: a read past the data, or a
+// fault the decoder finds itself. It never leaves ProcessFile.
+using ExifDataError = ByteOverrun;
 
 // Between the components of one rendered value, and between the entries of a value list.
 inline constexpr std::string_view ExifDataSep = ", ";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "exif/ByteReader.h"
+#include "common/ByteOrder.h"
 #include "exif/ExifReader.h"
 #include "exif/ExifTags.h"
 
