@@ -255,8 +255,9 @@ class Run {
     const std::optional<std::string> path = sources_.PreviewTarget();
     if (!path || !hosts_.Display) return;
     AsPictureError([&] {
+      const ConversionOptions& options = OptionsOfPicture();
       auto preview = std::make_unique<PreviewSource>(*path);
-      TPixelBuffer canvas = preview->Frame(OptionsOfPicture(), signature_.get(), font_, report_);
+      TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, report_);
       hosts_.Display->ShowLivePreview(std::move(preview), std::move(canvas));
     });
   }
