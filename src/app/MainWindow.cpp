@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -641,13 +640,8 @@ void MainWindow::RunOrPreview(RunMode mode) {
 
 RunInput MainWindow::RunInputNow() const {
   RunInput input;
-  input.Rows = ListedPaths();
-  input.SelectedRow = fileList_->SelectedRow();
-  input.Controls = ReadControls();
-  input.Advanced = AdvancedOptionsOfFile(settingsPath_);
-  const QDate today = QDate::currentDate();
-  input.Date = {today.year(), today.month(), today.day()};
-  input.Workers = CoreCount();
+  input.Sources = {ListedPaths(), fileList_->SelectedRow()};
+  input.Options = RunOptionsNow(ReadControls(), AdvancedOptionsOfFile(settingsPath_), CoreCount());
   return input;
 }
 

@@ -44,7 +44,8 @@ void RunThread::Execute(std::stop_token stop, const RunInput& input, RunMode mod
     WindowRunHost host(input, window_, windows_, stop);
     QString line = kStoppedLine;
     try {
-      if (RunConversion(host, mode, stop) == RunEnd::Stopped) line = kCancelledLine;
+      if (RunConversion(input.Sources, input.Options, host.Hosts(), mode, stop) == RunEnd::Stopped)
+        line = kCancelledLine;
     } catch (const std::bad_alloc&) {
       error.emplace(Message::OutOfMemory, std::string_view{});
     } catch (const UserError& failure) {

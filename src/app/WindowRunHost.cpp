@@ -61,39 +61,10 @@ void WindowRunHost::ShowMessage(const std::string& text, const std::string& capt
   });
 }
 
-int WindowRunHost::RowCount() const {
-  return static_cast<int>(input_.Rows.size());
-}
-
-std::optional<std::string> WindowRunHost::RowPath(int row) const {
-  if (row < 0 || row >= RowCount()) return std::nullopt;
-  return input_.Rows[static_cast<std::size_t>(row)];
-}
-
-int WindowRunHost::SelectedRow() const {
-  return input_.SelectedRow;
-}
-
-ControlValues WindowRunHost::ReadControls() const {
-  return input_.Controls;
-}
-
-AdvancedOptions WindowRunHost::ReadAdvancedOptions() {
-  return input_.Advanced;
-}
-
-RunDate WindowRunHost::Today() const {
-  return input_.Date;
-}
-
-int WindowRunHost::PictureWorkers() const {
-  return input_.Workers;
-}
-
 // The run has created the output directory by now.
 void WindowRunHost::ProgressStart(int rowCount) {
   clock_.start();
-  summary_.OutputFolder = FromUtf8(input_.Controls.OutputDirectory);
+  summary_.OutputFolder = FromUtf8(input_.Options.Controls.OutputDirectory);
   rowCount_ = rowCount;
   progressOpen_ = true;
   window_.Post([&progress = windows_.Progress, rowCount] { progress.Start(rowCount); });

@@ -366,14 +366,15 @@ settings::IniFile SettingsWithOverrides(const std::string& settingsPath,
 BatchCount RunBatch(FrameHost& host, bool dryRun, const settings::MainSettings& loaded,
                     std::ostream& err) {
   try {
-    RunConversion(host, dryRun ? RunMode::DryRun : RunMode::Run);
+    RunConversion(host.Sources(), host.Options(), host.Hosts(),
+                  dryRun ? RunMode::DryRun : RunMode::Run);
     return host.Count();
   } catch (const std::exception& error) {
     host.EndProgressLine();
     err << "framara-cli frame: " << host.Shown(BatchErrorText(error, loaded)) << "\n";
     // The error ended the batch: every picture it did not come to failed with it.
     BatchCount count = host.Count();
-    count.Failed = host.RowCount() - count.Written - count.Skipped;
+    count.Failed = static_cast<int>(host.Sources().Paths.size()) - count.Written - count.Skipped;
     return count;
   }
 }

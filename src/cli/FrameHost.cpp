@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "cli/PrintableText.h"
@@ -52,7 +51,7 @@ std::string Replaced(std::string text, const std::string& from, std::string_view
 FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
                      const std::string& outputDirectory, const settings::IniFile& settings,
                      FrameHostOptions options, std::ostream& err, Terminal& terminal)
-    : rows_(std::move(rows)),
+    : sources_{std::move(rows), -1},
       advanced_(AdvancedOptionsOf(settings::LoadConfigSettings(settings))),
       options_(std::move(options)),
       err_(err),
@@ -60,40 +59,10 @@ FrameHost::FrameHost(std::vector<std::string> rows, const settings::MainSettings
   controls_ = ControlValuesOf(StartUpSettings(loaded, *this), outputDirectory);
 }
 
-int FrameHost::RowCount() const {
-  return static_cast<int>(rows_.size());
-}
-
-std::optional<std::string> FrameHost::RowPath(int row) const {
-  if (row < 0 || row >= RowCount()) return std::nullopt;
-  return rows_[static_cast<std::size_t>(row)];
-}
-
-int FrameHost::SelectedRow() const {
-  return -1;
-}
-
-ControlValues FrameHost::ReadControls() const {
-  return controls_;
-}
-
-// CONFIG reaches the run through the file, as it does from the window (with what --set
-// changed in it); --overwrite adds itself to the file's switch.
-AdvancedOptions FrameHost::ReadAdvancedOptions() {
-  AdvancedOptions options = advanced_;
-  options.Overwrite = options.Overwrite || options_.Overwrite;
-  return options;
-}
-
-RunDate FrameHost::Today() const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-int FrameHost::PictureWorkers() const {
-  return options_.Jobs;
+RunOptions FrameHost::Options() const {
+  AdvancedOptions advanced = advanced_;
+  advanced.Overwrite = advanced.Overwrite || options_.Overwrite;
+  return RunOptionsNow(controls_, std::move(advanced), options_.Jobs);
 }
 
 void FrameHost::ProgressStart(int /*rowCount*/) {
@@ -118,7 +87,8 @@ void FrameHost::DrawProgressLine() {
   drawn_ = now;
   const std::chrono::duration<double> elapsed = now - started_;
   err_ << kClearLine
-       << ProgressLineText(told_, RowCount(), elapsed.count(), takenName_, terminal_.Columns())
+       << ProgressLineText(told_, static_cast<int>(sources_.Paths.size()), elapsed.count(),
+                           takenName_, terminal_.Columns())
        << std::flush;
   progressShowing_ = true;
 }
@@ -148,11 +118,6 @@ bool FrameHost::AskOverwrite(const std::string& text, const std::string& /*capti
 }
 
 // The command line frames in run mode only, so a preview is never asked for.
-void FrameHost::ShowLivePreview(std::unique_ptr<PreviewSource> /*preview*/,
-                                TPixelBuffer /*canvas*/) {}
-
-void FrameHost::PlayCompletionSound() {}
-
 // A picture's line names its source once: before the error's text, unless the error names it.
 bool FrameHost::ContinueAfterError(const std::string& sourcePath, const UserError& error) {
   EndProgressLine();
@@ -169,8 +134,8 @@ void FrameHost::PictureWritten(const std::string& outputPath) {
   struct stat info {};
   const std::string size =
       stat(outputPath.c_str(), &info) == 0 ? std::to_string(info.st_size) : "?";
-  TellLine(ShownPath(rows_[static_cast<std::size_t>(told_)]) + " -> " + ShownPath(outputPath) +
-           " (" + size + " bytes)");
+  TellLine(ShownPath(sources_.Paths[static_cast<std::size_t>(told_)]) + " -> " +
+           ShownPath(outputPath) + " (" + size + " bytes)");
 }
 
 void FrameHost::PictureDecodeWarning(const std::string& /*sourcePath*/, const std::string& text) {

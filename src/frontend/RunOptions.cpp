@@ -1,6 +1,7 @@
 #include "frontend/RunOptions.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,13 @@ HuffmanTables HuffmanTablesOf(const std::string& text) {
   if (index == std::size_t{1}) return HuffmanTables::Standard;
   if (index == std::size_t{2}) return HuffmanTables::Optimised;
   return HuffmanTables::BySize;
+}
+
+RunDate LocalDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace
@@ -82,6 +90,10 @@ AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config) {
           .OutputColours = OutputColourOf(config.OutputColour),
           .Tables = HuffmanTablesOf(config.Optimize),
           .Progressive = config.Progressive};
+}
+
+RunOptions RunOptionsNow(ControlValues controls, AdvancedOptions advanced, int workers) {
+  return {std::move(controls), std::move(advanced), LocalDateNow(), workers};
 }
 
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath) {

@@ -258,10 +258,11 @@ PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& opt
   return FileExists(place.Path) ? PlannedWrite::Replace : PlannedWrite::New;
 }
 
-bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host) {
-  return !AsksBeforeWriting(place, options) ||
-         host.AskOverwrite(FormatMessage(Message::OverwriteQuestion, place.Name),
-                           FormatMessage(Message::OverwriteCaption));
+bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunQuestions* questions) {
+  if (!AsksBeforeWriting(place, options)) return true;
+  return questions != nullptr &&
+         questions->AskOverwrite(FormatMessage(Message::OverwriteQuestion, place.Name),
+                                 FormatMessage(Message::OverwriteCaption));
 }
 
 }  // namespace framara

@@ -26,12 +26,15 @@
 namespace framara {
 namespace {
 
-// What the run takes once at its start and keeps for every picture.
+// What the run makes of its options at its start and keeps for every picture.
 struct RunStart {
   RunMode Mode = RunMode::Run;
-  RunDate Date;
   AdvancedOptions Advanced;
   StartOptions Fixed;
+  // The options of every picture, or why there are none: a fixed width that is not a number
+  // fails each picture as it is taken, not the run.
+  std::optional<ConversionOptions> Picture;
+  std::optional<UserError> PictureError;
 };
 
 // The output directory with every missing parent (a new user's pictures folder, say). One that
@@ -59,11 +62,11 @@ void CreateOutputDirectory(const std::string& directory, RunMode mode) {
 
 // The page is a convenience beside the pictures: one that cannot be created or put in place
 // is reported once, and the run writes its pictures without it.
-std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, RunHost& host) {
+std::unique_ptr<HtmlPage> OpenPage(const std::string& outputDirectory, RunReport& report) {
   try {
     return std::make_unique<HtmlPage>(outputDirectory);
   } catch (const UserError& error) {
-    host.PageNotWritten(error.what());
+    report.PageNotWritten(error.what());
     return nullptr;
   }
 }
@@ -177,20 +180,26 @@ constexpr std::size_t kDonePerWorker = 4;
 
 class Run {
  public:
-  Run(RunHost& host, RunMode mode, std::stop_token stop) : host_(host), stop_(std::move(stop)) {
+  Run(const RunSources& sources, const RunOptions& options, const RunHosts& hosts, RunMode mode,
+      std::stop_token stop)
+      : sources_(sources),
+        options_(options),
+        hosts_(hosts),
+        report_(hosts.Report),
+        stop_(std::move(stop)) {
     start_.Mode = mode;
   }
 
   RunEnd Execute() {
-    const int count = host_.RowCount();
+    const int count = static_cast<int>(sources_.Paths.size());
     if (count <= 0) {
-      host_.ShowMessage(FormatMessage(Message::NothingToConvert),
-                        FormatMessage(Message::NoticeCaption));
+      report_.ShowMessage(FormatMessage(Message::NothingToConvert),
+                          FormatMessage(Message::NoticeCaption));
       return RunEnd::Completed;
     }
     Start(count);
     if (start_.Mode == RunMode::Preview) {
-      PreviewTarget(count);
+      PreviewTarget();
       return RunEnd::Completed;
     }
     if (start_.Mode == RunMode::DryRun) {
@@ -209,48 +218,53 @@ class Run {
       return end;
     }
     ClosePage();
-    host_.ProgressFinish();
-    host_.PlayCompletionSound();
+    report_.ProgressFinish();
+    if (hosts_.Display) hosts_.Display->PlayCompletionSound();
     return end;
   }
 
  private:
   void Start(int count) {
-    start_.Date = host_.Today();
-    const ControlValues controls = host_.ReadControls();
-    start_.Advanced = host_.ReadAdvancedOptions();
+    const ControlValues& controls = options_.Controls;
+    start_.Advanced = options_.Advanced;
     RequireNamePrefix(start_.Advanced);
     CreateOutputDirectory(controls.OutputDirectory, start_.Mode);
     outputDirectory_ = controls.OutputDirectory;
     if (start_.Mode == RunMode::Run) TemporaryFiles::RemoveOrphans(controls.OutputDirectory);
     start_.Advanced.AutoSrcUrl = AddressPrefix(start_.Advanced.AutoSrcUrl);
     start_.Fixed = StartOptionsOf(controls);
+    start_.PictureError = PictureErrorOf(
+        [&] { start_.Picture = GatherOptions(controls, start_.Advanced, start_.Fixed); });
     if (start_.Mode == RunMode::Run && start_.Advanced.AutoCreateHtml) {
-      page_ = OpenPage(controls.OutputDirectory, host_);
+      page_ = OpenPage(controls.OutputDirectory, report_);
     }
     if (!start_.Fixed.SignatureFile.empty()) {
       signature_ = std::make_unique<TPixelBuffer>(ReadBmpFile(start_.Fixed.SignatureFile));
     }
-    if (start_.Mode == RunMode::Run) host_.ProgressStart(count);
+    if (start_.Mode == RunMode::Run) report_.ProgressStart(count);
   }
 
-  // The selected row, or the first when none is selected, framed and shown with the pixels
-  // the file would get, gray bands included.
-  void PreviewTarget(int count) {
-    for (int row = 0; row < count; ++row) {
-      if (row < host_.SelectedRow()) continue;
-      // A row removed meanwhile: there is nothing to show.
-      const std::optional<std::string> path = host_.RowPath(row);
-      if (!path) return;
-      AsPictureError([&] {
-        const ConversionOptions options =
-            GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
-        auto preview = std::make_unique<PreviewSource>(*path);
-        TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, host_);
-        host_.ShowLivePreview(std::move(preview), std::move(canvas));
-      });
-      return;
-    }
+  const ConversionOptions& OptionsOfPicture() const {
+    if (start_.PictureError) throw *start_.PictureError;
+    return *start_.Picture;
+  }
+
+  // The preview target framed and shown with the pixels the file would get, gray bands
+  // included.
+  void PreviewTarget() {
+    const std::optional<std::string> path = sources_.PreviewTarget();
+    if (!path || !hosts_.Display) return;
+    AsPictureError([&] {
+      const ConversionOptions& options = OptionsOfPicture();
+      auto preview = std::make_unique<PreviewSource>(*path);
+      TPixelBuffer canvas = preview->Frame(options, signature_.get(), font_, report_);
+      hosts_.Display->ShowLivePreview(std::move(preview), std::move(canvas));
+    });
+  }
+
+  // Without questions, a picture's error ends the run.
+  bool ContinueAfterError(const std::string& sourcePath, const UserError& error) {
+    return hosts_.Questions && hosts_.Questions->ContinueAfterError(sourcePath, error);
   }
 
   // Every row, framed on the workers, at most one picture per worker being framed at a time;
@@ -260,9 +274,9 @@ class Run {
   RunEnd WriteRows(int count) {
     budget_.emplace(MemoryBudgetOf(start_.Advanced.MemoryMb));
     // No more workers than pictures: a short batch starts no threads it cannot use.
-    WorkerPool pool(std::min(host_.PictureWorkers(), count));
-    ReportThreadsMissing(pool, std::min(host_.PictureWorkers(), count));
-    AddSources(count);
+    WorkerPool pool(std::min(options_.Workers, count));
+    ReportThreadsMissing(pool, std::min(options_.Workers, count));
+    AddSources();
     std::deque<PictureInHand> inHand;
     // A stop wakes the pictures waiting for their share of memory: they are dropped, with
     // those after them, and the pictures that hold theirs are finished.
@@ -274,7 +288,7 @@ class Run {
           FinishInHand(inHand);
           return RunEnd::Stopped;
         }
-        if (!HandOn(row, count, inHand, pool)) break;
+        HandOn(row, count, inHand, pool);
       }
       DeliverAll(inHand);
     } catch (const PictureNotBegun&) {
@@ -301,44 +315,39 @@ class Run {
     if (pool.StartedThreads() >= asked) return;
     const std::string started =
         std::to_string(pool.StartedThreads()) + " of " + std::to_string(asked);
-    host_.ShowMessage(FormatMessage(Message::FewerWorkerThreads, started),
-                      FormatMessage(Message::Title));
+    report_.ShowMessage(FormatMessage(Message::FewerWorkerThreads, started),
+                        FormatMessage(Message::Title));
   }
 
   // Takes a row as a one-thread run does up to its writing (the progress line, the options, the
   // name, the overwrite question) and hands it to a worker. A question waits for the pictures in
-  // hand, so that what the user sees is in row order all through. False when the list ends before
-  // the row (it was removed during the run).
-  bool HandOn(int row, int count, std::deque<PictureInHand>& inHand, WorkerPool& pool) {
-    const std::optional<std::string> path = host_.RowPath(row);
-    if (!path) return false;
-    host_.ProgressShow(FileNamePart(*path),
-                       std::to_string(row + 1) + " / " + std::to_string(count));
+  // hand, so that what the user sees is in row order all through.
+  void HandOn(int row, int count, std::deque<PictureInHand>& inHand, WorkerPool& pool) {
+    const std::string& path = sources_.Paths[static_cast<std::size_t>(row)];
+    report_.ProgressShow(FileNamePart(path),
+                         std::to_string(row + 1) + " / " + std::to_string(count));
     ConversionOptions options;
-    PictureInHand picture = NameRow(row, *path, options, inHand);
+    PictureInHand picture = NameRow(row, path, options, inHand);
     if (!picture.Error) {
       // The question comes after everything the pictures before it have to tell.
       if (AsksBeforeWriting(picture.Place, options)) DeliverAll(inHand);
-      picture.Error =
-          PictureErrorOf([&] { picture.Declined = !MayWrite(picture.Place, options, host_); });
+      picture.Error = PictureErrorOf(
+          [&] { picture.Declined = !MayWrite(picture.Place, options, hosts_.Questions); });
     }
     if (!picture.Error && !picture.Declined) {
       // Memory is given in row order: the turn is taken here, on the run's thread.
-      picture.Work = pool.Submit([source = *path, output = picture.Place.Path, options,
+      picture.Work = pool.Submit([source = path, output = picture.Place.Path, options,
                                   signature = signature_.get(), &font = font_,
                                   turn = budget_->NextTurn()]() mutable {
         return FramePictureFile(source, output, options, signature, font, turn);
       });
     }
     inHand.push_back(std::move(picture));
-    return true;
   }
 
   // Every source as it is before anything is written, so that none is ever written over.
-  void AddSources(int count) {
-    for (int row = 0; row < count; ++row) {
-      if (const std::optional<std::string> path = host_.RowPath(row)) files_.AddSource(*path);
-    }
+  void AddSources() {
+    for (const std::string& path : sources_.Paths) files_.AddSource(path);
   }
 
   // The row's options, its output place and the refusal of that place, once the earlier
@@ -348,8 +357,8 @@ class Run {
     PictureInHand picture;
     picture.SourcePath = path;
     picture.Error = PictureErrorOf([&] {
-      options = GatherOptions(host_.ReadControls(), start_.Advanced, start_.Fixed);
-      picture.Place = OutputPlaceOf(path, row + 1, options, start_.Date);
+      options = OptionsOfPicture();
+      picture.Place = OutputPlaceOf(path, row + 1, options, options_.Date);
     });
     if (!picture.Error) {
       picture.OutputEntry = EntryOf(picture.Place.Path);
@@ -362,28 +371,27 @@ class Run {
   // A dry run: every row named and refused as a run would, and what would be written told,
   // the page last. A file the run would ask about counts as not written.
   void PlanRows(int count) {
-    AddSources(count);
+    AddSources();
     std::deque<PictureInHand> noneInHand;
     bool pageHasLines = false;
     for (int row = 0; row < count; ++row) {
-      const std::optional<std::string> path = host_.RowPath(row);
-      if (!path) break;
+      const std::string& path = sources_.Paths[static_cast<std::size_t>(row)];
       ConversionOptions options;
-      const PictureInHand picture = NameRow(row, *path, options, noneInHand);
+      const PictureInHand picture = NameRow(row, path, options, noneInHand);
       if (picture.Error) {
-        if (!host_.ContinueAfterError(*path, *picture.Error)) throw *picture.Error;
+        if (!ContinueAfterError(path, *picture.Error)) throw *picture.Error;
         continue;
       }
       const PlannedWrite write = PlannedWriteOf(picture.Place, options);
       if (write != PlannedWrite::AskFirst) {
-        files_.AddWritten(*path, picture.Place.Path);
+        files_.AddWritten(path, picture.Place.Path);
         pageHasLines = true;
       }
-      host_.PicturePlanned(*path, picture.Place.Path, write);
+      report_.PicturePlanned(path, picture.Place.Path, write);
     }
     if (pageHasLines && start_.Advanced.AutoCreateHtml) {
       const std::string page = PagePath(outputDirectory_);
-      host_.PagePlanned(page, PlannedWriteOf({FileNamePart(page), page}, start_.Advanced));
+      report_.PagePlanned(page, PlannedWriteOf({FileNamePart(page), page}, start_.Advanced));
     }
   }
 
@@ -463,24 +471,24 @@ class Run {
       std::optional<FramedFile> framed;
       if (picture.Work.valid()) {
         framed.emplace(picture.Work.get());
-        framed->Notices.DeliverTo(host_);
+        framed->Notices.DeliverTo(report_);
       }
       if (picture.Error) throw *picture.Error;
       if (picture.Declined) {
-        host_.PictureSkipped(picture.Place.Path);
+        report_.PictureSkipped(picture.Place.Path);
         return;
       }
       if (framed->Failure) std::rethrow_exception(framed->Failure);
       framed->File->Commit();
       files_.AddWritten(picture.SourcePath, picture.Place.Path);
       if (page_) page_->AddLine(start_.Advanced.AutoSrcUrl, picture.Place.Name);
-      host_.PictureWritten(picture.Place.Path);
+      report_.PictureWritten(picture.Place.Path);
       if (!framed->DecodeWarning.empty()) {
-        host_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
+        report_.PictureDecodeWarning(picture.SourcePath, framed->DecodeWarning);
       }
     });
-    if (error && !host_.ContinueAfterError(picture.SourcePath, *error)) throw *error;
-    host_.ProgressAdvance();
+    if (error && !ContinueAfterError(picture.SourcePath, *error)) throw *error;
+    report_.ProgressAdvance();
   }
 
   // The page goes in place once the run has written a picture, over an earlier page only as
@@ -489,13 +497,13 @@ class Run {
     const std::unique_ptr<HtmlPage> page = std::move(page_);
     if (!page || page->Empty()) return;
     const std::optional<UserError> error = PictureErrorOf([&] {
-      if (MayWrite(PlaceOf(*page), start_.Advanced, host_)) {
+      if (MayWrite(PlaceOf(*page), start_.Advanced, hosts_.Questions)) {
         page->Close();
       } else {
-        host_.PageSkipped(page->Path());
+        report_.PageSkipped(page->Path());
       }
     });
-    if (error) host_.PageNotWritten(error->what());
+    if (error) report_.PageNotWritten(error->what());
   }
 
   // The page of a run that an error or the user ended: it keeps the pictures written so far
@@ -510,7 +518,10 @@ class Run {
     }
   }
 
-  RunHost& host_;
+  const RunSources& sources_;
+  const RunOptions& options_;
+  RunHosts hosts_;
+  RunReport& report_;
   std::stop_token stop_;
   RunStart start_;
   std::string outputDirectory_;
@@ -526,8 +537,15 @@ class Run {
 
 }  // namespace
 
-RunEnd RunConversion(RunHost& host, RunMode mode, std::stop_token stop) {
-  return Run(host, mode, std::move(stop)).Execute();
+std::optional<std::string> RunSources::PreviewTarget() const {
+  const auto row = static_cast<std::size_t>(std::max(SelectedRow, 0));
+  if (row >= Paths.size()) return std::nullopt;
+  return Paths[row];
+}
+
+RunEnd RunConversion(const RunSources& sources, const RunOptions& options, const RunHosts& hosts,
+                     RunMode mode, std::stop_token stop) {
+  return Run(sources, options, hosts, mode, std::move(stop)).Execute();
 }
 
 }  // namespace framara

@@ -123,7 +123,7 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     MainWindow window(dialogs_, SettingsPath());
     emit Find<FileListBox>(window, "LMDListBox1")->PathsDropped({album});
     const RunInput input = window.RunInputNow();
-    const Fields fromWindow = FieldsOf(input.Controls, input.Advanced);
+    const Fields fromWindow = FieldsOf(input.Options.Controls, input.Options.Advanced);
 
     // framara-cli frame SETTINGS-FILE ALBUM, its host made as the command makes it.
     std::ostringstream err;
@@ -133,8 +133,8 @@ TEST_F(OptionParityTest, TheWindowAndTheCommandLineTakeTheSameOptionsFromOneFile
     cli::FrameHost frameHost({}, loaded,
                              cli::FrameOutputDirectory(loaded, std::nullopt, album.toStdString()),
                              file, cli::FrameHostOptions{}, err, terminal);
-    const Fields fromCommandLine =
-        FieldsOf(frameHost.ReadControls(), frameHost.ReadAdvancedOptions());
+    const RunOptions fromHost = frameHost.Options();
+    const Fields fromCommandLine = FieldsOf(fromHost.Controls, fromHost.Advanced);
 
     EXPECT_EQ(fromWindow, fromCommandLine);
     std::string windowMessages;

@@ -36,32 +36,11 @@ class ScriptedTerminal : public Terminal {
   std::deque<std::string> answers_;
 };
 
-// Drives the run as the window would: fixed rows, controls and advanced options.
-class ReferenceHost : public RunHost {
+// Drives the run as the window would, telling nothing and asking nothing: an existing file is
+// kept and a picture's error ends the run.
+class SilentReport final : public RunReport {
  public:
-  ReferenceHost(std::vector<std::string> rows, ControlValues controls, AdvancedOptions advanced)
-      : rows_(std::move(rows)), controls_(std::move(controls)), advanced_(std::move(advanced)) {}
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
-  std::optional<std::string> RowPath(int row) const override {
-    return rows_.at(static_cast<std::size_t>(row));
-  }
-  int SelectedRow() const override { return -1; }
-  ControlValues ReadControls() const override { return controls_; }
-  AdvancedOptions ReadAdvancedOptions() override { return advanced_; }
-  RunDate Today() const override { return {2024, 5, 6}; }
-  void ProgressStart(int) override {}
-  void ProgressShow(const std::string&, const std::string&) override {}
-  void ProgressAdvance() override {}
-  void ProgressFinish() override {}
   void ShowMessage(const std::string&, const std::string&) override {}
-  bool AskOverwrite(const std::string&, const std::string&) override { return false; }
-  void ShowLivePreview(std::unique_ptr<PreviewSource>, TPixelBuffer) override {}
-  void PlayCompletionSound() override {}
-
- private:
-  std::vector<std::string> rows_;
-  ControlValues controls_;
-  AdvancedOptions advanced_;
 };
 
 // The controls of a window that started without a settings file.
@@ -100,8 +79,8 @@ class FrameCommandTest : public CliFolder {
       const std::vector<std::string>& rows, ControlValues controls,
       AdvancedOptions advanced = AdvancedDefaults()) {
     controls.OutputDirectory = PathOf("reference");
-    ReferenceHost host(rows, controls, advanced);
-    RunConversion(host, RunMode::Run);
+    SilentReport report;
+    RunConversion({rows}, {controls, advanced, {2024, 5, 6}}, {report}, RunMode::Run);
     return FilesIn(controls.OutputDirectory);
   }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "imaging/PixelBuffer.h"
-#include "pipeline/RunHost.h"
+#include "pipeline/RunConversion.h"
+#include "pipeline/RunHosts.h"
 
 namespace framara::testing {
 
@@ -31,11 +32,10 @@ inline ControlValues WindowControls() {
 
 // A scripted host: it answers from its fields and records every call in `Events`, so a test
 // sees what the run did and in which order.
-class FakeRunHost : public RunHost {
+class FakeRunHost : public RunReport, public RunQuestions, public RunDisplay {
  public:
   std::vector<std::string> Rows;
   int Selected = -1;
-  int RowsLeft = -1;  // when 0 or more: RowPath gives none from this row on
   ControlValues Controls = WindowControls();
   AdvancedOptions Advanced;
   RunDate Date{2024, 3, 7};
@@ -44,7 +44,7 @@ class FakeRunHost : public RunHost {
   std::string OverwriteQuestionFailure;
   bool Continue = false;
   int Workers = 1;
-  // Called once a row's progress line is shown, before the row's options are read.
+  // Called once a row's progress line is shown.
   std::function<void(FakeRunHost&)> OnShow;
 
   std::vector<std::string> Events;
@@ -54,16 +54,11 @@ class FakeRunHost : public RunHost {
   std::vector<TPixelBuffer> Previews;
   int ProgressShown = 0, ProgressAdvanced = 0;
 
-  int RowCount() const override { return static_cast<int>(Rows.size()); }
-  std::optional<std::string> RowPath(int row) const override {
-    if (row < 0 || row >= RowCount() || (RowsLeft >= 0 && row >= RowsLeft)) return std::nullopt;
-    return Rows[row];
-  }
-  int SelectedRow() const override { return Selected; }
-  ControlValues ReadControls() const override { return Controls; }
-  AdvancedOptions ReadAdvancedOptions() override { return Advanced; }
-  RunDate Today() const override { return Date; }
-  int PictureWorkers() const override { return Workers; }
+  // The run's sources and options, made from the fields as they are now, and its hosts: this
+  // one for all three.
+  RunSources Sources() const { return {Rows, Selected}; }
+  RunOptions Options() const { return {Controls, Advanced, Date, Workers}; }
+  RunHosts Hosts() { return {*this, this, this}; }
 
   void ProgressStart(int rowCount) override { Log("start " + std::to_string(rowCount)); }
   void ProgressShow(const std::string& fileName, const std::string& counter) override {

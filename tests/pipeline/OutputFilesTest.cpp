@@ -115,7 +115,7 @@ class WritePictureTest : public ::testing::Test {
   // False when the question was declined.
   bool Write(const TPixelGrid& canvas) {
     const OutputPlace place = OutputPlaceOf("/src/a.jpg", 1, options_, RunDate{2024, 3, 7});
-    if (!MayWrite(place, options_, host_)) return false;
+    if (!MayWrite(place, options_, &host_)) return false;
     EncodeFile(canvas, {}, place.Path, options_).Commit();
     return true;
   }

@@ -62,13 +62,13 @@ class PictureQualityTest : public ::testing::Test {
 
   const TPixelBuffer& Preview() {
     host_.Previews.clear();
-    RunConversion(host_, RunMode::Preview);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Preview);
     EXPECT_EQ(host_.Previews.size(), 1u);
     return host_.Previews.back();
   }
 
   std::vector<JpegMarker> OutputMarkers(const std::string& name) {
-    RunConversion(host_, RunMode::Run);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
     output_ = std::make_unique<JpegDecoder>(host_.Controls.OutputDirectory + "/" + name);
     return output_->Markers();
   }
@@ -246,7 +246,7 @@ TEST_F(PictureQualityTest, AOnePixelBandKeepsItsColourUnderAutomaticSampling) {
   host_.Controls.MidColor = 0x0000FF;    // red
   const auto bandError = [&](const char* chroma) {
     host_.Advanced.Chroma = chroma;
-    RunConversion(host_, RunMode::Run);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
     const testing::ReadBack framed = testing::ReadTestJpeg(dir_.Path("out/band.jpg"));
     const Rgb band = framed.At(3, 10);  // the inner band's column, beside the red at 0..2
     return std::max({std::abs(band.Red - 0), std::abs(band.Green - 0), std::abs(band.Blue - 255)});

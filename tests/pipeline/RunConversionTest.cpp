@@ -83,7 +83,7 @@ class RunConversionTest : public ::testing::Test {
   // Runs in run mode, a run that an error ends too, and records what it left and told.
   RunResult RunAndRecord() {
     try {
-      RunConversion(host_, RunMode::Run);
+      RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
     } catch (const UserError&) {
       // Its picture was told as an error.
     }
@@ -109,7 +109,7 @@ TEST_F(RunConversionTest, FramesAndWritesEveryRowWithProgress) {
   host_.Advanced.AutoCreateHtml = true;
   host_.Advanced.AutoSrcUrl = "http://";
 
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
 
   EXPECT_EQ(host_.Events, (Events{"start 2", "show a.jpg 1 / 2", "advance", "show b.jpg 2 / 2",
                                   "advance", "finish", "sound"}));
@@ -142,13 +142,13 @@ TEST_F(RunConversionTest, ThePageAddressLosesExactlyOneTrailingSlash) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     host_.Advanced.AutoSrcUrl = row.address;
-    RunConversion(host_, RunMode::Run);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
     EXPECT_EQ(ReadFileBytes(Output("photo.html")), row.line);
   }
 }
 
 TEST_F(RunConversionTest, AnEmptyListOnlyTellsTheUser) {
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_EQ(host_.Events, (Events{"message 알림: 변환할 파일을 선택해 주세요"}));
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("out")));
 }
@@ -174,7 +174,7 @@ TEST_F(RunConversionTest, PreviewFramesOnlyTheTargetRowAndWritesNothing) {
     AddMissingRow("after.jpg");
     host_.Selected = row.selected;
 
-    RunConversion(host_, RunMode::Preview);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Preview);
 
     EXPECT_EQ(host_.Events, Events{"preview"});
     ASSERT_EQ(host_.Previews.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(RunConversionTest, ErrorsEndTheRunWithTheirText) {
     }
     if (auto at = expected.find('#'); at != std::string::npos) expected.replace(at, 1, dir_.Path());
     try {
-      RunConversion(host_, RunMode::Run);
+      RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
       ADD_FAILURE() << "no error";
     } catch (const UserError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
@@ -283,7 +283,7 @@ TEST_F(RunConversionTest, ABatchNamePrefixMustBeAName) {
     host_.Advanced.Prefix = row.prefix;
     bool refused = false;
     try {
-      RunConversion(host_, RunMode::Run);
+      RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
     } catch (const UserError&) {
       refused = true;
     }
@@ -298,7 +298,7 @@ TEST_F(RunConversionTest, GoesOnAfterAFailingPictureWhenTheHostAsks) {
   AddRow("c.jpg");
   host_.Continue = true;
 
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
 
   EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("c.jpg")}));
   EXPECT_EQ(host_.ErrorKinds, std::vector<Message>{Message::CannotOpenFile});
@@ -316,12 +316,13 @@ TEST_F(RunConversionTest, AnyFailureOfOnePictureIsThatPicturesError) {
   AddRow("b.jpg");
 
   host_.Continue = true;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_TRUE(Logged("error " + a + ": the terminal went away"));
   EXPECT_EQ(host_.Written, (Events{Output("b.jpg")}));
 
   host_.Continue = false;
-  EXPECT_THROW(RunConversion(host_, RunMode::Run), UserError);
+  EXPECT_THROW(RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run),
+               UserError);
 }
 
 TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
@@ -333,7 +334,7 @@ TEST_F(RunConversionTest, ADeclinedOverwriteSkipsOnlyThatPicture) {
   host_.OverwriteAnswers = {false};
   host_.Advanced.AutoCreateHtml = true;
 
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
 
   EXPECT_EQ(host_.Questions.size(), 1u);
   EXPECT_EQ(host_.Skipped, Events{Output("b.jpg")});
@@ -573,16 +574,32 @@ TEST_F(RunConversionTest, ThePageIsWrittenAsAPictureIsAndListsOnlyWhatWasWritten
   }
 }
 
-TEST_F(RunConversionTest, RowsRemovedDuringTheRunEndItCleanly) {
+// A host with neither questions nor a display: an existing file is kept as for Cancel, a
+// picture's error ends the run unasked, a finished run plays no sound and a preview shows
+// nothing.
+TEST_F(RunConversionTest, AHostWithoutQuestionsOrDisplayGetsTheDefaultAnswers) {
   AddRow("a.jpg");
-  AddRow("b.jpg");
+  AddMissingRow("missing.jpg");
   AddRow("c.jpg");
-  host_.RowsLeft = 1;
+  PutOutput("a.jpg", "earlier");
+  const RunHosts reportOnly{host_};
 
-  RunConversion(host_, RunMode::Run);
+  EXPECT_THROW(RunConversion(host_.Sources(), host_.Options(), reportOnly, RunMode::Run),
+               UserError);
+  EXPECT_EQ(ReadFileBytes(Output("a.jpg")), "earlier");
+  EXPECT_EQ(host_.Skipped, Events{Output("a.jpg")});
+  EXPECT_TRUE(host_.Questions.empty());
+  EXPECT_TRUE(host_.ErrorKinds.empty()) << "no one was asked about the missing source";
+  EXPECT_FALSE(std::filesystem::exists(Output("c.jpg")));
 
-  EXPECT_EQ(host_.Events, (Events{"start 3", "show a.jpg 1 / 3", "advance", "finish", "sound"}));
-  EXPECT_EQ(host_.Written.size(), 1u);
+  host_.Rows = {host_.Rows[2]};
+  host_.Events.clear();
+  RunConversion(host_.Sources(), host_.Options(), reportOnly, RunMode::Run);
+  EXPECT_EQ(host_.Events, (Events{"start 1", "show c.jpg 1 / 1", "advance", "finish"}));
+  EXPECT_TRUE(std::filesystem::exists(Output("c.jpg")));
+
+  RunConversion(host_.Sources(), host_.Options(), reportOnly, RunMode::Preview);
+  EXPECT_TRUE(host_.Previews.empty());
 }
 
 TEST_F(RunConversionTest, APageThatCannotBeCreatedIsReportedAndThePicturesWritten) {
@@ -590,33 +607,34 @@ TEST_F(RunConversionTest, APageThatCannotBeCreatedIsReportedAndThePicturesWritte
   std::filesystem::create_directories(Output("photo.html"));
   host_.Advanced.AutoCreateHtml = true;
 
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
 
   EXPECT_TRUE(
       Logged("message Framara: Cannot create file " + Output("photo.html") + ": Is a directory"));
   EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
 }
 
-// Widths count from the start of the run; colours and switches from each picture.
-TEST_F(RunConversionTest, TakesEachOptionAtItsMoment) {
+// The run takes its options once, at its start: the widths, colours and switches of every
+// picture are those it started with.
+TEST_F(RunConversionTest, TakesItsOptionsOnceAtTheStart) {
   AddRow("a.jpg");
   AddRow("b.jpg");
   host_.Controls.InnerBorderText = "4";
-  host_.OnShow = [](testing::FakeRunHost& host) {
+  RunOptions options = host_.Options();
+  host_.OnShow = [&options](testing::FakeRunHost& host) {
     if (host.Events.back() == "show b.jpg 2 / 2") {
-      host.Controls.InnerColor = 0x0000FF;
-      host.Controls.InnerBorderText = "0";
+      options.Controls.InnerColor = 0x0000FF;
+      options.Controls.InnerBorderText = "0";
     }
   };
 
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), options, host_.Hosts(), RunMode::Run);
 
   const testing::ReadBack a = ReadTestJpeg(Output("a.jpg")), b = ReadTestJpeg(Output("b.jpg"));
   EXPECT_EQ(b.Width, a.Width);
   EXPECT_EQ(b.Width, 40);
   EXPECT_LT(a.At(7, 12).Red, 60);
-  EXPECT_GT(b.At(7, 12).Red, 180);
-  EXPECT_LT(b.At(7, 12).Green, 80);
+  EXPECT_LT(b.At(7, 12).Red, 60);
 }
 
 // The file is written in gray; the preview shows the same gray, bands included.
@@ -635,7 +653,7 @@ TEST_F(RunConversionTest, GrayscaleTurnsThePictureAndItsBandsGray) {
     SCOPED_TRACE(row.name);
     host_.Previews.clear();
     host_.Controls.UseAutoResize = row.autoResize;
-    RunConversion(host_, RunMode::Preview);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Preview);
     ASSERT_EQ(host_.Previews.size(), 1u);
     const TPixelBuffer& canvas = host_.Previews[0];
     EXPECT_EQ(canvas.Width, row.canvasWidth);
@@ -645,7 +663,7 @@ TEST_F(RunConversionTest, GrayscaleTurnsThePictureAndItsBandsGray) {
     EXPECT_EQ(testing::PixelAt(canvas, 6, 12), (Rgb{76, 76, 76}));  // the red inner band
   }
   host_.Controls.UseAutoResize = true;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_EQ(ReadTestJpeg(Output("colour.jpg")).Components, 1);
 }
 
@@ -672,7 +690,7 @@ TEST_F(RunConversionTest, AFixedWidthNoPictureCanHaveLeavesThePictureAsDecoded) 
     host_.Previews.clear();
     host_.Events.clear();
     host_.Controls.FixedWidthText = row.fixedWidth;
-    RunConversion(host_, RunMode::Preview);
+    RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Preview);
     ASSERT_EQ(host_.Previews.size(), 1u);
     EXPECT_EQ(host_.Previews[0].Width, 78);
     EXPECT_EQ(host_.Events, row.events);

@@ -194,7 +194,7 @@ TEST_F(RunWorkersTest, EightWorkersWriteAndTellWhatOneWorkerDoes) {
       host_.Workers = workers;
       RunRecord record;
       try {
-        RunConversion(host_, RunMode::Run);
+        RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
       } catch (const UserError&) {
         record.failed = true;
       }
@@ -240,7 +240,7 @@ TEST_F(RunWorkersTest, APictureBeyondTheMemoryBudgetFailsAndTheOthersTakeTurns) 
   host_.Advanced.Tables = HuffmanTables::Standard;  // the encoder holds no picture
   host_.Continue = true;
   host_.Workers = 4;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_EQ(host_.Written.size(), 4u);
   const Events errors = EventsWithout("show ");
   EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
@@ -265,7 +265,7 @@ TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
   const std::string first = AddRow("a.jpg", 20, 10);
   const std::string written = dir_.Path("src/001.jpg");
   host_.Rows.push_back(written);
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_EQ(testing::ReadTestJpeg(written).Width, 20 + 14);
   EXPECT_FALSE(fs::exists(dir_.Path("src/002.jpg")));
   EXPECT_EQ(EventsWithout("show "), (Events{"start 2", "advance",
@@ -279,7 +279,7 @@ TEST_F(RunWorkersTest, PathsThatMeetWaitForTheEarlierPicture) {
   const std::string same = AddRow("same.jpg", 20, 10);
   const std::string other = AddRow("other/same.jpg", 30, 14);
   host_.Advanced.Overwrite = true;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   EXPECT_TRUE(host_.Questions.empty());
   EXPECT_EQ(testing::ReadTestJpeg(Output("same.jpg")).Width, 34);
   EXPECT_EQ(EventsWithout("show "),
@@ -295,7 +295,7 @@ TEST_F(RunWorkersTest, CaptionsAreDrawnFromTheCameraData) {
   host_.Controls.UseBottomSpace = true;
   host_.Controls.WriteExif = true;
   host_.Workers = 8;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   const testing::ReadBack framed = testing::ReadTestJpeg(Output("c.jpg"));
   int darkest = 255;
   for (int y = 12 + 14; y < framed.Height - 7; ++y) {
@@ -313,7 +313,7 @@ TEST_F(RunWorkersTest, AFreeWorkerTakesTheNextRowWhileAnEarlierOneIsFramed) {
   for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) AddRow(name);
   host_.Workers = 2;
   host_.Advanced.AutoCreateHtml = false;
-  RunConversion(host_, RunMode::Run);
+  RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run);
   const Events& events = host_.Events;
   const auto at = [&events](const std::string& event) {
     return std::find(events.begin(), events.end(), event) - events.begin();
@@ -335,7 +335,9 @@ TEST_F(RunWorkersTest, AStoppedRunFinishesThePicturesInHand) {
   host_.OnShow = [&stop](testing::FakeRunHost& host) {
     if (host.Events.back() == "show c.jpg 3 / 6") stop.request_stop();
   };
-  EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
+  EXPECT_EQ(RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run,
+                          stop.get_token()),
+            RunEnd::Stopped);
   EXPECT_EQ(host_.Written, (Events{Output("a.jpg"), Output("b.jpg"), Output("c.jpg")}));
   EXPECT_EQ(host_.ProgressAdvanced, 3);
   EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "finish"), 0);
@@ -371,7 +373,9 @@ TEST_F(RunWorkersTest, AStoppedRunDropsThePicturesStillWaitingForMemory) {
     host_.OnShow = [&stop, &row](testing::FakeRunHost& host) {
       if (host.Events.back() == row.stopAt) stop.request_stop();
     };
-    EXPECT_EQ(RunConversion(host_, RunMode::Run, stop.get_token()), RunEnd::Stopped);
+    EXPECT_EQ(RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run,
+                            stop.get_token()),
+              RunEnd::Stopped);
     EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
     std::vector<std::string> names;
     for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);
@@ -386,7 +390,8 @@ TEST_F(RunWorkersTest, APicturesErrorDropsThePicturesAfterIt) {
   host_.Rows.push_back(missing);
   for (const char* name : {"c.jpg", "d.jpg", "e.jpg"}) AddRow(name);
   host_.Workers = 8;
-  EXPECT_THROW(RunConversion(host_, RunMode::Run), UserError);
+  EXPECT_THROW(RunConversion(host_.Sources(), host_.Options(), host_.Hosts(), RunMode::Run),
+               UserError);
   EXPECT_EQ(host_.Written, Events{Output("a.jpg")});
   std::vector<std::string> names;
   for (const auto& [name, bytes] : OutputFiles()) names.push_back(name);

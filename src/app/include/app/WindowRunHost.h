@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/ProgressWindow.h"
-#include "pipeline/RunHost.h"
+#include "pipeline/RunConversion.h"
+#include "pipeline/RunHosts.h"
 
 namespace framara::app {
 
@@ -14,16 +15,12 @@ class Dialogs;
 class GuiTaskQueue;
 class LivePreview;
 
-// What the window hands a run at its start, read on the window's thread: the file list, its
-// selected row and the option controls as they are then, the settings file's CONFIG section,
-// the date and the workers. The run reads nothing else of the window.
+// What the window hands a run at its start, read on the window's thread: the file list and
+// its selected row as they are then, and the run's options (the option controls, the settings
+// file's CONFIG section, the date and the workers). The run reads nothing else of the window.
 struct RunInput {
-  std::vector<std::string> Rows;
-  int SelectedRow = -1;
-  ControlValues Controls;
-  AdvancedOptions Advanced;
-  RunDate Date;
-  int Workers = 1;
+  RunSources Sources;
+  RunOptions Options;
 };
 
 // Where a run of the window shows itself; each is used on the window's thread only.
@@ -33,23 +30,16 @@ struct RunWindows {
   LivePreview& Preview;
 };
 
-// The run's view of the window, used on the run's thread: it answers from the run's input,
-// and hands progress, notices and the preview to the window's thread through the queue, its
-// questions too, waiting for their answers. One host serves one run: it keeps the overwrite
+// The run's view of the window, used on the run's thread: it hands progress, notices and the
+// preview to the window's thread through the queue, its questions too, waiting for their
+// answers. One host serves one run: it keeps the overwrite
 // answers given for all files and what became of each picture, for the summary at the end.
-class WindowRunHost : public RunHost {
+class WindowRunHost final : public RunReport, public RunQuestions, public RunDisplay {
  public:
   WindowRunHost(const RunInput& input, GuiTaskQueue& window, RunWindows windows,
                 std::stop_token stop);
 
   void ShowMessage(const std::string& text, const std::string& caption) override;
-  int RowCount() const override;
-  std::optional<std::string> RowPath(int row) const override;
-  int SelectedRow() const override;
-  ControlValues ReadControls() const override;
-  AdvancedOptions ReadAdvancedOptions() override;
-  RunDate Today() const override;
-  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;
@@ -70,6 +60,8 @@ class WindowRunHost : public RunHost {
   // the progress window shows `line` and what was done and not done, and can be closed. Once
   // per run.
   void FinishProgress(const QString& line);
+  // The run's hosts: all three are the window.
+  RunHosts Hosts() { return {*this, this, this}; }
   // True once the user chose to stop the run at a picture's error.
   bool StoppedAtError() const { return stoppedAtError_; }
 

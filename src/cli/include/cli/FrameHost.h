@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cli/Terminal.h"
-#include "pipeline/RunHost.h"
+#include "pipeline/RunConversion.h"
+#include "pipeline/RunHosts.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -42,35 +43,32 @@ struct FrameHostOptions {
 };
 
 // The run host of `framara-cli frame`: a fixed file list and fixed control values, the
-// advanced options read from the settings file when the run asks, notices and errors on
+// advanced options read from the settings file, notices and errors on
 // standard error, a progress line while standard error is a terminal, and the overwrite
 // question asked there only when someone can answer it. The controls are those the window
 // shows after loading `loaded` at its start-up.
-class FrameHost final : public RunHost {
+class FrameHost final : public RunReport, public RunQuestions {
  public:
   FrameHost(std::vector<std::string> rows, const settings::MainSettings& loaded,
             const std::string& outputDirectory, const settings::IniFile& settings,
             FrameHostOptions options, std::ostream& err, Terminal& terminal);
 
   const BatchCount& Count() const { return count_; }
+  // The options of a run that starts now: the controls, CONFIG from the settings file (with
+  // what --set changed in it) and --overwrite added to its switch, --jobs workers.
+  RunOptions Options() const;
+  const RunSources& Sources() const { return sources_; }
+  // The run's hosts: the command line shows no preview and plays no sound.
+  RunHosts Hosts() { return {*this, this, nullptr}; }
   // Ends a progress line still showing, so that the next line starts clean.
   void EndProgressLine();
 
-  int RowCount() const override;
-  std::optional<std::string> RowPath(int row) const override;
-  int SelectedRow() const override;
-  ControlValues ReadControls() const override;
-  AdvancedOptions ReadAdvancedOptions() override;
-  RunDate Today() const override;
-  int PictureWorkers() const override;
   void ProgressStart(int rowCount) override;
   void ProgressShow(const std::string& fileName, const std::string& counter) override;
   void ProgressAdvance() override;
   void ProgressFinish() override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool AskOverwrite(const std::string& text, const std::string& caption) override;
-  void ShowLivePreview(std::unique_ptr<PreviewSource> preview, TPixelBuffer canvas) override;
-  void PlayCompletionSound() override;
   bool ContinueAfterError(const std::string& sourcePath, const UserError& error) override;
   void PictureWritten(const std::string& outputPath) override;
   void PictureSkipped(const std::string& outputPath) override;
@@ -93,7 +91,7 @@ class FrameHost final : public RunHost {
   // A line of Lines, after the progress line is ended (both may share the terminal).
   void TellLine(const std::string& line);
 
-  std::vector<std::string> rows_;
+  RunSources sources_;
   ControlValues controls_;
   AdvancedOptions advanced_;
   FrameHostOptions options_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pipeline/ConversionOptions.h"
+#include "pipeline/RunConversion.h"
 #include "settings/Settings.h"
 
 namespace framara {
@@ -20,5 +21,9 @@ ResizeFilter ResizeFilterOf(const std::string& text);
 AdvancedOptions AdvancedOptionsOf(const settings::ConfigSettings& config);
 // The same, read from the settings file at `settingsPath` as a run reads it at its start.
 AdvancedOptions AdvancedOptionsOfFile(const std::string& settingsPath);
+
+// The options of a run that starts now, dated with the local date: the one way the window
+// and the command line make them.
+RunOptions RunOptionsNow(ControlValues controls, AdvancedOptions advanced, int workers);
 
 }  // namespace framara

@@ -9,7 +9,7 @@
 #include "imaging/PixelGrid.h"
 #include "pipeline/ConversionOptions.h"
 #include "pipeline/FrameSource.h"
-#include "pipeline/RunHost.h"
+#include "pipeline/RunHosts.h"
 
 namespace framara {
 
@@ -69,8 +69,8 @@ OutputPlace OutputPlaceOf(const std::string& sourcePath, int rowNumber,
 // there (a folder is no file to replace).
 bool AsksBeforeWriting(const OutputPlace& place, const AdvancedOptions& options);
 // The overwrite question: whether the file may be written to `place`. When it needs the
-// question, the host asks and the answer decides.
-bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunHost& host);
+// question, the host asks and the answer decides; with no one to ask, the file is kept.
+bool MayWrite(const OutputPlace& place, const AdvancedOptions& options, RunQuestions* questions);
 // What writing to `place` would do, by the same rule, for a dry run.
 PlannedWrite PlannedWriteOf(const OutputPlace& place, const AdvancedOptions& options);
 
